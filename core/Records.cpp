@@ -1,0 +1,52 @@
+#include "core/Records.h"
+
+#include <algorithm>
+
+int AmountSlotOfRoomType(int roomTypeCode) {
+    if (roomTypeCode == ROOM_TYPE_DEFAULT) return 0;
+    const int display = DisplayIndexOfRoomType(roomTypeCode);
+    return display < 0 ? -1 : display + 1;
+}
+
+int RoomTypeOfAmountSlot(int slot) {
+    if (slot == 0) return ROOM_TYPE_DEFAULT;
+    if (slot < 1 || slot > kRoomTypeCount) return -1;
+    return kRoomTypeSlotOrder[static_cast<size_t>(slot - 1)];
+}
+
+int DisplayIndexOfRoomType(int roomTypeCode) {
+    const auto it = std::find(kRoomTypeSlotOrder.begin(), kRoomTypeSlotOrder.end(), roomTypeCode);
+    return it == kRoomTypeSlotOrder.end() ? -1 : static_cast<int>(it - kRoomTypeSlotOrder.begin());
+}
+
+QString RoomTypeName(int roomTypeCode) {
+    // Indexed by code; code 0 is the default line and has no room name.
+    static const char16_t* const kNames[] = {u"", u"主卧", u"客厅", u"厨房", u"卫生间", u"阳台", u"自定义", u"次卧"};
+    if (roomTypeCode < 1 || roomTypeCode > kRoomTypeCount) return {};
+    return QString::fromUtf16(kNames[roomTypeCode]);
+}
+
+void TableRow::ComputeMoney() {
+    // Each step is rounded to single precision in this order; the worked examples
+    // of the budget depend on it (the build forbids fused multiply-add).
+    const ConstructionItem& c = construction;
+    const float q = c.num;
+    const float l = c.laborcost;
+    const float m = c.main;
+    const float a = c.auxiliary;
+    const float lossFactor = c.loss + 1.0f;
+
+    laborCost = q * l;
+    const float laborWithProfit = (c.laborprofit + 1.0f) * l;
+    laborSubtotal = laborWithProfit * q;
+    const float materials = m + a;
+    const float materialsTimesQ = materials * q;
+    materialCost = materialsTimesQ * lossFactor;
+    const float mainWithProfit = (c.profit + 1.0f) * m;
+    const float auxWithProfit = (c.auxprofit + 1.0f) * a;
+    const float pricedMaterials = mainWithProfit + auxWithProfit;
+    const float pricedTimesQ = pricedMaterials * q;
+    materialSubtotal = pricedTimesQ * lossFactor;
+    costTotal = materialCost + laborCost;
+    total = materialSubtotal + laborSubtotal;
+}

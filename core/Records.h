@@ -1,0 +1,184 @@
+#pragma once
+
+// The plain records that every part of the program passes around. All are value types:
+// they own their strings and lists and copy member by member.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+
+// Room-type codes, the values of QuantityFormula::serial.
+enum RoomType : int {
+    ROOM_TYPE_DEFAULT = 0,
+    ROOM_TYPE_MASTER_BEDROOM = 1,  // 主卧
+    ROOM_TYPE_LIVING_ROOM = 2,     // 客厅
+    ROOM_TYPE_KITCHEN = 3,         // 厨房
+    ROOM_TYPE_BATHROOM = 4,        // 卫生间
+    ROOM_TYPE_BALCONY = 5,         // 阳台
+    ROOM_TYPE_CUSTOM = 6,          // 自定义
+    ROOM_TYPE_SECOND_BEDROOM = 7,  // 次卧
+};
+
+constexpr int kRoomTypeCount = 7;
+// Number of entries of ConstructionItem::amountSlots: the default slot and the seven room types.
+constexpr int kAmountSlotCount = 8;
+// An amountSlots entry that names no amount line.
+constexpr int kNoAmountLine = -1;
+
+// The seven room types in display order (主卧, 次卧, 客厅, 厨房, 卫生间, 阳台, 自定义), which is
+// also the order of amountSlots after the default slot and of CAppData::m_roomTypeItems.
+constexpr std::array<int, kRoomTypeCount> kRoomTypeSlotOrder = {
+    ROOM_TYPE_MASTER_BEDROOM, ROOM_TYPE_SECOND_BEDROOM, ROOM_TYPE_LIVING_ROOM, ROOM_TYPE_KITCHEN,
+    ROOM_TYPE_BATHROOM,       ROOM_TYPE_BALCONY,        ROOM_TYPE_CUSTOM};
+
+// Index into amountSlots for a room-type code (0 for the default line), or -1 for an unknown code.
+int AmountSlotOfRoomType(int roomTypeCode);
+// Room-type code held by an amountSlots index (0 to 7), or -1 for an index out of range.
+int RoomTypeOfAmountSlot(int slot);
+// Position of a room type in display order (0 to 6), or -1 for the default or an unknown code.
+int DisplayIndexOfRoomType(int roomTypeCode);
+// The Chinese name of a room-type code 1 to 7 (主卧 … 次卧); empty for any other code.
+QString RoomTypeName(int roomTypeCode);
+
+// One material of a construction item.
+struct MaterialLine {
+    QString kind;
+    QString name;
+    QString classify;  // "主材" marks a main material
+    QString model;
+    QString unit;
+    float price = 0;
+    float itemProfit = 0;
+    float num = 0;
+    QString brand;
+    QString desc;
+    QString goods_id;
+    QString pack_unit;
+    float pack_num = 0;
+    float itemLoss = 0;
+    QString serial;
+    QString goods_id_type;
+    int bSelect = 1;
+};
+
+// An amount line: how an item's quantity follows from a room.
+struct QuantityFormula {
+    float serial = 0;
+    float bDefault = 0;
+    float Area = 0;
+    float LaterArea = 0;
+    float WindowArea = 0;
+    float DoorArea = 0;
+    float perimeter = 0;
+    float WindowPerimeter = 0;
+    float DoorPerimeter = 0;
+    float length = 0;
+    float width = 0;
+    float DoorWidth = 0;
+    float DoorCount = 0;
+    float height = 0;
+    float constant = 0;
+    QString RoomName;
+};
+
+// One priced piece of work.
+struct ConstructionItem {
+    QString projectName;
+    QString kind;
+    QString projectId;
+    QString constructionId;
+    QString name;
+    QString desc;
+    // Per slot (default, then the room types in display order) the index into `amounts`
+    // of the line that applies, or kNoAmountLine.
+    std::array<int, kAmountSlotCount> amountSlots = {kNoAmountLine, kNoAmountLine, kNoAmountLine,
+                                                     kNoAmountLine, kNoAmountLine, kNoAmountLine,
+                                                     kNoAmountLine, kNoAmountLine};
+    QString unit;
+    float num = 0;
+    float loss = 0;
+    float main = 0;
+    float profit = 0;
+    float auxiliary = 0;
+    float auxprofit = 0;
+    float laborcost = 0;
+    float laborprofit = 0;
+    QList<MaterialLine> auxiliaryMaterials;
+    QList<MaterialLine> mainMaterials;
+    QList<QuantityFormula> amounts;
+    QuantityFormula currentAmount;
+    bool marked = false;
+};
+
+// Handle of an item's node in a tree of the item pane or the template editor; 0 = none.
+using TreeItemHandle = quintptr;
+
+// An item as held in the loaded quota library.
+struct LibraryItem : ConstructionItem {
+    QString syncName;
+    TreeItemHandle treeItem = 0;
+};
+
+// A door or a window of a room.
+struct Opening {
+    float width = 0;
+    float height = 0;
+    float area = 0;
+    float perimeter = 0;
+    QString name;
+};
+
+// The room part of a table row.
+struct RoomGeometry {
+    QString name;
+    float length = 0;
+    float width = 0;
+    float height = 0;
+    QList<Opening> doors;
+    QList<Opening> windows;
+    float area = 0;
+    float perimeter = 0;
+    float wallArea = 0;
+    int checkType = 0;
+    int roomType = 0;
+};
+
+// One row of the budget table: a room row or a construction row.
+struct TableRow {
+    QString kind;  // "room" or "construct"
+    RoomGeometry room;
+    ConstructionItem construction;
+    float laborSubtotal = 0;
+    float materialSubtotal = 0;
+    float total = 0;
+    float laborCost = 0;
+    float materialCost = 0;
+    float costTotal = 0;
+
+    // Recomputes the six money fields from `construction`.
+    void ComputeMoney();
+};
+
+// One group of bill notes.
+struct DescriptionGroup {
+    QString name;
+    int site = 0;
+    int bShow = 0;
+    QStringList lines;
+};
+
+// One system template of the catalogue.
+struct TemplateCatalogEntry {
+    QString fileId;
+    QString name;
+    QString systemName;
+    QString url;
+    QString query;
+};
+
+// A (kind, category) pair of the loaded template, in file order.
+struct ProjectKindEntry {
+    QString kind;
+    QString projectName;
+};

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "core/Records.h"
+
+namespace {
+
+TableRow PricedRow(float q, float labor, float laborProfit, float main, float profit, float aux,
+                   float auxProfit, float loss) {
+    TableRow row;
+    row.kind = "construct";
+    ConstructionItem& c = row.construction;
+    c.num = q;
+    c.laborcost = labor;
+    c.laborprofit = laborProfit;
+    c.main = main;
+    c.profit = profit;
+    c.auxiliary = aux;
+    c.auxprofit = auxProfit;
+    c.loss = loss;
+    row.ComputeMoney();
+    return row;
+}
+
+TEST(ComputeMoney, WorkedExampleMatchesSinglePrecisionBitForBit) {
+    const TableRow row = PricedRow(2, 10, 0.1f, 100, 0.2f, 50, 0, 0.05f);
+    EXPECT_EQ(row.laborCost, 20.0f);
+    EXPECT_EQ(row.laborSubtotal, 22.0f);
+    EXPECT_EQ(row.materialCost, 315.0f);
+    EXPECT_EQ(row.costTotal, 335.0f);
+    EXPECT_EQ(row.materialSubtotal, 356.99997f);
+    EXPECT_EQ(row.total, 378.99997f);
+    EXPECT_EQ(QString::asprintf("%0.2f", row.total), "379.00");
+}
+
+TEST(ComputeMoney, ZeroQuantityGivesSixZeros) {
+    const TableRow row = PricedRow(0, 10, 0.1f, 100, 0.2f, 50, 0.3f, 0.05f);
+    for (float v : {row.laborCost, row.laborSubtotal, row.materialCost, row.materialSubtotal, row.costTotal,
+                    row.total})
+        EXPECT_EQ(v, 0.0f);
+}
+
+TEST(ComputeMoney, ZeroRatesGiveCostEqualToPrice) {
+    const TableRow row = PricedRow(3.5f, 12.3f, 0, 45.6f, 0, 7.8f, 0, 0);
+    EXPECT_EQ(row.laborSubtotal, row.laborCost);
+    EXPECT_EQ(row.materialSubtotal, row.materialCost);
+    EXPECT_EQ(row.total, row.costTotal);
+}
+
+TEST(RoomTypes, SlotOrderPutsSecondBedroomSecond) {
+    // slot: 0 default, then 主卧 次卧 客厅 厨房 卫生间 阳台 自定义
+    const int expectedCodes[kAmountSlotCount] = {0, 1, 7, 2, 3, 4, 5, 6};
+    for (int slot = 0; slot < kAmountSlotCount; ++slot) {
+        EXPECT_EQ(RoomTypeOfAmountSlot(slot), expectedCodes[slot]) << slot;
+        EXPECT_EQ(AmountSlotOfRoomType(expectedCodes[slot]), slot) << slot;
+    }
+    EXPECT_EQ(RoomTypeName(ROOM_TYPE_SECOND_BEDROOM), QString::fromUtf8("次卧"));
+    EXPECT_EQ(RoomTypeName(ROOM_TYPE_BATHROOM), QString::fromUtf8("卫生间"));
+    EXPECT_EQ(AmountSlotOfRoomType(8), -1);
+    EXPECT_EQ(RoomTypeOfAmountSlot(8), -1);
+}
+
+TEST(Records, DefaultsAsDocumented) {
+    EXPECT_EQ(MaterialLine().bSelect, 1);
+    ConstructionItem item;
+    for (int slot : item.amountSlots) EXPECT_EQ(slot, kNoAmountLine);
+    EXPECT_EQ(LibraryItem().treeItem, 0u);
+    const TableRow row;
+    EXPECT_EQ(row.total, 0.0f);
+    EXPECT_EQ(row.room.area, 0.0f);
+}
+
+}  // namespace
