@@ -1,0 +1,13 @@
+#pragma once
+
+// Label bitmaps for the table grid: a short text drawn onto a copy of a shipped bitmap.
+
+#include <QPoint>
+#include <QString>
+
+// Draws `text` in black with a transparent background onto the bitmap at `sourcePath`, with the
+// top left of its line at `origin` and a line height of `fontHeight` pixels, and writes the result
+// as a bitmap file of the source's size to `targetPath` (replacing it atomically). False, and no
+// file written, when the source cannot be read or the target cannot be written.
+bool DrawLabelBitmap(const QString& sourcePath, const QString& targetPath, const QString& text, int fontHeight,
+                     QPoint origin);

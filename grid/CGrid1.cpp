@@ -1,0 +1,698 @@
+#include "grid/CGrid1.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+
+#include "grid/GridExcelExport.h"
+#include "grid/GridPrinter.h"
+
+namespace {
+
+// Pixels on either side of a column's right edge where a press in the fixed rows starts a resize.
+constexpr int kResizeGrip = 3;
+
+int MouseButtonBits(Qt::MouseButtons buttons) {
+    return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) |
+           (buttons & Qt::MiddleButton ? 4 : 0);
+}
+
+int ModifierBits(Qt::KeyboardModifiers mods) {
+    return (mods & Qt::ShiftModifier ? 1 : 0) | (mods & Qt::ControlModifier ? 2 : 0) |
+           (mods & Qt::AltModifier ? 4 : 0);
+}
+
+bool IsTypedText(const QKeyEvent* e) {
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    const QString text = e->text();
+    return !text.isEmpty() && text.at(0).isPrint();
+}
+
+}  // namespace
+
+CGrid1::CGrid1(QWidget* parent) : QAbstractScrollArea(parent) {
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    viewport()->setFocusProxy(this);
+    viewport()->setMouseTracking(true);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    horizontalScrollBar()->setSingleStep(GridModel::kDefaultColWidth / 2);
+
+    m_editor = new QLineEdit(viewport());
+    m_editor->setFrame(false);
+    m_editor->setStyleSheet(
+        QStringLiteral("QLineEdit { border: 2px solid #217346; padding: 0 1px; background: white; }"));
+    m_editor->hide();
+    m_editor->installEventFilter(this);
+}
+
+CGrid1::~CGrid1() {
+    // The editor is destroyed with the viewport after this point; its focus loss must not commit.
+    m_editor->removeEventFilter(this);
+    m_editRow = m_editCol = -1;
+}
+
+// ---- redraw -----------------------------------------------------------------------------------
+
+void CGrid1::Changed(Change kind) {
+    if (kind == Change::Layout) m_layoutDirty = true;
+    if (!m_autoRedraw) return;
+    if (m_layoutDirty) {
+        UpdateScrollBars();
+        PlaceEditor();
+    }
+    if (!m_repaintPending) {
+        m_repaintPending = true;
+        viewport()->update();
+    }
+}
+
+void CGrid1::SetAutoRedraw(bool on) {
+    m_autoRedraw = on;
+    if (on) Refresh();
+}
+
+void CGrid1::Refresh() {
+    UpdateScrollBars();
+    PlaceEditor();
+    m_repaintPending = true;
+    viewport()->update();
+}
+
+GridViewGeometry CGrid1::Geometry() const {
+    return GridViewGeometry(m_model, viewport()->size(),
+                            QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()));
+}
+
+void CGrid1::UpdateScrollBars() {
+    m_layoutDirty = false;
+    const GridViewGeometry g = Geometry();
+    verticalScrollBar()->setRange(0, g.maxScrollY());
+    verticalScrollBar()->setPageStep(g.pageHeight());
+    verticalScrollBar()->setSingleStep(std::max(1, m_model.defaultRowHeight()));
+    horizontalScrollBar()->setRange(0, g.maxScrollX());
+    horizontalScrollBar()->setPageStep(g.pageWidth());
+}
+
+void CGrid1::paintEvent(QPaintEvent* event) {
+    m_repaintPending = false;
+    QPainter p(viewport());
+    p.fillRect(event->rect(), Qt::white);
+    const GridViewGeometry g = Geometry();
+    const GridArea current =
+        m_model.isValidCell(m_curRow, m_curCol) ? m_model.cellArea(m_curRow, m_curCol) : GridArea{};
+    m_painter.paint(p, m_model, g, event->rect(), current);
+    if (!m_selection.isEmpty() && !(m_selection == current)) {
+        p.fillRect(g.areaRect(m_selection), QColor(33, 115, 70, 40));
+    }
+}
+
+void CGrid1::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollBars();
+    RevealPending();
+    PlaceEditor();
+}
+
+void CGrid1::showEvent(QShowEvent* event) {
+    QAbstractScrollArea::showEvent(event);
+    UpdateScrollBars();
+    RevealPending();
+}
+
+void CGrid1::RevealPending() {
+    if (!m_revealPending || !isVisible()) return;
+    m_revealPending = false;
+    EnsureVisible(m_curRow, m_curCol);
+}
+
+void CGrid1::scrollContentsBy(int, int) {
+    PlaceEditor();
+    viewport()->update();
+}
+
+// ---- shape ------------------------------------------------------------------------------------
+
+void CGrid1::SetRows(int rows) {
+    m_model.setRows(rows);
+    if (m_editRow >= m_model.rows()) CloseEditor();
+    ClampCurrent();
+    Changed(Change::Layout);
+}
+
+void CGrid1::SetCols(int cols) {
+    m_model.setCols(cols);
+    if (m_editCol >= m_model.cols()) CloseEditor();
+    ClampCurrent();
+    Changed(Change::Layout);
+}
+
+void CGrid1::SetFixedRows(int rows) {
+    m_model.setFixedRows(rows);
+    Changed(Change::Layout);
+}
+
+void CGrid1::SetFixedCols(int cols) {
+    m_model.setFixedCols(cols);
+    Changed(Change::Layout);
+}
+
+void CGrid1::AddRow() { InsertRows(m_model.rows(), 1); }
+
+void CGrid1::InsertRows(int row, int count) {
+    if (count <= 0) return;
+    row = std::clamp(row, 0, m_model.rows());
+    m_model.insertRows(row, count);
+    if (m_editRow >= row) m_editRow += count;
+    if (m_curRow >= row) m_curRow += count;
+    ClampCurrent();
+    Changed(Change::Layout);
+}
+
+void CGrid1::RemoveRow(int row) {
+    if (row < 0 || row >= m_model.rows()) return;
+    m_model.removeRow(row);
+    if (m_editRow == row) CloseEditor();
+    if (m_editRow > row) --m_editRow;
+    if (m_curRow > row) --m_curRow;
+    ClampCurrent();
+    Changed(Change::Layout);
+}
+
+void CGrid1::SetRowHeight(int row, int height) {
+    m_model.setRowHeight(row, height);
+    Changed(Change::Layout);
+}
+
+void CGrid1::SetDefaultRowHeight(int height) {
+    m_model.setDefaultRowHeight(height);
+    Changed(Change::Layout);
+}
+
+void CGrid1::AutoFitRow(int row) {
+    if (row < 0 || row >= m_model.rows()) return;
+    int height = 0;
+    for (int c = 0; c < m_model.cols(); ++c) {
+        if (m_model.colWidth(c) == 0) continue;
+        const GridArea area = m_model.cellArea(row, c);
+        // An area merged over several rows has no single row to fit; an area is measured once.
+        if (area.row1 != area.row2 || area.col1 != c) continue;
+        const int width = m_model.colLeft(area.col2 + 1) - m_model.colLeft(area.col1);
+        height = std::max(height, m_painter.textHeight(m_model, row, c, width));
+    }
+    if (height > 0) SetRowHeight(row, height);
+}
+
+void CGrid1::SetColWidth(int col, int width) {
+    m_model.setColWidth(col, width);
+    Changed(Change::Layout);
+}
+
+// ---- handles' access --------------------------------------------------------------------------
+
+GridCell* CGrid1::CellForEdit(int row, int col) {
+    GridCell* cell = m_model.mutableCell(row, col);
+    if (cell) Changed(Change::Content);
+    return cell;
+}
+
+void CGrid1::MergeCells(const GridArea& area) {
+    m_model.merge(area);
+    ClampCurrent();
+    Changed(Change::Content);
+}
+
+void CGrid1::ClearCells(const GridArea& area) {
+    m_model.clear(area);
+    Changed(Change::Content);
+}
+
+bool CGrid1::AddImage(const QString& key, const QImage& image) {
+    if (image.isNull()) return false;
+    m_model.addImage(key, image);
+    Changed(Change::Content);
+    return true;
+}
+
+CGridCell CGrid1::CellFromPoint(int x, int y) {
+    if (m_layoutDirty) UpdateScrollBars();
+    const QPoint p = QPoint(x, y) - viewport()->pos();
+    const GridViewGeometry g = Geometry();
+    const int row = g.rowAt(p.y());
+    const int col = g.colAt(p.x());
+    if (row < 0 || col < 0) return CGridCell();
+    const GridArea area = m_model.cellArea(row, col);
+    return CGridCell(this, area.row1, area.col1);
+}
+
+QRect CGrid1::CellRect(int row, int col) {
+    if (!m_model.isValidCell(row, col)) return {};
+    if (m_layoutDirty) UpdateScrollBars();
+    const QRect r = Geometry().areaRect(m_model.cellArea(row, col));
+    return r.isEmpty() ? r : r.translated(viewport()->pos());
+}
+
+bool CGrid1::ExportToExcel(const QString& path, bool, bool) { return ExportGridToExcel(m_model, path); }
+
+void CGrid1::PrintPreview() { PrintPreviewGrid(m_model, this); }
+
+// ---- current cell -----------------------------------------------------------------------------
+
+void CGrid1::SetCurrentCell(int row, int col) { SetCurrent(row, col, true); }
+
+void CGrid1::SetCurrent(int row, int col, bool scroll) {
+    if (!m_model.isValidCell(row, col)) return;
+    const GridArea area = m_model.cellArea(row, col);
+    if (IsEditing() && (m_editRow != area.row1 || m_editCol != area.col1)) {
+        QPointer<CGrid1> self(this);
+        CommitEdit();
+        if (!self || !m_model.isValidCell(row, col)) return;
+    }
+    const GridArea now = m_model.cellArea(row, col);
+    m_curRow = now.row1;
+    m_curCol = now.col1;
+    m_selection = now;
+    if (scroll) EnsureVisible(m_curRow, m_curCol);
+    Changed(Change::Content);
+}
+
+void CGrid1::SelectArea(const GridArea& area) {
+    const GridArea a = area.normalized();
+    if (!m_model.isValidCell(a.row1, a.col1)) return;
+    SetCurrent(a.row1, a.col1, true);
+    GridArea clipped{a.row1, a.col1, std::min(a.row2, m_model.rows() - 1),
+                     std::min(a.col2, m_model.cols() - 1)};
+    const GridArea cur = m_model.cellArea(m_curRow, m_curCol);
+    clipped.row2 = std::max(clipped.row2, cur.row2);
+    clipped.col2 = std::max(clipped.col2, cur.col2);
+    m_selection = clipped;
+    Changed(Change::Content);
+}
+
+void CGrid1::ClampCurrent() {
+    if (m_curRow < 0 && m_curCol < 0) return;
+    if (m_model.rows() == 0 || m_model.cols() == 0) {
+        m_curRow = m_curCol = -1;
+        m_selection = GridArea{};
+        return;
+    }
+    m_curRow = std::clamp(m_curRow, 0, m_model.rows() - 1);
+    m_curCol = std::clamp(m_curCol, 0, m_model.cols() - 1);
+    m_selection = m_model.cellArea(m_curRow, m_curCol);
+    m_curRow = m_selection.row1;
+    m_curCol = m_selection.col1;
+}
+
+void CGrid1::EnsureVisible(int row, int col) {
+    if (!m_model.isValidCell(row, col)) return;
+    // A hidden grid has no real window size yet: scroll once it is shown.
+    if (!isVisible()) {
+        m_revealPending = true;
+        return;
+    }
+    if (m_layoutDirty) UpdateScrollBars();
+    const GridViewGeometry g = Geometry();
+    const GridArea a = m_model.cellArea(row, col);
+    const QSize view = viewport()->size();
+    if (a.row1 >= m_model.fixedRows()) {
+        const int top = m_model.rowTop(a.row1) - g.fixedHeight();
+        const int bottom = m_model.rowTop(a.row2 + 1) - view.height();
+        QScrollBar* v = verticalScrollBar();
+        if (top < v->value())
+            v->setValue(top);
+        else if (bottom > v->value())
+            v->setValue(std::min(top, bottom));
+    }
+    if (a.col1 >= m_model.fixedCols()) {
+        const int left = m_model.colLeft(a.col1) - g.fixedWidth();
+        const int right = m_model.colLeft(a.col2 + 1) - view.width();
+        QScrollBar* h = horizontalScrollBar();
+        if (left < h->value())
+            h->setValue(left);
+        else if (right > h->value())
+            h->setValue(std::min(left, right));
+    }
+}
+
+int CGrid1::NextVisibleRow(int from, int step) const {
+    for (int r = from; r >= 0 && r < m_model.rows(); r += step) {
+        if (m_model.rowHeight(r) > 0) return r;
+    }
+    return -1;
+}
+
+int CGrid1::NextVisibleCol(int from, int step) const {
+    for (int c = from; c >= 0 && c < m_model.cols(); c += step) {
+        if (m_model.colWidth(c) > 0) return c;
+    }
+    return -1;
+}
+
+void CGrid1::MoveCurrent(int dRow, int dCol, bool wrap) {
+    if (!m_model.isValidCell(m_curRow, m_curCol)) {
+        const int row = NextVisibleRow(m_model.fixedRows(), 1);
+        const int col = NextVisibleCol(m_model.fixedCols(), 1);
+        if (row >= 0 && col >= 0) SetCurrent(row, col, true);
+        return;
+    }
+    const GridArea area = m_model.cellArea(m_curRow, m_curCol);
+    int row = m_curRow;
+    int col = m_curCol;
+    if (dRow != 0) row = NextVisibleRow(dRow > 0 ? area.row2 + 1 : area.row1 - 1, dRow);
+    if (dCol != 0) col = NextVisibleCol(dCol > 0 ? area.col2 + 1 : area.col1 - 1, dCol);
+    if (col < 0 && wrap) {
+        // Tab past the end of a row goes on at the start of the next one (and back).
+        row = NextVisibleRow(dCol > 0 ? area.row2 + 1 : area.row1 - 1, dCol);
+        col = dCol > 0 ? NextVisibleCol(m_model.fixedCols(), 1) : NextVisibleCol(m_model.cols() - 1, -1);
+    }
+    if (row >= 0 && col >= 0) SetCurrent(row, col, true);
+}
+
+void CGrid1::MoveByPage(int direction) {
+    if (!m_model.isValidCell(m_curRow, m_curCol)) return MoveCurrent(direction, 0);
+    const int page = Geometry().pageHeight();
+    const int y = m_model.rowTop(m_curRow) + direction * page;
+    int row = m_model.rowAtY(std::clamp(y, m_model.rowTop(m_model.fixedRows()), m_model.totalHeight() - 1));
+    if (row < m_model.fixedRows()) row = NextVisibleRow(m_model.fixedRows(), 1);
+    if (row < 0) return;
+    QScrollBar* v = verticalScrollBar();
+    v->setValue(v->value() + direction * page);
+    SetCurrent(row, m_curCol, true);
+}
+
+void CGrid1::MoveToEdge(bool end, bool wholeGrid) {
+    const int col = end ? NextVisibleCol(m_model.cols() - 1, -1) : NextVisibleCol(m_model.fixedCols(), 1);
+    int row = m_curRow;
+    if (wholeGrid || row < 0)
+        row = end ? NextVisibleRow(m_model.rows() - 1, -1) : NextVisibleRow(m_model.fixedRows(), 1);
+    if (row >= 0 && col >= 0) SetCurrent(row, col, true);
+}
+
+// ---- editing ----------------------------------------------------------------------------------
+
+bool CGrid1::IsEditable(int row, int col) const {
+    return m_model.isValidCell(row, col) && !m_model.cell(row, col).locked && m_model.rowHeight(row) > 0 &&
+           m_model.colWidth(col) > 0;
+}
+
+bool CGrid1::StartEdit(const QString* initialText) {
+    if (!IsEditable(m_curRow, m_curCol)) return false;
+    if (IsEditing()) {
+        if (m_editRow == m_curRow && m_editCol == m_curCol) return true;
+        CancelEdit();
+    }
+    m_editRow = m_curRow;
+    m_editCol = m_curCol;
+    EnsureVisible(m_editRow, m_editCol);
+    m_editor->setFont(m_painter.font(m_model.effectiveFont(m_editRow, m_editCol)));
+    const Qt::Alignment align = GridPainter::qtAlignment(m_model.effectiveAlignment(m_editRow, m_editCol));
+    m_editor->setAlignment((align & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
+    m_editor->setText(initialText ? *initialText : m_model.text(m_editRow, m_editCol));
+    PlaceEditor();
+    m_editor->show();
+    m_editor->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void CGrid1::PlaceEditor() {
+    if (!IsEditing()) return;
+    const QRect r = CellRect(m_editRow, m_editCol);
+    if (r.isEmpty()) {
+        m_editor->setGeometry(QRect(-10, -10, 1, 1));
+        return;
+    }
+    m_editor->setGeometry(r.translated(-viewport()->pos()).adjusted(0, 0, -1, -1));
+}
+
+void CGrid1::CloseEditor() {
+    if (!IsEditing()) return;
+    m_editRow = m_editCol = -1;
+    // Keep the keyboard in the grid when the editor had it, not in some other widget.
+    if (m_editor->hasFocus()) setFocus(Qt::OtherFocusReason);
+    m_editor->hide();
+}
+
+void CGrid1::CommitEdit() {
+    if (!IsEditing()) return;
+    const int row = m_editRow;
+    const int col = m_editCol;
+    const QString text = m_editor->text();
+    CloseEditor();
+    if (!m_model.isValidCell(row, col) || m_model.cell(row, col).locked) return;
+    if (m_model.text(row, col) == text) return;
+    m_model.setText(row, col, text);
+    Changed(Change::Content);
+    emit CellEdited(row, col);
+}
+
+void CGrid1::CancelEdit() { CloseEditor(); }
+
+void CGrid1::ClearCurrentCell() {
+    if (!IsEditable(m_curRow, m_curCol) || m_model.text(m_curRow, m_curCol).isEmpty()) return;
+    m_model.setText(m_curRow, m_curCol, QString());
+    Changed(Change::Content);
+    emit CellEdited(m_curRow, m_curCol);
+}
+
+bool CGrid1::HandleEditorKey(QKeyEvent* e) {
+    QPointer<CGrid1> self(this);
+    auto commitThen = [&](auto move) {
+        CommitEdit();
+        if (self) move();
+        return true;
+    };
+    switch (e->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return commitThen([&] { MoveCurrent(1, 0); });
+        case Qt::Key_Tab:
+            return commitThen([&] { MoveCurrent(0, 1, true); });
+        case Qt::Key_Backtab:
+            return commitThen([&] { MoveCurrent(0, -1, true); });
+        case Qt::Key_Up:
+            return commitThen([&] { MoveCurrent(-1, 0); });
+        case Qt::Key_Down:
+            return commitThen([&] { MoveCurrent(1, 0); });
+        case Qt::Key_PageUp:
+            return commitThen([&] { MoveByPage(-1); });
+        case Qt::Key_PageDown:
+            return commitThen([&] { MoveByPage(1); });
+        case Qt::Key_Escape:
+            CancelEdit();
+            return true;
+        default:
+            return false;
+    }
+}
+
+// ---- focus ------------------------------------------------------------------------------------
+
+bool CGrid1::OwnsWidget(const QWidget* w) const { return w && (w == this || isAncestorOf(w)); }
+
+void CGrid1::HandleFocusLeft(Qt::FocusReason reason) {
+    // Hidden, or its window is closing: the page may be half destroyed, so raise nothing and drop
+    // the unfinished edit (the page's data still match the cell).
+    if (!isVisible()) {
+        CancelEdit();
+        return;
+    }
+    QPointer<CGrid1> self(this);
+    // A menu popping up or another program taking the focus leaves the edit open.
+    if (IsEditing() && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+        CommitEdit();
+        if (!self) return;
+    }
+    emit GridEvent27(m_curRow, m_curCol);
+}
+
+void CGrid1::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    if (!OwnsWidget(QApplication::focusWidget())) HandleFocusLeft(event->reason());
+}
+
+bool CGrid1::event(QEvent* event) {
+    // Tab moves between cells, not out of the grid.
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(event);
+}
+
+bool CGrid1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != m_editor) return QAbstractScrollArea::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (m_keyHook && m_keyHook(key)) return true;
+        return HandleEditorKey(key);
+    }
+    if (event->type() == QEvent::FocusOut && IsEditing() && !OwnsWidget(QApplication::focusWidget())) {
+        HandleFocusLeft(static_cast<QFocusEvent*>(event)->reason());
+    }
+    return false;
+}
+
+// ---- keyboard ---------------------------------------------------------------------------------
+
+void CGrid1::keyPressEvent(QKeyEvent* e) {
+    if (m_keyHook && m_keyHook(e)) return;
+    const bool ctrl = e->modifiers() & Qt::ControlModifier;
+    switch (e->key()) {
+        case Qt::Key_Up:
+            return MoveCurrent(-1, 0);
+        case Qt::Key_Down:
+            return MoveCurrent(1, 0);
+        case Qt::Key_Left:
+            return MoveCurrent(0, -1);
+        case Qt::Key_Right:
+            return MoveCurrent(0, 1);
+        case Qt::Key_Tab:
+            return MoveCurrent(0, 1, true);
+        case Qt::Key_Backtab:
+            return MoveCurrent(0, -1, true);
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return MoveCurrent(1, 0);
+        case Qt::Key_PageUp:
+            return MoveByPage(-1);
+        case Qt::Key_PageDown:
+            return MoveByPage(1);
+        case Qt::Key_Home:
+            return MoveToEdge(false, ctrl);
+        case Qt::Key_End:
+            return MoveToEdge(true, ctrl);
+        case Qt::Key_F2:
+            StartEdit();
+            return;
+        case Qt::Key_Delete:
+            return ClearCurrentCell();
+        default:
+            break;
+    }
+    if (IsTypedText(e)) {
+        // Typing replaces the cell's text, as in any spreadsheet.
+        const QString text = e->text();
+        if (StartEdit(&text)) return;
+    }
+    QAbstractScrollArea::keyPressEvent(e);
+}
+
+void CGrid1::inputMethodEvent(QInputMethodEvent* event) {
+    // Composed (Chinese) input opens the editor on the current cell and continues there.
+    if (!IsEditing() && (!event->commitString().isEmpty() || !event->preeditString().isEmpty())) {
+        const QString empty;
+        if (!StartEdit(&empty)) return;
+    }
+    if (IsEditing()) QCoreApplication::sendEvent(m_editor, event);
+}
+
+QVariant CGrid1::inputMethodQuery(Qt::InputMethodQuery query) const {
+    if (query == Qt::ImCursorRectangle && m_model.isValidCell(m_curRow, m_curCol)) {
+        return const_cast<CGrid1*>(this)->CellRect(m_curRow, m_curCol);
+    }
+    if (query == Qt::ImEnabled) return true;
+    return QAbstractScrollArea::inputMethodQuery(query);
+}
+
+// ---- mouse ------------------------------------------------------------------------------------
+
+int CGrid1::ResizeColumnAt(QPoint pos) const {
+    const GridViewGeometry g = Geometry();
+    if (pos.y() < 0 || pos.y() >= std::min(g.fixedHeight(), viewport()->height())) return -1;
+    const int col = g.colAt(pos.x());
+    // The grip belongs to the visible column whose right edge is nearest on the left.
+    for (int c : {col, col - 1}) {
+        if (c < 0 || c >= m_model.cols() || m_model.colWidth(c) == 0) continue;
+        const int right = g.clientX(c) + m_model.colWidth(c);
+        if (std::abs(pos.x() - right) <= kResizeGrip) return c;
+    }
+    if (col < 0) {
+        const int last = NextVisibleCol(m_model.cols() - 1, -1);
+        if (last >= 0 && std::abs(pos.x() - (g.clientX(last) + m_model.colWidth(last))) <= kResizeGrip)
+            return last;
+    }
+    return -1;
+}
+
+void CGrid1::mousePressEvent(QMouseEvent* e) {
+    const QPoint pos = e->position().toPoint();
+    m_lastMousePos = pos + viewport()->pos();
+    if (e->button() != Qt::LeftButton && e->button() != Qt::RightButton) return;
+    QPointer<CGrid1> self(this);
+    CommitEdit();
+    if (!self) return;
+    if (e->button() == Qt::LeftButton) {
+        m_clickPending = true;
+        m_resizeCol = ResizeColumnAt(pos);
+        if (m_resizeCol >= 0) {
+            m_resizeStartX = pos.x();
+            m_resizeStartWidth = m_model.colWidth(m_resizeCol);
+            return;
+        }
+    }
+    // Looked up after the commit: a CellEdited handler may have changed the rows.
+    const GridViewGeometry g = Geometry();
+    const int row = g.rowAt(pos.y());
+    const int col = g.colAt(pos.x());
+    if (row >= 0 && col >= 0) SetCurrent(row, col, false);
+}
+
+void CGrid1::mouseMoveEvent(QMouseEvent* e) {
+    const QPoint pos = e->position().toPoint();
+    if (m_resizeCol >= 0) {
+        SetColWidth(m_resizeCol, std::max(0, m_resizeStartWidth + pos.x() - m_resizeStartX));
+    } else if (ResizeColumnAt(pos) >= 0) {
+        viewport()->setCursor(Qt::SplitHCursor);
+    } else {
+        viewport()->unsetCursor();
+    }
+    const QPoint client = pos + viewport()->pos();
+    emit MouseMove(MouseButtonBits(e->buttons()), ModifierBits(e->modifiers()), float(client.x()),
+                   float(client.y()));
+}
+
+void CGrid1::mouseReleaseEvent(QMouseEvent* e) {
+    m_lastMousePos = e->position().toPoint() + viewport()->pos();
+    if (e->button() != Qt::LeftButton) return;
+    QPointer<CGrid1> self(this);
+    if (m_resizeCol >= 0) {
+        const int col = m_resizeCol;
+        m_resizeCol = -1;
+        emit GridEvent29(col, m_model.colWidth(col));
+        if (!self) return;
+    }
+    if (!m_clickPending) return;
+    m_clickPending = false;
+    emit Click();
+}
+
+void CGrid1::mouseDoubleClickEvent(QMouseEvent* e) {
+    const QPoint pos = e->position().toPoint();
+    m_lastMousePos = pos + viewport()->pos();
+    // The release that ends a double click is not another Click.
+    m_clickPending = false;
+    if (e->button() != Qt::LeftButton || ResizeColumnAt(pos) >= 0) return;
+    const GridViewGeometry g = Geometry();
+    const int row = g.rowAt(pos.y());
+    const int col = g.colAt(pos.x());
+    if (row < 0 || col < 0) return;
+    SetCurrent(row, col, false);
+    StartEdit();
+    emit GridEvent10();
+}
+
+void CGrid1::leaveEvent(QEvent* event) {
+    QAbstractScrollArea::leaveEvent(event);
+    emit GridEvent28();
+}

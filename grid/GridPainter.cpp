@@ -1,0 +1,181 @@
+#include "grid/GridPainter.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+
+namespace {
+
+// The grid's default family is a Windows font; where it is missing the CJK fonts of the system
+// stand in, so that Chinese text keeps its usual look and metrics.
+void InstallFontFallbacks() {
+    static const bool installed = [] {
+        const QString family = QStringLiteral("微软雅黑");
+        if (!QFontDatabase::hasFamily(family)) {
+            QFont::insertSubstitutions(
+                family, {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans SC"),
+                         QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Droid Sans Fallback")});
+        }
+        return true;
+    }();
+    (void)installed;
+}
+
+QString FontKey(const GridFont& f) {
+    return f.name + QLatin1Char('|') + QString::number(f.size) +
+           (f.bold ? QLatin1String("|b") : QLatin1String(""));
+}
+
+int TextFlags(const GridModel& model, int row, int col) {
+    const int flags = GridPainter::qtAlignment(model.effectiveAlignment(row, col));
+    return model.cell(row, col).wrapText ? (flags | Qt::TextWordWrap) : (flags | Qt::TextSingleLine);
+}
+
+const QColor kCurrentFrame(33, 115, 70);
+
+}  // namespace
+
+GridPainter::GridPainter() { InstallFontFallbacks(); }
+
+Qt::Alignment GridPainter::qtAlignment(int code) {
+    Qt::Alignment out;
+    switch (code & GridAlign::kHorizontalMask) {
+        case GridAlign::kCentre:
+            out = Qt::AlignHCenter;
+            break;
+        case GridAlign::kRight:
+            out = Qt::AlignRight;
+            break;
+        default:
+            out = Qt::AlignLeft;
+            break;
+    }
+    switch (code & GridAlign::kVerticalMask) {
+        case GridAlign::kTop:
+            return out | Qt::AlignTop;
+        case GridAlign::kBottom:
+            return out | Qt::AlignBottom;
+        default:
+            return out | Qt::AlignVCenter;
+    }
+}
+
+QFont GridPainter::font(const GridFont& gridFont) const {
+    const QString key = FontKey(gridFont);
+    auto it = m_fonts.constFind(key);
+    if (it != m_fonts.constEnd()) return *it;
+    QFont f(gridFont.name);
+    f.setPixelSize(std::max(1, qRound(gridFont.size * 96.0f / 72.0f)));
+    f.setBold(gridFont.bold);
+    m_fonts.insert(key, f);
+    return f;
+}
+
+int GridPainter::textHeight(const GridModel& model, int row, int col, int width) const {
+    const GridCell& cell = model.cell(row, col);
+    const QFontMetrics fm(font(model.effectiveFont(row, col)));
+    int height = fm.height();
+    if (!cell.text.isEmpty()) {
+        const QRect avail(0, 0, std::max(1, width - 2 * kPaddingX), 1 << 20);
+        height = std::max(height, fm.boundingRect(avail, TextFlags(model, row, col), cell.text).height());
+    }
+    if (const QImage* image = cell.imageKey.isEmpty() ? nullptr : model.image(cell.imageKey)) {
+        height = std::max(height, image->height());
+    }
+    return height + 2 * kPaddingY + 1;
+}
+
+void GridPainter::paint(QPainter& p, const GridModel& model, const GridViewGeometry& geometry,
+                        const QRect& dirty, const GridArea& current) const {
+    for (const GridViewGeometry::Pane& pane : geometry.panes()) {
+        const QRect clip = pane.clip.intersected(dirty);
+        if (clip.isEmpty()) continue;
+        p.setClipRect(clip);
+        paintPane(p, model, pane);
+        if (!current.isEmpty() && current.row1 < pane.endRow && current.row2 >= pane.firstRow &&
+            current.col1 < pane.endCol && current.col2 >= pane.firstCol) {
+            const QRect r = QRect(model.colLeft(current.col1), model.rowTop(current.row1),
+                                  model.colLeft(current.col2 + 1) - model.colLeft(current.col1),
+                                  model.rowTop(current.row2 + 1) - model.rowTop(current.row1))
+                                .translated(pane.offset);
+            if (r.width() > 0 && r.height() > 0) {
+                p.setPen(QPen(kCurrentFrame, 2));
+                p.setBrush(Qt::NoBrush);
+                p.drawRect(r.adjusted(0, 0, -1, -1));
+            }
+        }
+    }
+    p.setClipping(false);
+}
+
+void GridPainter::paintPane(QPainter& p, const GridModel& model, const GridViewGeometry::Pane& pane) const {
+    // Merged areas met more than once in the pane are drawn at their first cell only.
+    std::vector<GridArea> drawn;
+    for (int r = pane.firstRow; r < pane.endRow; ++r) {
+        if (model.rowHeight(r) == 0) continue;
+        for (int c = pane.firstCol; c < pane.endCol; ++c) {
+            if (model.colWidth(c) == 0) continue;
+            GridArea area{r, c, r, c};
+            if (auto merged = model.mergedAreaAt(r, c)) {
+                if (std::find(drawn.begin(), drawn.end(), *merged) != drawn.end()) continue;
+                drawn.push_back(*merged);
+                area = *merged;
+            }
+            const QRect rect(model.colLeft(area.col1) + pane.offset.x(),
+                             model.rowTop(area.row1) + pane.offset.y(),
+                             model.colLeft(area.col2 + 1) - model.colLeft(area.col1),
+                             model.rowTop(area.row2 + 1) - model.rowTop(area.row1));
+            paintCell(p, model, area, rect);
+        }
+    }
+}
+
+void GridPainter::paintCell(QPainter& p, const GridModel& model, const GridArea& area,
+                            const QRect& rect) const {
+    const int row = area.row1;
+    const int col = area.col1;
+    const GridCell& cell = model.cell(row, col);
+    p.fillRect(rect, color(model.effectiveBackColor(row, col)));
+
+    QRect inner = rect.adjusted(kPaddingX, kPaddingY, -kPaddingX - 1, -kPaddingY - 1);
+    const Qt::Alignment align = qtAlignment(model.effectiveAlignment(row, col));
+    if (!cell.imageKey.isEmpty()) {
+        if (const QImage* image = model.image(cell.imageKey))
+            paintImage(p, *image, inner, align, !cell.text.isEmpty());
+    }
+    if (!cell.text.isEmpty() && inner.width() > 0 && inner.height() > 0) {
+        p.setFont(font(model.effectiveFont(row, col)));
+        p.setPen(color(model.effectiveForeColor(row, col)));
+        // Text must not run into the neighbours: clip to the cell, within the pane's own clip.
+        p.save();
+        p.setClipRect(rect.adjusted(0, 0, -1, -1), Qt::IntersectClip);
+        p.drawText(inner, TextFlags(model, row, col), cell.text);
+        p.restore();
+    }
+
+    p.setPen(color(model.gridLineColor()));
+    p.drawLine(rect.right(), rect.top(), rect.right(), rect.bottom());
+    p.drawLine(rect.left(), rect.bottom(), rect.right(), rect.bottom());
+}
+
+void GridPainter::paintImage(QPainter& p, const QImage& image, QRect& inner, Qt::Alignment align,
+                             bool hasText) const {
+    if (image.isNull() || inner.width() <= 0 || inner.height() <= 0) return;
+    // Pictures shrink to fit the cell, keeping their proportions, and never grow.
+    QSize size = image.size();
+    if (size.width() > inner.width() || size.height() > inner.height()) {
+        size.scale(inner.size(), Qt::KeepAspectRatio);
+    }
+    int x = inner.left();
+    if (!hasText) {
+        if (align & Qt::AlignHCenter) x = inner.left() + (inner.width() - size.width()) / 2;
+        if (align & Qt::AlignRight) x = inner.right() + 1 - size.width();
+    }
+    int y = inner.top() + (inner.height() - size.height()) / 2;
+    if (align & Qt::AlignTop) y = inner.top();
+    if (align & Qt::AlignBottom) y = inner.bottom() + 1 - size.height();
+    p.drawImage(QRect(QPoint(x, y), size), image);
+    // Text placed beside a picture starts after it.
+    if (hasText) inner.setLeft(x + size.width() + GridPainter::kPaddingX);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+// Draws a grid model: the visible cells of a scrolled window, or single cells into any rectangle
+// (a printed page as well as the screen). Keeps the fonts it has made, so it is meant to live as
+// long as the widget (or print job) that uses it.
+
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QRect>
+
+#include "grid/GridModel.h"
+#include "grid/GridViewGeometry.h"
+
+class QPainter;
+
+class GridPainter {
+public:
+    GridPainter();
+
+    // Paints every pane of the window that meets `dirty`; `current` is framed when not empty.
+    void paint(QPainter& p, const GridModel& model, const GridViewGeometry& geometry, const QRect& dirty,
+               const GridArea& current) const;
+    // Paints one cell (or merged area, given as `area`) into `rect`: background, image, text and
+    // the grid lines on its right and bottom edges.
+    void paintCell(QPainter& p, const GridModel& model, const GridArea& area, const QRect& rect) const;
+
+    // The screen font of a grid font; sizes in points are drawn at 96 pixels per inch.
+    QFont font(const GridFont& gridFont) const;
+    // Height a cell needs to show its text (wrapped when the cell wraps) within `width` pixels.
+    int textHeight(const GridModel& model, int row, int col, int width) const;
+
+    static QColor color(quint32 bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
+    static Qt::Alignment qtAlignment(int effectiveCode);
+
+    static constexpr int kPaddingX = 3;
+    static constexpr int kPaddingY = 2;
+
+private:
+    void paintPane(QPainter& p, const GridModel& model, const GridViewGeometry::Pane& pane) const;
+    void paintImage(QPainter& p, const QImage& image, QRect& inner, Qt::Alignment align, bool hasText) const;
+
+    mutable QHash<QString, QFont> m_fonts;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+// Numbers in files, settings and cells are written and read without the user's locale:
+// a point is the decimal separator whatever the locale says.
+
+#include <QString>
+
+// printf-style "%0.<decimals>f" in the C locale (same rounding: 0.125 gives "0.12").
+QString FormatFixed(double value, int decimals);
+// "%d".
+QString FormatInt(long long value);
+// Like the C library's wide-string conversion: leading blanks skipped, then the longest
+// leading decimal number (sign, digits, point, exponent); 0 when there is none.
+// "nan", "inf" and "infinity" read as 0, as does a value out of float range. Only decimal
+// notation is read: "0x10" and "0x1p3" read as 0 (the leading "0").
+double ParseNumber(const QString& text);
+// ParseNumber truncated toward zero to an int (0 when out of range).
+int ParseInt(const QString& text);

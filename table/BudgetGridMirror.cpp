@@ -1,0 +1,89 @@
+#include "table/BudgetGridMirror.h"
+
+#include <algorithm>
+
+#include "grid/CGrid1.h"
+
+template <typename Fn>
+void BudgetGridMirror::ForSides(Side side, int col1, int col2, Fn&& fn) {
+    if (m_table && side != Side::Detail) fn(*m_table, 0, col1, col2);
+    const int lastDetailCol = std::min(col2, BudgetCol::kLastMirrored);
+    if (m_detail && side != Side::Table && col1 <= lastDetailCol) fn(*m_detail, kDetailOffset, col1, lastDetailCol);
+}
+
+void BudgetGridMirror::InsertRow(int g, int height) {
+    ForSides(Side::Both, 0, 0, [&](CGrid1& grid, int offset, int, int) {
+        grid.InsertRows(g + offset, 1);
+        if (height >= 0) grid.SetRowHeight(g + offset, height);
+    });
+}
+
+void BudgetGridMirror::RemoveRow(int g) {
+    ForSides(Side::Both, 0, 0, [&](CGrid1& grid, int offset, int, int) { grid.RemoveRow(g + offset); });
+}
+
+void BudgetGridMirror::SetText(int g, int col, const QString& text) {
+    ForSides(Side::Both, col, col, [&](CGrid1& grid, int offset, int, int) { grid.Cell(g + offset, col).SetText(text); });
+}
+
+void BudgetGridMirror::SetTableText(int g, int col, const QString& text) {
+    if (m_table) m_table->Cell(g, col).SetText(text);
+}
+
+void BudgetGridMirror::SetDetailText(int g, int col, const QString& text) {
+    if (m_detail && col <= BudgetCol::kLastMirrored) m_detail->Cell(DetailRow(g), col).SetText(text);
+}
+
+void BudgetGridMirror::SetTexts(int g, const RowTexts& texts, std::initializer_list<int> cols) {
+    for (int col : cols) SetText(g, col, texts[static_cast<size_t>(col)]);
+}
+
+void BudgetGridMirror::SetBackColor(int g, int col1, int col2, quint32 bgr, Side side) {
+    ForSides(side, col1, col2, [&](CGrid1& grid, int offset, int c1, int c2) {
+        grid.Range(g + offset, c1, g + offset, c2).SetBackColor(bgr);
+    });
+}
+
+void BudgetGridMirror::SetAlignment(int g, int col1, int col2, int code, Side side) {
+    ForSides(side, col1, col2, [&](CGrid1& grid, int offset, int c1, int c2) {
+        grid.Range(g + offset, c1, g + offset, c2).SetAlignment(code);
+    });
+}
+
+void BudgetGridMirror::SetWrapText(int g, int col1, int col2, bool wrap, Side side) {
+    ForSides(side, col1, col2, [&](CGrid1& grid, int offset, int c1, int c2) {
+        grid.Range(g + offset, c1, g + offset, c2).SetWrapText(wrap);
+    });
+}
+
+void BudgetGridMirror::SetLocked(int g, int col1, int col2, bool locked, Side side) {
+    ForSides(side, col1, col2, [&](CGrid1& grid, int offset, int c1, int c2) {
+        grid.Range(g + offset, c1, g + offset, c2).SetLocked(locked);
+    });
+}
+
+void BudgetGridMirror::Merge(int g1, int col1, int g2, int col2, Side side) {
+    ForSides(side, col1, col2, [&](CGrid1& grid, int offset, int c1, int c2) {
+        grid.Range(g1 + offset, c1, g2 + offset, c2).Merge();
+    });
+}
+
+void BudgetGridMirror::AutoFitRow(int g) {
+    ForSides(Side::Both, 0, 0, [&](CGrid1& grid, int offset, int, int) { grid.AutoFitRow(g + offset); });
+}
+
+GridWriteBatch::GridWriteBatch(const BudgetGridMirror& mirror) {
+    CGrid1* grids[2] = {mirror.Table(), mirror.Detail()};
+    for (int i = 0; i < 2; ++i) {
+        if (grids[i] && grids[i]->GetAutoRedraw()) {
+            grids[i]->SetAutoRedraw(false);
+            m_held[i] = grids[i];
+        }
+    }
+}
+
+GridWriteBatch::~GridWriteBatch() {
+    for (CGrid1* grid : m_held) {
+        if (grid) grid->SetAutoRedraw(true);
+    }
+}

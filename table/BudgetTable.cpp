@@ -1,0 +1,639 @@
+#include "table/BudgetTable.h"
+
+#include <QFile>
+#include <algorithm>
+
+#include "core/WindowMessages.h"
+#include "grid/CGrid1.h"
+#include "platform/Numbers.h"
+#include "platform/Paths.h"
+#include "table/DetailBillLayout.h"
+#include "table/IMaterialListPricing.h"
+#include "table/QuantityEngine.h"
+
+namespace {
+
+const QString kConstructKind = QStringLiteral("construct");
+const QString kRoomKind = QStringLiteral("room");
+
+constexpr quint32 kWhite = 0xFFFFFF;
+constexpr quint32 kRoomBack = 0xEDEDED;
+constexpr int kRoomTableHeight = 30;
+constexpr int kRoomDetailHeight = 25;
+
+// Totals within half a fen of zero are float residue of sums that should have cancelled.
+constexpr float kHalfFen = 0.005f;
+
+using namespace BudgetCol;
+
+// Marks the grids as being rewritten for as long as an operation runs: cell edits are ignored
+// meanwhile, and the grids are ready again when it ends, however it ends.
+class GridRewrite {
+public:
+    explicit GridRewrite(CAppData& data) : m_data(data) { m_data.m_gridReady = 0; }
+    ~GridRewrite() { m_data.m_gridReady = 1; }
+    GridRewrite(const GridRewrite&) = delete;
+    GridRewrite& operator=(const GridRewrite&) = delete;
+
+private:
+    CAppData& m_data;
+};
+
+int GridRowOf(int index) { return index + BudgetTable::kFirstRow; }
+
+}  // namespace
+
+BudgetTable::BudgetTable(CAppData& data) : m_data(data) {}
+
+BudgetTable::~BudgetTable() = default;
+
+// ---- queries -------------------------------------------------------------------------------
+
+bool BudgetTable::IsConstruction(int index) const {
+    return index >= 0 && index < RowCount() && m_rows[static_cast<size_t>(index)].kind == kConstructKind;
+}
+
+int BudgetTable::RoomIndexOf(int index) const {
+    for (int j = std::min(index, RowCount() - 1); j >= 0; --j) {
+        if (!IsConstruction(j)) return j;
+    }
+    return -1;
+}
+
+int BudgetTable::RoomEnd(int roomIndex) const {
+    int j = roomIndex + 1;
+    while (IsConstruction(j)) ++j;
+    return j;
+}
+
+bool BudgetTable::SameTrade(int index, const QString& kind) const {
+    return IsConstruction(index) &&
+           m_rows[static_cast<size_t>(index)].construction.kind.compare(kind, Qt::CaseInsensitive) == 0;
+}
+
+int BudgetTable::RunStart(int index) const {
+    if (!IsConstruction(index)) return index;
+    const QString& kind = m_rows[static_cast<size_t>(index)].construction.kind;
+    int start = index;
+    while (SameTrade(start - 1, kind)) --start;
+    return start;
+}
+
+RoomCounts BudgetTable::Counts() const {
+    RoomCounts c;
+    c.bedrooms = m_bedroomCount;
+    c.livingRooms = m_livingRoomCount;
+    c.bathrooms = m_bathroomCount;
+    c.kitchens = m_kitchenCount;
+    c.balconies = m_balconyCount;
+    return c;
+}
+
+int* BudgetTable::RoomCounter(const QString& roomName) {
+    switch (RoomKindOfName(roomName)) {
+        case RoomKind::LivingRoom: return &m_livingRoomCount;
+        case RoomKind::Bathroom: return &m_bathroomCount;
+        case RoomKind::Kitchen: return &m_kitchenCount;
+        case RoomKind::Bedroom: return &m_bedroomCount;
+        case RoomKind::Balcony: return &m_balconyCount;
+        case RoomKind::Other: break;
+    }
+    return nullptr;
+}
+
+BudgetTable::Placement BudgetTable::PlaceInRoom(int roomIndex, const QString& kind) const {
+    int j = roomIndex + 1;
+    for (; IsConstruction(j); ++j) {
+        if (!SameTrade(j, kind)) continue;
+        int end = j;
+        while (SameTrade(end, kind)) ++end;
+        return {end, j};
+    }
+    return {j, -1};
+}
+
+float BudgetTable::ProfitOverrideRate() const {
+    return static_cast<float>(ParseNumber(m_data.m_profitRate)) / 100.0f;
+}
+
+// ---- money -------------------------------------------------------------------------------------
+
+void BudgetTable::AddToTotals(const TableRow& row, float sign) {
+    m_data.m_projectTotal += sign * row.total;
+    m_data.m_projectCost += sign * row.costTotal;
+    m_data.m_laborTotal += sign * row.laborSubtotal;
+    m_data.m_laborCost += sign * row.laborCost;
+}
+
+void BudgetTable::AddToRoom(TableRow& room, const TableRow& row, float sign) {
+    room.total += sign * row.total;
+    room.costTotal += sign * row.costTotal;
+}
+
+void BudgetTable::ZeroTotalsWhenEmpty() {
+    if (m_data.m_projectTotal > 0) return;
+    m_data.m_projectTotal = 0;
+    m_data.m_projectCost = 0;
+    m_data.m_laborTotal = 0;
+    m_data.m_laborCost = 0;
+}
+
+void BudgetTable::WriteRoomSubtotal(int roomIndex) {
+    if (roomIndex < 0 || roomIndex >= RowCount()) return;
+    Mirror().SetText(GridRowOf(roomIndex), kUnit, FormatRoomSubtotal(m_rows[static_cast<size_t>(roomIndex)].total));
+}
+
+void BudgetTable::WriteMoneyCells(int index) {
+    const TableRow& row = m_rows[static_cast<size_t>(index)];
+    const int g = GridRowOf(index);
+    BudgetGridMirror mirror = Mirror();
+    mirror.SetText(g, kMaterialSubtotal, FormatMoney(row.materialSubtotal));
+    mirror.SetText(g, kLaborSubtotal, FormatMoney(row.laborSubtotal));
+    mirror.SetText(g, kTotal, FormatMoney(row.total));
+}
+
+void BudgetTable::RestoreHighlights() {
+    if (m_grid) {
+        for (const CellHighlight& h : m_highlightedCells) {
+            m_grid->Cell(h.row, h.col).SetBackColor(static_cast<quint32>(h.color));
+        }
+    }
+    m_highlightedCells.clear();
+}
+
+// ---- adding a construction row ----------------------------------------------------------------
+
+bool BudgetTable::AddItemRow(int gridRow, int source) {
+    GridRewrite rewrite(m_data);
+    m_data.m_modified = 1;
+    if (m_rows.empty()) return true;
+
+    TableRow row;
+    row.kind = kConstructKind;
+    const bool fromScratch = source == ADD_ROW_KEEP_QUANTITY || source == ADD_ROW_FROM_SCRATCH;
+    row.construction = fromScratch ? m_data.m_scratchRow.construction : static_cast<const ConstructionItem&>(m_currentItem);
+
+    const int target = std::clamp(gridRow - kFirstRow, 0, RowCount() - 1);
+    const int roomIndex = RoomIndexOf(target);
+    if (roomIndex < 0) return true;
+    const Placement place = PlaceInRoom(roomIndex, row.construction.kind);
+    const std::optional<float> quantity =
+        ChooseQuantityForNewRow(row.construction, m_rows[static_cast<size_t>(roomIndex)].room, source);
+    if (!quantity) return true;
+    row.construction.num = *quantity;
+
+    RestoreHighlights();
+    if (m_data.m_profitRateSet) {
+        const float rate = ProfitOverrideRate();
+        row.construction.profit = row.construction.auxprofit = row.construction.laborprofit = rate;
+    }
+    row.ComputeMoney();
+
+    BudgetGridMirror mirror = Mirror();
+    GridWriteBatch batch(mirror);
+    const int g = GridRowOf(place.index);
+    mirror.InsertRow(g);
+    mirror.SetBackColor(g, kProject, kOperation, kWhite);
+    mirror.SetLocked(g, kProject, kLastMirrored, false);
+
+    const bool newRun = place.runStart < 0;
+    const int number = newRun ? 1 : place.index - place.runStart + 1;
+    mirror.SetTexts(g, ConstructionRowTexts(row, number),
+                    {kProject, kNumber, kName, kDesc, kUnit, kQuantity, kLoss, kMain, kAux, kLabor, kMaterialSubtotal,
+                     kLaborSubtotal, kTotal});
+    if (m_grid) m_grid->Cell(g, kOperation).SetImage(QStringLiteral("del"));
+
+    TableRow& room = m_rows[static_cast<size_t>(roomIndex)];
+    AddToRoom(room, row, 1);
+    WriteRoomSubtotal(roomIndex);
+    AddToTotals(row, 1);
+
+    // The row is in place before the summary is written, so that the foot lines land below it.
+    m_rows.insert(m_rows.begin() + place.index, std::move(row));
+    UpdateSummary();
+
+    if (!newRun) mirror.Merge(GridRowOf(place.runStart), kProject, g, kProject);
+    mirror.SetLocked(g, kProject, kProject, true, BudgetGridMirror::Side::Table);
+    WriteItemRowLooks(g);
+
+    if (m_data.m_pendingOperation != PENDING_OPEN_PROJECT && m_grid) m_grid->SelectArea(GridArea{g, kName, g, kDesc});
+    // Only the quantity stays editable in the table; the bill's own page locks its item rows.
+    mirror.SetLocked(g, kNumber, kUnit, true, BudgetGridMirror::Side::Table);
+    mirror.SetLocked(g, kLoss, kLastMirrored, true, BudgetGridMirror::Side::Table);
+    mirror.SetLocked(g, kProject, kNumber, true, BudgetGridMirror::Side::Detail);
+    return true;
+}
+
+void BudgetTable::WriteItemRowLooks(int g) {
+    BudgetGridMirror mirror = Mirror();
+    mirror.SetWrapText(g, kProject, kOperation, true);
+    mirror.SetAlignment(g, kProject, kName, GridAlign::kCentreMiddle);
+    mirror.SetAlignment(g, kDesc, kDesc, GridAlign::kLeftTop);
+    mirror.SetAlignment(g, kUnit, kLaborProfit, GridAlign::kCentreMiddle);
+    mirror.SetAlignment(g, kMaterialSubtotal, kTotal, GridAlign::kRightMiddle);
+    mirror.AutoFitRow(g);
+}
+
+// ---- re-rendering a row -----------------------------------------------------------------------
+
+void BudgetTable::RefreshSelectedRow() {
+    const int index = m_selectedGridRow - kFirstRow;
+    if (!IsConstruction(index)) return;
+    GridRewrite rewrite(m_data);
+    BudgetGridMirror mirror = Mirror();
+    GridWriteBatch batch(mirror);
+
+    TableRow& row = m_rows[static_cast<size_t>(index)];
+    const int roomIndex = RoomIndexOf(index);
+    TableRow& room = m_rows[static_cast<size_t>(roomIndex)];
+    AddToTotals(row, -1);
+    AddToRoom(room, row, -1);
+    row.ComputeMoney();
+    // The quantity is written too: a sync may have cut it to a whole number.
+    mirror.SetTexts(GridRowOf(index), ConstructionRowTexts(row, RunNumber(index)),
+                    {kProject, kName, kDesc, kUnit, kQuantity, kLoss, kMain, kAux, kLabor, kMaterialSubtotal,
+                     kLaborSubtotal, kTotal});
+    AddToRoom(room, row, 1);
+    WriteRoomSubtotal(roomIndex);
+    AddToTotals(row, 1);
+    UpdateSummary();
+}
+
+// ---- deleting ---------------------------------------------------------------------------------
+
+void BudgetTable::DeleteRow() {
+    const int index = m_selectedGridRow - kFirstRow;
+    if (index < 0 || index >= RowCount()) return;
+    GridRewrite rewrite(m_data);
+    if (IsConstruction(index)) {
+        DeleteConstructionRow(index);
+    } else if (ConfirmRoomDeletion()) {
+        DeleteRoom(index);
+    }
+}
+
+void BudgetTable::DeleteConstructionRow(int index) {
+    BudgetGridMirror mirror = Mirror();
+    GridWriteBatch batch(mirror);
+    const int roomIndex = RoomIndexOf(index);
+    TableRow& room = m_rows[static_cast<size_t>(roomIndex)];
+    const TableRow& row = m_rows[static_cast<size_t>(index)];
+
+    AddToTotals(row, -1);
+    AddToRoom(room, row, -1);
+    if (room.total <= 0) room.total = room.costTotal = 0;
+    ZeroTotalsWhenEmpty();
+    WriteRoomSubtotal(roomIndex);
+
+    const int number = RunNumber(index);
+    const QString kind = row.construction.kind;
+    m_rows.erase(m_rows.begin() + index);
+    const int g = GridRowOf(index);
+    mirror.RemoveRow(g);
+    UpdateSummary();
+
+    // The rest of the run moves up one number; the grids have already shrunk its merge.
+    int end = index;
+    for (int n = number; SameTrade(end, kind); ++end, ++n) mirror.SetText(GridRowOf(end), kNumber, FormatInt(n));
+    if (number == 1 && end > index) {
+        mirror.SetText(g, kProject, m_rows[static_cast<size_t>(index)].construction.projectName);
+        mirror.SetAlignment(g, kProject, kProject, GridAlign::kCentreMiddle);
+        mirror.Merge(g, kProject, GridRowOf(end - 1), kProject);
+        if (m_grid) m_grid->Range(g, kProject, GridRowOf(end - 1), kProject).SetLocked(true);
+    }
+}
+
+void BudgetTable::DeleteRoom(int roomIndex) {
+    BudgetGridMirror mirror = Mirror();
+    GridWriteBatch batch(mirror);
+    const TableRow room = m_rows[static_cast<size_t>(roomIndex)];
+    m_data.m_buildingArea = std::max(0.0f, m_data.m_buildingArea - room.room.area);
+    CountRemovedRoom(room);
+
+    const int end = RoomEnd(roomIndex);
+    const int g = GridRowOf(roomIndex);
+    for (int j = roomIndex + 1; j < end; ++j) {
+        const TableRow& row = m_rows[static_cast<size_t>(j)];
+        m_data.m_projectCost -= row.costTotal;
+        m_data.m_laborTotal -= row.laborSubtotal;
+        m_data.m_laborCost -= row.laborCost;
+        mirror.RemoveRow(g + 1);
+    }
+    m_rows.erase(m_rows.begin() + roomIndex + 1, m_rows.begin() + end);
+    m_data.m_projectTotal -= room.total;
+    ZeroTotalsWhenEmpty();
+
+    m_rows.erase(m_rows.begin() + roomIndex);
+    mirror.RemoveRow(g);
+    UpdateSummary();
+}
+
+// ---- rooms --------------------------------------------------------------------------------------
+
+void BudgetTable::AddEditedRoom(const RoomGeometry& geometry) {
+    GridRewrite rewrite(m_data);
+    m_data.m_buildingArea += geometry.area;
+    AddRoomRow(geometry);
+    UpdateSummary();
+    m_data.m_flooringReplaced = false;
+}
+
+void BudgetTable::AddRoomRow(const RoomGeometry& geometry) {
+    GridRewrite rewrite(m_data);
+    RestoreHighlights();
+    BudgetGridMirror mirror = Mirror();
+    GridWriteBatch batch(mirror);
+
+    const int index = RowCount();
+    const int g = GridRowOf(index);
+    TableRow row;
+    row.kind = kRoomKind;
+    row.room = geometry;
+    mirror.InsertRow(g, kRoomDetailHeight);
+    m_rows.push_back(std::move(row));
+
+    mirror.SetLocked(g, kProject, kLastMirrored, false);
+    mirror.SetBackColor(g, kProject, kOperation, kRoomBack);
+    mirror.Merge(g, kProject, g, kName);
+    mirror.SetAlignment(g, kProject, kProject, GridAlign::kCentreMiddle);
+
+    const QString labelKey = RoomLabelImage(geometry.name);
+    if (m_grid) {
+        // Without a label bitmap the table shows the name as text, like the bill.
+        if (labelKey.isEmpty()) m_grid->Cell(g, kProject).SetText(geometry.name);
+        else m_grid->Cell(g, kProject).SetImage(labelKey);
+    }
+    mirror.SetDetailText(g, kProject, geometry.name);
+
+    mirror.Merge(g, kUnit, g, kLastMirrored);
+    mirror.SetAlignment(g, kUnit, kUnit, GridAlign::kRightMiddle);
+
+    if (int* counter = RoomCounter(geometry.name)) ++*counter;
+    UpdateHouseSummary(index, true);
+
+    mirror.SetLocked(g, kUnit, kUnit, true, BudgetGridMirror::Side::Table);
+    mirror.SetLocked(g, kProject, kLastMirrored, true, BudgetGridMirror::Side::Detail);
+    if (m_grid) {
+        m_grid->Cell(g, kOperation).SetImage(QStringLiteral("del_Dark"));
+        m_grid->Cell(g, kOperation).SetAlignment(GridAlign::kCentreMiddle);
+        m_grid->SetRowHeight(g, kRoomTableHeight);
+        if (m_data.m_pendingOperation != PENDING_OPEN_PROJECT) m_grid->SetCurrentCell(g, kProject);
+    }
+}
+
+// The key of the room name's label bitmap in the table grid's images, drawn once per name; empty
+// when no bitmap could be made.
+QString BudgetTable::RoomLabelImage(const QString& name) {
+    if (m_data.m_labelIconTexts.contains(name)) return name;
+    if (!m_grid || m_data.m_resDir.isEmpty()) return {};
+    const QString path = JoinPath(m_data.m_resDir, QStringLiteral("Room%1.bmp").arg(m_labelCounter++));
+    m_data.m_labelIconPath = path;
+    QFile::remove(path);
+    m_data.WritePenIcon(name, 1);
+    if (!m_grid->GetImages().Add(path, name)) return {};
+    m_data.m_labelIconTexts.append(name);
+    return name;
+}
+
+void BudgetTable::DrawAreaLabel(int roomIndex) {
+    const TableRow& room = m_rows[static_cast<size_t>(roomIndex)];
+    const int g = GridRowOf(roomIndex);
+    const float area = room.room.area;
+    BudgetGridMirror mirror = Mirror();
+    if (m_grid) {
+        const QString key = AreaLabelKey(area);
+        bool drawn = false;
+        if (!m_data.m_resDir.isEmpty()) {
+            m_data.WriteAreaIcon(AreaLabelText(area), key);
+            drawn = m_grid->GetImages().Add(JoinPath(m_data.m_resDir, key + QStringLiteral(".bmp")), key);
+        }
+        CGridCell cell = m_grid->Cell(g, kDesc);
+        cell.SetImage(drawn ? key : QString());
+        cell.SetText(drawn ? QString() : AreaBillText(area));
+    }
+    mirror.SetDetailText(g, kDesc, AreaBillText(area));
+    mirror.SetAlignment(g, kDesc, kDesc, GridAlign::kLeftMiddle);
+    WriteRoomSubtotal(roomIndex);
+}
+
+void BudgetTable::UpdateHouseSummary(int roomIndex, bool drawRoom) {
+    if (drawRoom && roomIndex >= 0 && roomIndex < RowCount() && !IsConstruction(roomIndex)) DrawAreaLabel(roomIndex);
+    SetHouseSummary(HouseSummaryText(m_data.m_buildingArea, Counts(), 2));
+}
+
+void BudgetTable::CountRemovedRoom(TableRow room) {
+    GridRewrite rewrite(m_data);
+    if (int* counter = RoomCounter(room.room.name)) --*counter;
+    SetHouseSummary(HouseSummaryText(m_data.m_buildingArea, Counts(), 0));
+}
+
+void BudgetTable::SetHouseSummary(const QString& summary) {
+    m_data.m_houseSummary = summary;
+    m_data.m_projectTitle = m_data.m_projectName + summary;
+    OnProjectTitleChanged();
+    if (m_grid) m_grid->Cell(0, kProject).SetText(m_data.m_projectTitle);
+}
+
+// ---- edits --------------------------------------------------------------------------------------
+
+void BudgetTable::OnGridCellEdited(int row, int col) {
+    if (row >= 0 && col >= 0 && col <= kLastMirrored && m_data.m_gridReady == 1) EditRowCell(row, col);
+    m_data.m_listsDirty = 1;
+}
+
+QString BudgetTable::ShownCellValue(const TableRow& row, int col) const {
+    const ConstructionItem& c = row.construction;
+    switch (col) {
+        case kQuantity: return FormatAmount(c.num);
+        case kLoss: return FormatRate(c.loss);
+        case kMain: return FormatAmount(PriceWithProfit(c.main, c.profit));
+        case kMainProfit: return FormatRate(c.profit);
+        case kAux: return FormatAmount(PriceWithProfit(c.auxiliary, c.auxprofit));
+        case kAuxProfit: return FormatRate(c.auxprofit);
+        case kLabor: return FormatAmount(PriceWithProfit(c.laborcost, c.laborprofit));
+        case kLaborProfit: return FormatRate(c.laborprofit);
+        default: return {};
+    }
+}
+
+// A typed unit price already holds its profit, so the rate of that price is dropped.
+void BudgetTable::ApplyNumberToRow(TableRow& row, int col, float value) const {
+    ConstructionItem& c = row.construction;
+    switch (col) {
+        case kQuantity: c.num = value; break;
+        case kLoss: c.loss = value / 100.0f; break;
+        case kMain: {
+            c.main = value;
+            c.profit = 0;
+            break;
+        }
+        case kAux: {
+            c.auxiliary = value;
+            c.auxprofit = 0;
+            break;
+        }
+        case kLabor: {
+            c.laborcost = value;
+            c.laborprofit = 0;
+            break;
+        }
+        default: break;  // the profit columns only show what was typed
+    }
+}
+
+void BudgetTable::EditRowCell(int gridRow, int col) {
+    GridRewrite rewrite(m_data);
+    const int index = gridRow - kFirstRow;
+    if (!IsConstruction(index) || col < kName || col > kLaborProfit || !m_grid) return;
+    BudgetGridMirror mirror = Mirror();
+    GridWriteBatch batch(mirror);
+    TableRow& row = m_rows[static_cast<size_t>(index)];
+    const QString text = m_grid->Cell(gridRow, col).GetText().trimmed();
+
+    if (col <= kUnit) {
+        QString* fields[] = {&row.construction.name, &row.construction.desc, &row.construction.unit};
+        QString& field = *fields[col - kName];
+        if (!text.isEmpty()) field = text;
+        mirror.SetText(gridRow, col, field);
+        return;
+    }
+    if (text.isEmpty()) {
+        mirror.SetText(gridRow, col, ShownCellValue(row, col));
+        return;
+    }
+    double value = ParseNumber(text);
+    if (value > 99999 || value < 0) value = 1;
+    const float v = static_cast<float>(value);
+    const bool percentColumn = col % 2 == 1;
+    mirror.SetText(gridRow, col, percentColumn ? FormatPercent(v) : FormatAmount(v));
+
+    const int roomIndex = RoomIndexOf(index);
+    TableRow& room = m_rows[static_cast<size_t>(roomIndex)];
+    AddToTotals(row, -1);
+    AddToRoom(room, row, -1);
+    ApplyNumberToRow(row, col, v);
+    row.ComputeMoney();
+    WriteMoneyCells(index);
+    AddToTotals(row, 1);
+    AddToRoom(room, row, 1);
+    WriteRoomSubtotal(roomIndex);
+    UpdateSummary();
+}
+
+// ---- repricing ----------------------------------------------------------------------------------
+
+void BudgetTable::RequantifyRoom(int roomIndex) {
+    if (roomIndex < 0 || roomIndex >= RowCount() || IsConstruction(roomIndex)) return;
+    GridRewrite rewrite(m_data);
+    BudgetGridMirror mirror = Mirror();
+    GridWriteBatch batch(mirror);
+    TableRow& room = m_rows[static_cast<size_t>(roomIndex)];
+    room.total = room.costTotal = 0;
+    const int end = RoomEnd(roomIndex);
+    for (int j = roomIndex + 1; j < end; ++j) {
+        TableRow& row = m_rows[static_cast<size_t>(j)];
+        m_data.m_projectCost -= row.costTotal;
+        m_data.m_laborTotal -= row.laborSubtotal;
+        m_data.m_laborCost -= row.laborCost;
+        row.construction.num = ChooseRequantifiedQuantity(row.construction, room.room, m_data.m_libraryItems);
+        mirror.SetText(GridRowOf(j), kQuantity, FormatAmount(row.construction.num));
+        row.ComputeMoney();
+        WriteMoneyCells(j);
+        AddToRoom(room, row, 1);
+        m_data.m_projectCost += row.costTotal;
+        m_data.m_laborTotal += row.laborSubtotal;
+        m_data.m_laborCost += row.laborCost;
+    }
+    WriteRoomSubtotal(roomIndex);
+}
+
+void BudgetTable::ApplyProfitOverride() {
+    GridRewrite rewrite(m_data);
+    BudgetGridMirror mirror = Mirror();
+    GridWriteBatch batch(mirror);
+    const bool overridden = m_data.m_profitRateSet;
+    const float rate = ProfitOverrideRate();
+    for (int roomIndex = 0; roomIndex < RowCount(); roomIndex = RoomEnd(roomIndex)) {
+        if (IsConstruction(roomIndex)) continue;  // no room above: nothing owns it
+        TableRow& room = m_rows[static_cast<size_t>(roomIndex)];
+        m_data.m_projectTotal -= room.total;
+        m_data.m_projectCost -= room.costTotal;
+        room.total = room.costTotal = 0;
+        const int end = RoomEnd(roomIndex);
+        for (int j = roomIndex + 1; j < end; ++j) {
+            TableRow& row = m_rows[static_cast<size_t>(j)];
+            const int g = GridRowOf(j);
+            if (overridden) {
+                ConstructionItem& c = row.construction;
+                c.profit = c.auxprofit = c.laborprofit = rate;
+                mirror.SetText(g, kMain, ShownCellValue(row, kMain));
+                mirror.SetText(g, kAux, ShownCellValue(row, kAux));
+                mirror.SetText(g, kLabor, ShownCellValue(row, kLabor));
+            }
+            m_data.m_laborTotal -= row.laborSubtotal;
+            m_data.m_laborCost -= row.laborCost;
+            row.ComputeMoney();
+            m_data.m_laborTotal += row.laborSubtotal;
+            m_data.m_laborCost += row.laborCost;
+            WriteMoneyCells(j);
+            AddToRoom(room, row, 1);
+        }
+        WriteRoomSubtotal(roomIndex);
+        m_data.m_projectTotal += room.total;
+        m_data.m_projectCost += room.costTotal;
+    }
+    UpdateSummary();
+    if (m_listPricing) {
+        m_listPricing->RefreshMainTotalsForProfit();
+        m_listPricing->RefreshAuxTotalsForProfit();
+    }
+}
+
+// ---- summary ------------------------------------------------------------------------------------
+
+float BudgetTable::ApplySurcharge() {
+    float& total = m_data.m_projectTotal;
+    if (total > kHalfFen && !m_hardwareChecked) {
+        total += kHardwareSurcharge;
+        m_hardwareChecked = true;
+    } else if (m_hardwareChecked && total <= kHardwareSurcharge + kHalfFen) {
+        total = 0;
+        m_hardwareChecked = false;
+    }
+    float price = m_data.m_buildingArea > 0 ? total / m_data.m_buildingArea : 0.0f;
+    if (total <= kHalfFen) {
+        total = 0;
+        price = 0;
+    }
+    return price;
+}
+
+float BudgetTable::WriteSummaryLines() {
+    const float price = ApplySurcharge();
+    const int rows = RowCount();
+    if (m_detailGrid) {
+        m_detailGrid->Range(DetailPriceRow(rows), kProject, DetailTotalRow(rows), kLastMirrored).SetBackColor(kWhite);
+        m_detailGrid->Cell(DetailTotalRow(rows), kProject)
+            .SetText(FormatProjectTotalLine(m_data.m_projectTotal, m_data.m_laborTotal));
+    }
+    if (m_grid) m_grid->Cell(0, kMaterialSubtotal).SetText(FormatProjectTotal(m_data.m_projectTotal));
+    m_summaryText = FormatPageSummary(price, m_data.m_buildingArea);
+    OnSummaryWritten();
+    return price;
+}
+
+void BudgetTable::UpdateSummary() {
+    const float price = WriteSummaryLines();
+    if (m_detailGrid) m_detailGrid->Cell(DetailPriceRow(RowCount()), kProject).SetText(FormatPricePerSquareMetreLine(price));
+}
+
+void BudgetTable::OnHardwareCheck(bool ticked) {
+    m_hardwareChecked = ticked;
+    m_data.m_projectTotal += ticked ? kHardwareSurcharge : -kHardwareSurcharge;
+    UpdateSummary();
+}
+
+void BudgetTable::SetHardwareBox(bool ticked) {
+    m_hardwareChecked = ticked;
+    OnSummaryWritten();
+}

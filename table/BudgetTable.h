@@ -1,0 +1,150 @@
+#pragma once
+
+// The budget as the table page edits it: the rows in table order (each room row followed by its
+// construction rows, grouped in runs of one trade), the room sums, the project totals and the
+// hardware surcharge, with every change written into the table grid and mirrored into the
+// detailed bill (BudgetGridMirror). Needs no window of its own: the grids may be absent, hidden
+// or shown. The page (CTableDlg) adds the prompts, the focus and the widgets through the virtual
+// hooks at the end.
+//
+// Totals are kept incrementally: an operation takes the old money of the rows it changes out of
+// the room sums and the project totals and puts the new money in, so its cost follows the rows it
+// touches, never the size of the table.
+
+#include <QString>
+#include <vector>
+
+#include "core/CAppData.h"
+#include "core/Records.h"
+#include "table/BudgetGridMirror.h"
+#include "table/BudgetTexts.h"
+
+class CGrid1;
+class IMaterialListPricing;
+
+// A table grid cell whose background was changed for a highlight, with the colour to put back.
+struct CellHighlight {
+    int row = 0;
+    int col = 0;
+    int color = 0;
+};
+
+class BudgetTable {
+public:
+    static constexpr int kFirstRow = BudgetGridMirror::kTableFirstRow;  // table grid row of m_rows[0]
+
+    explicit BudgetTable(CAppData& data);
+    virtual ~BudgetTable();
+    BudgetTable(const BudgetTable&) = delete;
+    BudgetTable& operator=(const BudgetTable&) = delete;
+
+    // ---- rows ----
+    // Adds an item to the room that holds grid row `gridRow` (clamped into the table), after the
+    // room's run of the item's trade or as a new run at the room's end. `source` is
+    // ADD_ROW_KEEP_QUANTITY or ADD_ROW_FROM_SCRATCH (the item of m_data.m_scratchRow) or any other
+    // value (m_currentItem); see ChooseQuantityForNewRow. Adds nothing to an empty table or when no
+    // quantity is found. Returns true.
+    bool AddItemRow(int gridRow, int source);
+    // Re-renders the construction row at m_selectedGridRow after its item was replaced; its money
+    // fields must still hold the old values.
+    void RefreshSelectedRow();
+    // Deletes the row at m_selectedGridRow: a construction row at once, a room with all its rows
+    // after ConfirmRoomDeletion.
+    void DeleteRow();
+    // Appends a room row.
+    void AddRoomRow(const RoomGeometry& geometry);
+    // Appends the room a room editor returned: floor area, room row and summary.
+    void AddEditedRoom(const RoomGeometry& geometry);
+    // Rewrites the house summary in the title; with drawRoom, first the area label and subtotal of
+    // room row `roomIndex`.
+    void UpdateHouseSummary(int roomIndex, bool drawRoom);
+    // Takes a removed room out of the room counts and rewrites the house summary (no decimals).
+    void CountRemovedRoom(TableRow room);
+
+    // ---- pricing and totals ----
+    // CellEdited of the table grid: edits act only while the grids are not being rewritten.
+    void OnGridCellEdited(int row, int col);
+    // Takes the text of table cell (gridRow, col) into the row and reprices it.
+    void EditRowCell(int gridRow, int col);
+    // New quantities for the rows of room row `roomIndex` after its geometry changed. The caller
+    // takes the room's old total out of m_projectTotal before and adds the new one after.
+    void RequantifyRoom(int roomIndex);
+    // Applies the project-wide profit rate (when one is set) and reprices every row.
+    void ApplyProfitOverride();
+    // The hardware surcharge rule; returns the price per square metre.
+    float ApplySurcharge();
+    float WriteSummaryLines();
+    void UpdateSummary();
+    // The user ticked or cleared the box "五金/耗材".
+    void OnHardwareCheck(bool ticked);
+    // Ticks or clears the box without touching the totals (a project file restores it).
+    void SetHardwareBox(bool ticked);
+
+    // ---- queries ----
+    int RowCount() const { return static_cast<int>(m_rows.size()); }
+    bool IsConstruction(int index) const;
+    // The room row that owns row `index` (the nearest non-construction row at or above), or -1.
+    int RoomIndexOf(int index) const;
+    // One past the last construction row of room row `roomIndex`.
+    int RoomEnd(int roomIndex) const;
+    // First row of the trade run holding construction row `index`, and the row's number in it.
+    int RunStart(int index) const;
+    int RunNumber(int index) const { return index - RunStart(index) + 1; }
+    RoomCounts Counts() const;
+    BudgetGridMirror Mirror() const { return BudgetGridMirror(m_grid, m_detailGrid); }
+    // Puts back the colours of m_highlightedCells and empties the list.
+    void RestoreHighlights();
+    // The bill-list page's re-pricing of its material lists (none: nothing to re-price).
+    void SetMaterialListPricing(IMaterialListPricing* pricing) { m_listPricing = pricing; }
+
+    LibraryItem m_currentItem;
+    std::vector<TableRow> m_rows;
+    std::vector<CellHighlight> m_highlightedCells;
+    CGrid1* m_grid = nullptr;        // the table grid
+    CGrid1* m_detailGrid = nullptr;  // the bill-list page's detailed bill
+    int m_bedroomCount = 0;
+    int m_livingRoomCount = 0;
+    int m_bathroomCount = 0;
+    int m_kitchenCount = 0;
+    int m_balconyCount = 0;
+    int m_selectedGridRow = 0;
+    int m_labelCounter = 0;
+    bool m_hardwareChecked = false;  // the box "五金/耗材"
+    QString m_summaryText;           // the line under the grid
+
+protected:
+    // Asked before a room and its rows are deleted; false keeps them.
+    virtual bool ConfirmRoomDeletion() { return true; }
+    // The summary texts, the totals or the box changed: show them.
+    virtual void OnSummaryWritten() {}
+    // CAppData::m_projectTitle changed.
+    virtual void OnProjectTitleChanged() {}
+
+    CAppData& m_data;
+
+private:
+    struct Placement {
+        int index;     // where the new row goes in m_rows
+        int runStart;  // first row of the run it joins, -1 for a new run
+    };
+
+    Placement PlaceInRoom(int roomIndex, const QString& kind) const;
+    bool SameTrade(int index, const QString& kind) const;
+    float ProfitOverrideRate() const;
+    void AddToTotals(const TableRow& row, float sign);
+    void AddToRoom(TableRow& room, const TableRow& row, float sign);
+    void WriteRoomSubtotal(int roomIndex);
+    void WriteMoneyCells(int index);
+    void WriteItemRowLooks(int g);
+    void DeleteConstructionRow(int index);
+    void DeleteRoom(int roomIndex);
+    void ZeroTotalsWhenEmpty();
+    QString RoomLabelImage(const QString& name);
+    void DrawAreaLabel(int roomIndex);
+    void SetHouseSummary(const QString& summary);
+    int* RoomCounter(const QString& roomName);
+    QString ShownCellValue(const TableRow& row, int col) const;
+    void ApplyNumberToRow(TableRow& row, int col, float value) const;
+
+    IMaterialListPricing* m_listPricing = nullptr;
+};

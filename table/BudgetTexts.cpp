@@ -1,0 +1,118 @@
+#include "table/BudgetTexts.h"
+
+#include <cmath>
+
+#include "platform/Numbers.h"
+
+namespace {
+
+constexpr int kDecimals = 2;
+
+// Half of the last shown digit: anything smaller prints as zero, and must not print as "-0.00".
+constexpr double kShownZero = 0.005;
+
+QString Fixed(double value) {
+    if (std::fabs(value) < kShownZero) value = 0.0;
+    return FormatFixed(value, kDecimals);
+}
+
+QString Blanks(int count) { return QString(count, QLatin1Char(' ')); }
+
+}  // namespace
+
+QString FormatAmount(float value) { return Fixed(value); }
+
+QString FormatPercent(float percent) { return Fixed(percent) + QLatin1Char('%'); }
+
+QString FormatRate(float fraction) { return FormatPercent(fraction * 100.0f); }
+
+QString FormatMoney(float value) { return QStringLiteral("¥") + Fixed(value); }
+
+QString FormatRoomSubtotal(float total) { return QStringLiteral("结算：¥") + Fixed(total) + QLatin1Char(' '); }
+
+QString FormatProjectTotal(float total) { return QStringLiteral("总价：") + Fixed(total) + QStringLiteral("元"); }
+
+QString FormatPricePerSquareMetreLine(float price) {
+    return QStringLiteral("每平方米价格: ¥") + Fixed(price) + QStringLiteral(" 元 ");
+}
+
+QString FormatProjectTotalLine(float total, float labor) {
+    const float materials = total - labor;
+    return QStringLiteral("工程总价: ¥") + Fixed(total) + QStringLiteral(" 元=材料(含五金工具耗材、包装损耗)") +
+           Fixed(materials) + QStringLiteral("元 + 人工") + Fixed(labor) + QStringLiteral("元");
+}
+
+QString FormatPageSummary(float price, float area) {
+    return QStringLiteral("(综合单价 :¥") + Fixed(price) + QStringLiteral("元/平米，面积:") + Fixed(area) +
+           QStringLiteral("平米)");
+}
+
+QString BillSignatureLine() {
+    return QStringLiteral("客户签字:") + Blanks(27) + QStringLiteral("设计师签字:") + Blanks(49) +
+           QStringLiteral("日期:") + Blanks(8) + QStringLiteral("年") + Blanks(5) + QStringLiteral("月") +
+           Blanks(4) + QStringLiteral("日");
+}
+
+QString AreaLabelText(float area) { return QStringLiteral("面积 : ") + Fixed(area) + QStringLiteral("平米"); }
+
+QString AreaLabelKey(float area) { return QStringLiteral("面积") + Fixed(area); }
+
+QString AreaBillText(float area) { return QStringLiteral("面积:") + Fixed(area) + QStringLiteral("平米"); }
+
+float PriceWithProfit(float price, float profit) { return (profit + 1.0f) * price; }
+
+RowTexts ConstructionRowTexts(const TableRow& row, int runNumber) {
+    const ConstructionItem& c = row.construction;
+    RowTexts t;
+    t[BudgetCol::kProject] = c.projectName;
+    t[BudgetCol::kNumber] = FormatInt(runNumber);
+    t[BudgetCol::kName] = c.name;
+    t[BudgetCol::kDesc] = c.desc;
+    t[BudgetCol::kUnit] = c.unit;
+    t[BudgetCol::kQuantity] = FormatAmount(c.num);
+    t[BudgetCol::kLoss] = FormatRate(c.loss);
+    t[BudgetCol::kMain] = FormatAmount(PriceWithProfit(c.main, c.profit));
+    t[BudgetCol::kAux] = FormatAmount(PriceWithProfit(c.auxiliary, c.auxprofit));
+    t[BudgetCol::kLabor] = FormatAmount(PriceWithProfit(c.laborcost, c.laborprofit));
+    t[BudgetCol::kMaterialSubtotal] = FormatMoney(row.materialSubtotal);
+    t[BudgetCol::kLaborSubtotal] = FormatMoney(row.laborSubtotal);
+    t[BudgetCol::kTotal] = FormatMoney(row.total);
+    return t;
+}
+
+RoomKind RoomKindOfName(const QString& name) {
+    struct Rule {
+        const char16_t* word;
+        RoomKind kind;
+    };
+    static constexpr Rule kRules[] = {{u"厅", RoomKind::LivingRoom},
+                                      {u"卫生间", RoomKind::Bathroom},
+                                      {u"厨房", RoomKind::Kitchen},
+                                      {u"卧", RoomKind::Bedroom},
+                                      {u"阳台", RoomKind::Balcony}};
+    for (const Rule& rule : kRules) {
+        if (name.contains(QString::fromUtf16(rule.word))) return rule.kind;
+    }
+    return RoomKind::Other;
+}
+
+QString HouseSummaryText(float buildingArea, const RoomCounts& counts, int decimals) {
+    struct Part {
+        int count;
+        const char16_t* suffix;
+    };
+    const Part parts[] = {{counts.bedrooms, u"室"},
+                          {counts.livingRooms, u"厅"},
+                          {counts.kitchens, u"厨"},
+                          {counts.bathrooms, u"卫"},
+                          {counts.balconies, u"阳台"}};
+    double area = buildingArea;
+    if (std::fabs(area) < 0.5 * std::pow(10.0, -decimals)) area = 0.0;
+    QString text = QStringLiteral("(总面积:") + FormatFixed(area, decimals) + QStringLiteral("平米");
+    QString rooms;
+    for (const Part& p : parts) {
+        if (p.count > 0) rooms += FormatInt(p.count) + QString::fromUtf16(p.suffix);
+    }
+    if (rooms.isEmpty()) return text + QLatin1Char(')');
+    return text + QLatin1Char('(') + rooms + QStringLiteral("))");
+}

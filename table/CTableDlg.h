@@ -1,0 +1,98 @@
+#pragma once
+
+// The budget table page: the grid of rooms and construction rows with its title row and two
+// header rows, the box "五金/耗材", the summary line under the grid and three buttons. The budget
+// itself (rows, sums, totals, the detailed-bill mirror) is the BudgetTable base; this class adds
+// the widgets, the layout, the keyboard and the prompts.
+//
+// The main window is not a part of this page: what the page needs from it comes through the
+// members at the end (the message target for the list pages, whether the table is the current
+// view, the client width), each with a default that lets the page stand alone.
+
+#include <QWidget>
+#include <functional>
+
+#include "platform/Messages.h"
+#include "table/BudgetTable.h"
+#include "table/RoomInput.h"
+#include "table/TableColumns.h"
+
+class QCheckBox;
+class QKeyEvent;
+class QLabel;
+class QPushButton;
+
+class CTableDlg : public QWidget, public CMessageTarget, public BudgetTable {
+    Q_OBJECT
+
+public:
+    explicit CTableDlg(QWidget* parent = nullptr, CAppData& data = g_appData);
+    ~CTableDlg() override;
+
+    // Places the page and its controls for a main-window client rectangle and shows it.
+    void ShowInMainWindow(int left, int top, int right, int bottom);
+    // Column widths for a main window whose client area is `mainClientWidth` wide; only while the
+    // table is the current view.
+    void LayoutColumnsOnResize(int mainClientWidth);
+
+    // Keyboard handling ahead of the grid: Escape is swallowed; Tab and Enter commit the current
+    // cell and move right (over the hidden profit columns). Returns true when the key was used.
+    bool PreTranslateKey(int key);
+
+    // Double click on the grid: opens the item editor for the row under the pointer.
+    void OnGridEvent10();
+    // The same with the pointer's distance from the top of the grid given.
+    void OpenItemEditorAt(int pointerY);
+
+    // Adds a room through the room editor; true when the room type's default items are to follow.
+    bool AddRoomWithEditor(const QString& name, int kind);
+
+    void OnMainListButton();
+    void OnAuxListButton();
+    void OnNextButton();
+
+    MsgResult OnMessage(unsigned msg, MsgWParam wParam, MsgLParam lParam) override;
+
+    QCheckBox* HardwareCheck() const { return m_hardwareCheck; }
+    QLabel* SummaryLabel() const { return m_summaryLabel; }
+    QPushButton* AuxListButton() const { return m_auxListButton; }
+    QPushButton* NextButton() const { return m_nextButton; }
+    QPushButton* MainListButton() const { return m_mainListButton; }
+
+    TableColumnWidths m_columnWidths{};
+    bool m_showLoss = true;
+
+    // ---- connections to the rest of the program ----
+    CMessageTarget* m_mainWindow = nullptr;  // receives WM_SHOW_LIST_PAGE
+    std::function<bool()> m_isTableView;      // the main window shows this page; unset: always
+    std::function<int()> m_mainClientWidth;   // unset: the page's width plus the item pane's
+    RoomEditorFunction m_roomEditor;          // unset: the stand-in room dialog
+    std::function<int(int kind, int buttons)> m_promptRunner;  // unset: CTipsDlg; returns m_result
+    std::function<bool()> m_itemEditor;       // runs the item editor, true on OK; unset: none
+    std::function<void()> m_onShown;          // the main window marks the table as its view
+    std::function<void()> m_onTitleChanged;   // the item pane shows the budget name again
+
+protected:
+    bool ConfirmRoomDeletion() override;
+    void OnSummaryWritten() override;
+    void OnProjectTitleChanged() override;
+
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void SetUpGrid();
+    void SetUpHeaderRows();
+    void SetUpAddRow();
+    void LoadImages();
+    void ApplyColumnWidths(const TableColumnWidths& widths);
+    void PlaceControls(int mainWidth, int mainHeight);
+    void MoveAfterEntry();
+    int RunPrompt(int kind, int buttons);
+
+    QCheckBox* m_hardwareCheck;
+    QLabel* m_summaryLabel;
+    QPushButton* m_auxListButton;   // "生成辅材清单"
+    QPushButton* m_nextButton;      // "下一步"
+    QPushButton* m_mainListButton;  // "生成主材清单"
+};

@@ -1,0 +1,69 @@
+// Attribute access by plain text search, and the entity escaping of values.
+
+#include <gtest/gtest.h>
+
+#include "core/XmlAttr.h"
+
+namespace {
+
+TEST(GetXmlAttrText, FindsTheFirstOccurrenceAtOrAfterStart) {
+    struct Case {
+        const char* name;
+        QString text;
+        QString attr;
+        qsizetype start;
+        QString expected;
+    };
+    const QString mt = QStringLiteral("<mt goods_id=\"77\" id=\"水泥\" classify=\"\"/>");
+    const Case cases[] = {
+        {"PlainValue", "<a name=\"x y\" kind=\"k\"/>", "kind=", 0, "k"},
+        {"NameMatchesInsideALongerName", mt, "id=", 0, "77"},
+        {"StartSkipsTheEarlierMatch", mt, "id=", mt.indexOf(" id="), "水泥"},
+        {"EmptyValue", mt, "classify=", 0, ""},
+        {"MissingAttribute", mt, "unit=", 0, ""},
+        {"NoClosingQuote", "<a name=\"open/>", "name=", 0, ""},
+        {"NoQuoteAtAll", "<a name=x/>", "name=", 0, ""},
+        {"QuoteFoundFurtherOn", "<a name= \"spaced\"/>", "name=", 0, "spaced"},
+        {"StartBeyondTheText", "<a name=\"x\"/>", "name=", 200, ""},
+        {"NegativeStart", "<a name=\"x\"/>", "name=", -3, ""},
+        {"EntitiesAreUnescaped", "<a v=\"&lt;1&gt; &amp; &quot;2&quot; &apos;3&apos; &copy; &amp\"/>", "v=", 0,
+         "<1> & \"2\" '3' &copy; &amp"},
+        {"EmptyText", "", "name=", 0, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(GetXmlAttrText(c.text, c.attr, c.start), c.expected) << c.name;
+}
+
+TEST(GetXmlAttrNumber, ReadsALeadingNumberAndDividesPercentValues) {
+    struct Case {
+        QString value;
+        float expected;
+    };
+    const Case cases[] = {
+        {"0.15", 0.15f}, {"15%", 0.15f}, {" 15 %", 0.15f}, {"abc", 0.0f}, {"", 0.0f},
+        {"12.5abc", 12.5f}, {"-3", -3.0f}, {"1e2", 100.0f}, {"nan", 0.0f}, {"inf", 0.0f},
+        {"1e300", 0.0f}, {"%", 0.0f},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GetXmlAttrNumber("<b loss=\"" + c.value + "\"/>", u"loss="), c.expected) << c.value.toStdString();
+    EXPECT_EQ(GetXmlAttrNumber(u"<b/>", u"loss="), 0.0f);
+}
+
+TEST(XmlEscape, EscapesTheFiveCharactersAndRoundTrips) {
+    const QString value = QStringLiteral("A&B <c> \"d\" 'e' 中文 &amp;");
+    const QString escaped = XmlEscape(value);
+    EXPECT_EQ(escaped, QStringLiteral("A&amp;B &lt;c&gt; &quot;d&quot; &apos;e&apos; 中文 &amp;amp;"));
+    EXPECT_EQ(XmlUnescape(escaped), value);
+    EXPECT_EQ(XmlEscape(u"plain 文字 1.5"), QStringLiteral("plain 文字 1.5"));
+    EXPECT_EQ(GetXmlAttrText("<x v=\"" + escaped + "\"/>", u"v="), value);
+}
+
+TEST(TruncateToInt, TruncatesTowardZeroAndRejectsWhatDoesNotFit) {
+    EXPECT_EQ(TruncateToInt(1.9), 1);
+    EXPECT_EQ(TruncateToInt(-1.9), -1);
+    EXPECT_EQ(TruncateToInt(2147483647.0), 2147483647);
+    EXPECT_EQ(TruncateToInt(3e9), 0);
+    EXPECT_EQ(TruncateToInt(-3e9), 0);
+    EXPECT_EQ(TruncateToInt(std::numeric_limits<double>::quiet_NaN()), 0);
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <thread>
+
+#include "platform/IniFile.h"
+#include "tests/support/TempHome.h"
+
+namespace {
+
+QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+class IniFileTest : public ::testing::Test {
+protected:
+    TempHome home;
+    QString path = home.path() + "/Tarvello.ini";
+};
+
+TEST_F(IniFileTest, ValuesRoundTripVerbatimWithNamesInAnyCase) {
+    struct Case {
+        QString section, key, value, readSection, readKey;
+    };
+    const Case cases[] = {
+        {"savecfg", "1", "/home/u/模板,副本 (2).xml", "SAVECFG", "1"},
+        {"currentcfg", "PageSize", "A4", "CurrentCfg", "pagesize"},
+        {"currentcfg", "Title", "上海,北京;广州 = 三地", "currentcfg", "TITLE"},
+        {"currentcfg", "Trailing", "x  ", "currentcfg", "trailing"},
+        {"currentcfg", "Empty", "", "currentcfg", "empty"},
+        {"中文节", "键", "值", "中文节", "键"},
+    };
+    CIniFile ini(path);
+    for (const Case& c : cases) ASSERT_TRUE(ini.SetString(c.section, c.key, c.value)) << c.key.toStdString();
+    CIniFile reread(path);  // a second instance sees the same file
+    for (const Case& c : cases)
+        EXPECT_EQ(reread.GetString(c.readSection, c.readKey, "absent"), c.value) << c.key.toStdString();
+    EXPECT_EQ(reread.GetString("currentcfg", "nothing", "absent"), "absent");
+    EXPECT_EQ(reread.GetString("nosection", "PageSize", "absent"), "absent");
+    EXPECT_TRUE(ReadBytes(path).contains("上海,北京;广州 = 三地"));  // UTF-8 text on disk
+}
+
+TEST_F(IniFileTest, KeysKeepFileOrderAndTheirFirstSpelling) {
+    CIniFile ini(path);
+    ini.SetStrings("s", {{"c", "1"}, {"a", "2"}, {"B", "3"}});
+    ini.SetString("t", "x", "other section");
+    ini.SetString("s", "b", "4");  // same key, other case: replaced in place
+    ini.SetString("S", "d", "5");  // new key goes after the section's last key
+    EXPECT_EQ(ini.GetKeys("s"), QStringList({"c", "a", "B", "d"}));
+    EXPECT_EQ(ini.GetString("s", "B"), "4");
+    const QList<QPair<QString, QString>> expected = {{"c", "1"}, {"a", "2"}, {"B", "4"}, {"d", "5"}};
+    EXPECT_EQ(ini.GetSection("s"), expected);
+    EXPECT_EQ(ReadBytes(path), QByteArray("[s]\nc=1\na=2\nB=4\nd=5\n[t]\nx=other section\n"));
+}
+
+TEST_F(IniFileTest, ReadsForeignFilesAndKeepsTheirOtherLines) {
+    WriteBytes(path,
+               "\xEF\xBB\xBF"
+               "stray=before any section\r\n"
+               "; a comment\r\n"
+               "[Currentcfg]\r\n"
+               "  Loss = 5 \r\n"
+               "no equals sign here\r\n"
+               "\r\n"
+               "[saveazj]\r\n"
+               "1=/p/甲.zov\r\n");
+    CIniFile ini(path);
+    EXPECT_EQ(ini.GetString("currentcfg", "loss"), "5 ");
+    EXPECT_EQ(ini.GetString("saveazj", "1"), "/p/甲.zov");
+    EXPECT_EQ(ini.GetKeys("currentcfg"), QStringList({"Loss"}));
+    EXPECT_EQ(ini.GetString("", "stray", "absent"), "absent");
+
+    ASSERT_TRUE(ini.SetString("currentcfg", "Sel", "0"));
+    const QByteArray after = ReadBytes(path);
+    EXPECT_TRUE(after.contains("; a comment\n")) << after.constData();
+    EXPECT_TRUE(after.contains("no equals sign here\n"));
+    EXPECT_TRUE(after.contains("  Loss = 5 \nSel=0\nno equals"));  // untouched line, new key after it
+    EXPECT_EQ(ini.GetString("saveazj", "1"), "/p/甲.zov");
+}
+
+TEST_F(IniFileTest, DeleteRemovesOnlyThatKey) {
+    CIniFile ini(path);
+    ini.SetStrings("saveazj", {{"1", "a"}, {"2", "b"}, {"3", "c"}});
+    ini.SetString("other", "3", "kept");
+    EXPECT_TRUE(ini.DeleteKey("SAVEAZJ", "3"));
+    EXPECT_TRUE(ini.DeleteKey("saveazj", "9"));  // absent key
+    EXPECT_TRUE(ini.DeleteKey("missing", "1"));  // absent section
+    EXPECT_EQ(ini.GetKeys("saveazj"), QStringList({"1", "2"}));
+    EXPECT_EQ(ini.GetString("other", "3"), "kept");
+    EXPECT_TRUE(CIniFile(home.path() + "/never-written.ini").DeleteKey("s", "k"));
+    EXPECT_FALSE(QFile::exists(home.path() + "/never-written.ini"));
+}
+
+TEST_F(IniFileTest, NamesThatCannotBeStoredAreRefusedAndValuesStayOneLine) {
+    CIniFile ini(path);
+    EXPECT_FALSE(ini.SetString("s", "", "v"));
+    EXPECT_FALSE(ini.SetString("s", "a=b", "v"));
+    EXPECT_FALSE(ini.SetString("s", "[x", "v"));
+    EXPECT_FALSE(ini.SetString("a]b", "k", "v"));
+    EXPECT_FALSE(ini.SetString("", "k", "v"));
+    ASSERT_TRUE(ini.SetString("s", "k", "two\nlines"));
+    ASSERT_TRUE(ini.SetString("s", "after", "x"));
+    EXPECT_EQ(ini.GetString("s", "k"), "two lines");
+    EXPECT_EQ(ini.GetKeys("s"), QStringList({"k", "after"}));
+    EXPECT_FALSE(CIniFile(home.path() + "/no/such/folder/a.ini").SetString("s", "k", "v"));
+}
+
+TEST_F(IniFileTest, SeesChangesMadeByOthersToTheFile) {
+    CIniFile ini(path);
+    ini.SetString("s", "k", "1");
+    EXPECT_EQ(ini.GetString("s", "k"), "1");
+    QTest::qWait(30);                // past the file system's time-stamp granularity
+    WriteBytes(path, "[s]\nk=2\n");  // same size, rewritten in place
+    EXPECT_EQ(ini.GetString("s", "k"), "2");
+    QFile::remove(path);
+    EXPECT_EQ(ini.GetString("s", "k", "gone"), "gone");
+}
+
+TEST_F(IniFileTest, TwoThreadsWritingAtOnceLoseNoKey) {
+    constexpr int kEach = 1000;
+    // Spelled differently, the same file: both instances must share one lock.
+    const QString sameFile = home.path() + "/sub/../Tarvello.ini";
+    QDir(home.path()).mkpath("sub");
+    auto writer = [](QString file, QString prefix) {
+        CIniFile ini(file);
+        for (int i = 0; i < kEach; ++i)
+            ini.SetString("keys", prefix + QString::number(i), "值," + QString::number(i));
+    };
+    std::thread a(writer, path, "a");
+    std::thread b(writer, sameFile, "b");
+    a.join();
+    b.join();
+    const QList<QPair<QString, QString>> pairs = CIniFile(path).GetSection("keys");
+    ASSERT_EQ(pairs.size(), 2 * kEach);
+    for (const char* prefix : {"a", "b"})
+        for (int i = 0; i < kEach; ++i)
+            ASSERT_EQ(CIniFile(path).GetString("keys", prefix + QString::number(i)),
+                      "值," + QString::number(i))
+                << prefix << i;
+}
+
+}  // namespace

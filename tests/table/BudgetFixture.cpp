@@ -1,0 +1,110 @@
+#include "tests/table/BudgetFixture.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <algorithm>
+
+namespace budget_test {
+
+namespace {
+
+using namespace BudgetCol;
+
+constexpr float kTolerance = 0.01f;
+
+std::optional<GridArea> Shifted(std::optional<GridArea> area, int rows, int lastCol) {
+    if (!area) return area;
+    area->row1 += rows;
+    area->row2 += rows;
+    area->col2 = std::min(area->col2, lastCol);
+    return area;
+}
+
+// Table row i + 3 and bill row i + 6 show the same texts and merges in columns 1 to 16.
+void ExpectMirrored(BudgetPage& b, int index) {
+    const GridModel& table = b.Table().Model();
+    const GridModel& detail = b.detail->Model();
+    const int g = BudgetPage::G(index);
+    for (int col = kProject; col <= kLastMirrored; ++col) {
+        EXPECT_EQ(table.text(g, col), detail.text(g + 3, col)) << "row " << index << " col " << col;
+        EXPECT_EQ(Shifted(table.mergedAreaAt(g, col), 3, kLastMirrored), detail.mergedAreaAt(g + 3, col))
+            << "merge at row " << index << " col " << col;
+    }
+}
+
+// A construction row shows its record, its number in the run and its run's merge.
+void ExpectConstructionCells(BudgetPage& b, int index) {
+    const GridModel& table = b.Table().Model();
+    const int g = BudgetPage::G(index);
+    const int start = b.page->RunStart(index);
+    int end = index;
+    while (b.page->IsConstruction(end + 1) && b.page->RunStart(end + 1) == start) ++end;
+    const RowTexts texts = ConstructionRowTexts(b.Row(index), index - start + 1);
+    for (int col : {kProject, kNumber, kName, kDesc, kUnit, kQuantity, kLoss, kMain, kAux, kLabor, kMaterialSubtotal,
+                    kLaborSubtotal, kTotal}) {
+        EXPECT_EQ(table.text(g, col), texts[static_cast<size_t>(col)]) << "row " << index << " col " << col;
+    }
+    const std::optional<GridArea> runMerge = table.mergedAreaAt(g, kProject);
+    if (end > start) {
+        ASSERT_TRUE(runMerge) << "row " << index;
+        EXPECT_EQ(*runMerge, (GridArea{BudgetPage::G(start), kProject, BudgetPage::G(end), kProject}));
+    } else {
+        EXPECT_FALSE(runMerge) << "single-row run at " << index;
+    }
+    EXPECT_EQ(table.cell(g, kOperation).imageKey, QStringLiteral("del"));
+}
+
+}  // namespace
+
+void ExpectConsistent(BudgetPage& b) {
+    const CAppData& d = b.data;
+    const int n = b.Rows();
+    double total = 0, cost = 0, labor = 0, laborCost = 0;
+    for (int i = 0; i < n; ++i) {
+        ExpectMirrored(b, i);
+        if (b.page->IsConstruction(i)) {
+            ExpectConstructionCells(b, i);
+            const TableRow& r = b.Row(i);
+            total += r.total;
+            cost += r.costTotal;
+            labor += r.laborSubtotal;
+            laborCost += r.laborCost;
+            continue;
+        }
+        double roomTotal = 0, roomCost = 0;
+        for (int j = i + 1; b.page->IsConstruction(j); ++j) {
+            roomTotal += b.Row(j).total;
+            roomCost += b.Row(j).costTotal;
+        }
+        EXPECT_NEAR(b.Row(i).total, roomTotal, kTolerance) << "room " << i;
+        EXPECT_NEAR(b.Row(i).costTotal, roomCost, kTolerance) << "room " << i;
+        EXPECT_EQ(b.Table().Model().text(BudgetPage::G(i), kUnit), FormatRoomSubtotal(b.Row(i).total));
+    }
+    EXPECT_TRUE(n == 0 || !b.page->IsConstruction(0)) << "the first row is a room";
+
+    const double surcharge = b.page->m_hardwareChecked ? kHardwareSurcharge : 0.0;
+    EXPECT_NEAR(d.m_projectTotal, total + surcharge, kTolerance);
+    EXPECT_NEAR(d.m_projectCost, cost, kTolerance);
+    EXPECT_NEAR(d.m_laborTotal, labor, kTolerance);
+    EXPECT_NEAR(d.m_laborCost, laborCost, kTolerance);
+    EXPECT_EQ(b.page->m_hardwareChecked, total > kTolerance) << "the box follows the rows";
+    EXPECT_EQ(b.page->HardwareCheck()->isChecked(), b.page->m_hardwareChecked);
+
+    // The add row just below the last row, the foot rows just below the bill's last item row.
+    EXPECT_EQ(b.Table().Model().cell(BudgetPage::G(n), kProject).imageKey, QStringLiteral("new_file"));
+    const GridModel& detail = b.detail->Model();
+    EXPECT_EQ(detail.rows(), n + kDetailBillHeaderRows + kDetailBillFootRows);
+    const float area = d.m_buildingArea;
+    const float price = area > 0 ? d.m_projectTotal / area : 0.0f;
+    EXPECT_EQ(detail.text(DetailPriceRow(n), kProject), FormatPricePerSquareMetreLine(price));
+    EXPECT_EQ(detail.text(DetailTotalRow(n), kProject), FormatProjectTotalLine(d.m_projectTotal, d.m_laborTotal));
+    EXPECT_EQ(detail.text(DetailSignatureRow(n), kProject), BillSignatureLine());
+    for (int row : {DetailPriceRow(n), DetailTotalRow(n), DetailSignatureRow(n)}) {
+        EXPECT_EQ(detail.mergedAreaAt(row, kProject), (GridArea{row, kProject, row, kLastMirrored})) << row;
+    }
+    EXPECT_EQ(b.Table().Model().text(0, kMaterialSubtotal), FormatProjectTotal(d.m_projectTotal));
+    EXPECT_EQ(b.page->SummaryLabel()->text(), FormatPageSummary(price, area));
+    EXPECT_EQ(d.m_gridReady, 1);
+}
+
+}  // namespace budget_test

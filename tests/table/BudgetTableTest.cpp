@@ -1,0 +1,621 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <functional>
+
+#include "core/WindowMessages.h"
+#include "table/IMaterialListPricing.h"
+#include "tests/table/BudgetFixture.h"
+
+namespace {
+
+using namespace budget_test;
+using namespace BudgetCol;
+
+LibraryItem Pipes() {
+    return MakeItem("水管安装", "水电", "水电工程", {12.5f, 0.2f, 3.3f, 0.1f, 18, 0.15f, 0.05f});
+}
+LibraryItem Wires() { return MakeItem("电线布设", "水电", "水电工程", {8, 0.1f, 2.2f, 0, 15, 0.1f, 0.03f}); }
+LibraryItem Tiles() { return MakeItem("地面铺砖", "泥工", "泥工工程", {95, 0.2f, 16, 0.1f, 45, 0.1f, 0.06f}); }
+LibraryItem Doors() { return MakeItem("木门安装", "木工", "木工工程", {680, 0.15f, 0, 0, 120, 0.1f, 0}, 0.1f); }
+
+QString Text(BudgetPage& b, int index, int col) { return b.Table().Model().text(BudgetPage::G(index), col); }
+QString DetailText(BudgetPage& b, int index, int col) {
+    return b.detail->Model().text(BudgetPage::G(index) + 3, col);
+}
+
+// What the room editor's caller does after the measures of room row `index` changed.
+void ChangeRoomMeasures(BudgetPage& b, int index, float length, float width) {
+    CAppData& d = b.data;
+    TableRow& room = b.page->m_rows[static_cast<size_t>(index)];
+    d.m_buildingArea -= room.room.area;
+    d.m_projectTotal -= room.total;
+    room.room = MeasuredRoom(room.room.name, length, width, room.room.height, 0);
+    d.m_buildingArea += room.room.area;
+    b.page->RequantifyRoom(index);
+    d.m_projectTotal += b.Row(index).total;
+    b.page->UpdateHouseSummary(index, true);
+    b.page->UpdateSummary();
+}
+
+struct Step {
+    const char* what;
+    std::function<void(BudgetPage&)> act;
+    std::function<void(BudgetPage&)> check;
+};
+
+void EditStep(std::vector<Step>& steps, int col, const char* typed, const char* shown) {
+    steps.push_back({"edit", [=](BudgetPage& b) { b.Edit(1, col, QString::fromUtf8(typed)); },
+                     [=](BudgetPage& b) { EXPECT_EQ(Text(b, 1, col), QString::fromUtf8(shown)) << "column " << col; }});
+}
+
+std::vector<Step> Sequence() {
+    std::vector<Step> steps = {
+        {"room 主卧 4 x 5", [](BudgetPage& b) { b.AddRoom(Room("主卧", 4, 5)); },
+         [](BudgetPage& b) {
+             EXPECT_EQ(b.Rows(), 1);
+             EXPECT_EQ(b.data.m_projectTitle, QStringLiteral("新工程(总面积:20.00平米(1室))"));
+             EXPECT_EQ(b.Table().Model().text(0, kProject), b.data.m_projectTitle);
+         }},
+        {"first trade", [](BudgetPage& b) { b.AddItem(0, Pipes()); },
+         [](BudgetPage& b) {
+             EXPECT_EQ(Text(b, 1, kNumber), "1");
+             EXPECT_EQ(Text(b, 1, kQuantity), "20.00");
+             EXPECT_TRUE(b.page->m_hardwareChecked) << "the first money ticks the box";
+         }},
+        {"second trade", [](BudgetPage& b) { b.AddItem(0, Tiles()); },
+         [](BudgetPage& b) { EXPECT_EQ(Text(b, 2, kName), "地面铺砖"); }},
+        {"first trade again joins its run", [](BudgetPage& b) { b.AddItem(2, Wires()); },
+         [](BudgetPage& b) {
+             EXPECT_EQ(Text(b, 2, kName), "电线布设");
+             EXPECT_EQ(Text(b, 2, kNumber), "2");
+             EXPECT_EQ(Text(b, 3, kName), "地面铺砖");
+         }},
+        {"third row of the run", [](BudgetPage& b) { b.AddItem(1, Pipes()); },
+         [](BudgetPage& b) { EXPECT_EQ(Text(b, 3, kNumber), "3"); }},
+        {"room 卫生间 2 x 3", [](BudgetPage& b) { b.AddRoom(Room("卫生间", 2, 3)); },
+         [](BudgetPage& b) {
+             EXPECT_EQ(b.Rows(), 6);
+             EXPECT_EQ(b.data.m_projectTitle, QStringLiteral("新工程(总面积:26.00平米(1室1卫))"));
+         }},
+        {"items into the second room", [](BudgetPage& b) {
+             b.AddItem(5, Pipes());
+             b.AddItem(5, Doors());
+             b.AddItem(6, Wires());
+         },
+         [](BudgetPage& b) {
+             EXPECT_EQ(Text(b, 7, kName), "电线布设");
+             EXPECT_EQ(Text(b, 8, kName), "木门安装");
+             EXPECT_EQ(Text(b, 8, kNumber), "1");
+         }},
+        {"delete the first row of a run", [](BudgetPage& b) { b.DeleteAt(1); },
+         [](BudgetPage& b) {
+             EXPECT_EQ(Text(b, 1, kName), "电线布设");
+             EXPECT_EQ(Text(b, 1, kNumber), "1");
+             EXPECT_EQ(Text(b, 2, kNumber), "2");
+         }},
+    };
+    EditStep(steps, kName, "  换管  ", "换管");
+    EditStep(steps, kName, "", "换管");
+    EditStep(steps, kDesc, "新的说明", "新的说明");
+    EditStep(steps, kUnit, "米", "米");
+    EditStep(steps, kQuantity, "12.5", "12.50");
+    EditStep(steps, kQuantity, "", "12.50");
+    EditStep(steps, kLoss, "8", "8.00%");
+    EditStep(steps, kMain, "120", "120.00");
+    EditStep(steps, kMainProfit, "30", "30.00%");
+    EditStep(steps, kAux, "15", "15.00");
+    EditStep(steps, kAuxProfit, "", "0.00%");
+    EditStep(steps, kLabor, "66", "66.00");
+    EditStep(steps, kLaborProfit, "7", "7.00%");
+    const std::vector<Step> rest = {
+        {"requantify the second room", [](BudgetPage& b) { ChangeRoomMeasures(b, 4, 3, 3); },
+         [](BudgetPage& b) {
+             EXPECT_EQ(Text(b, 5, kQuantity), "9.00");
+             EXPECT_EQ(Text(b, 6, kQuantity), "9.00");
+             EXPECT_EQ(Text(b, 7, kQuantity), "0.90");
+         }},
+        {"profit override 10", [](BudgetPage& b) {
+             b.data.m_profitRate = QStringLiteral("10");
+             b.data.m_profitRateSet = true;
+             b.page->ApplyProfitOverride();
+         },
+         [](BudgetPage& b) {
+             for (const TableRow& r : b.page->m_rows) {
+                 if (r.kind != "construct") continue;
+                 EXPECT_FLOAT_EQ(r.construction.profit, 0.1f);
+                 EXPECT_FLOAT_EQ(r.construction.auxprofit, 0.1f);
+                 EXPECT_FLOAT_EQ(r.construction.laborprofit, 0.1f);
+             }
+         }},
+        {"untick the box", [](BudgetPage& b) { b.page->HardwareCheck()->click(); },
+         [](BudgetPage& b) { EXPECT_TRUE(b.page->HardwareCheck()->isChecked()) << "rows keep the surcharge"; }},
+        {"add after the override", [](BudgetPage& b) { b.AddItem(4, Tiles()); },
+         [](BudgetPage& b) { EXPECT_FLOAT_EQ(b.Row(8).construction.laborprofit, 0.1f); }},
+        {"delete the second room", [](BudgetPage& b) { b.DeleteAt(4); },
+         [](BudgetPage& b) {
+             EXPECT_EQ(b.Rows(), 4);
+             EXPECT_EQ(b.data.m_projectTitle, QStringLiteral("新工程(总面积:20平米(1室))"));
+         }},
+        {"delete the rows one by one", [](BudgetPage& b) {
+             while (b.Rows() > 1) b.DeleteAt(1);
+         },
+         [](BudgetPage& b) {
+             EXPECT_EQ(Text(b, 0, kUnit), FormatRoomSubtotal(0));
+             EXPECT_FALSE(b.page->m_hardwareChecked);
+             EXPECT_EQ(b.data.m_projectTotal, 0.0f);
+         }},
+        {"delete the last room", [](BudgetPage& b) { b.DeleteAt(0); },
+         [](BudgetPage& b) {
+             EXPECT_EQ(b.Rows(), 0);
+             EXPECT_EQ(b.data.m_buildingArea, 0.0f);
+         }},
+    };
+    steps.insert(steps.end(), rest.begin(), rest.end());
+    return steps;
+}
+
+TEST(BudgetSequence, EveryStepKeepsGridsSumsAndTotalsInStep) {
+    BudgetPage b;
+    b.data.m_libraryItems = {Pipes(), Wires(), Tiles(), Doors()};
+    for (const Step& step : Sequence()) {
+        SCOPED_TRACE(step.what);
+        step.act(b);
+        step.check(b);
+        ExpectConsistent(b);
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+}
+
+// ---- placement and numbering ----------------------------------------------------------------
+
+struct PlacementCase {
+    const char* name;
+    std::vector<const char*> kinds;  // trades of the room's rows, in order
+    const char* newKind;
+    int target;  // budget row index the add is aimed at
+    int expectedIndex;
+    int expectedNumber;
+};
+
+class Placement : public testing::TestWithParam<PlacementCase> {};
+
+TEST_P(Placement, PutsTheRowAfterItsTradeRun) {
+    const PlacementCase& c = GetParam();
+    BudgetPage b;
+    b.AddRoom(Room("客厅", 4, 4));
+    for (const char* kind : c.kinds) b.AddItem(0, MakeItem("项", kind, QString("工程") + kind, {1, 0, 1, 0, 1, 0, 0}));
+    b.AddRoom(Room("厨房", 2, 2));
+    b.AddItem(b.Rows() - 1, MakeItem("厨房项", "水电", "水电工程", {1, 0, 1, 0, 1, 0, 0}));
+
+    b.AddItem(c.target, MakeItem("新项", c.newKind, "新工程类", {2, 0, 2, 0, 2, 0, 0}));
+
+    ASSERT_EQ(b.Row(c.expectedIndex).construction.name, "新项");
+    EXPECT_EQ(Text(b, c.expectedIndex, kNumber), QString::number(c.expectedNumber));
+    ExpectConsistent(b);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rooms, Placement,
+    testing::Values(PlacementCase{"IntoRunBeforeNextTrade", {"水电", "泥工"}, "水电", 1, 2, 2},
+                    PlacementCase{"NewTradeAtRoomEnd", {"水电", "泥工"}, "木工", 2, 3, 1},
+                    PlacementCase{"TradeLetterCaseIgnored", {"Paint", "Wood"}, "PAINT", 0, 2, 2},
+                    PlacementCase{"EndOfLongerRun", {"水电", "水电", "泥工"}, "水电", 3, 3, 3},
+                    PlacementCase{"AboveTheTableMeansFirstRoom", {"水电"}, "水电", -3, 2, 2},
+                    PlacementCase{"EmptyRoom", {}, "水电", 0, 1, 1}),
+    [](const testing::TestParamInfo<PlacementCase>& info) { return std::string(info.param.name); });
+
+TEST(BudgetRows, TargetBelowTheTableGoesToTheLastRoom) {
+    BudgetPage b;
+    b.AddRoom(Room("主卧", 3, 3));
+    b.AddRoom(Room("次卧", 3, 3));
+    b.AddItem(50, Pipes());
+    ASSERT_EQ(b.Rows(), 3);
+    EXPECT_EQ(b.Row(2).kind, "construct");
+    EXPECT_EQ(b.Row(1).room.name, "次卧");
+}
+
+TEST(BudgetRows, DeletingTheFirstOfThreeRenumbersAndMergesTheRest) {
+    BudgetPage b;
+    b.AddRoom(Room("主卧", 3, 3));
+    for (const char* name : {"甲", "乙", "丙"}) b.AddItem(0, MakeItem(name, "水电", "水电工程", {1, 0, 0, 0, 1, 0, 0}));
+    b.AddItem(0, Tiles());
+    b.DeleteAt(1);
+    EXPECT_EQ(Text(b, 1, kName), "乙");
+    EXPECT_EQ(Text(b, 1, kNumber), "1");
+    EXPECT_EQ(Text(b, 2, kNumber), "2");
+    EXPECT_EQ(Text(b, 1, kProject), "水电工程");
+    EXPECT_EQ(b.detail->Model().mergedAreaAt(BudgetPage::G(1) + 3, kProject),
+              (GridArea{BudgetPage::G(1) + 3, kProject, BudgetPage::G(2) + 3, kProject}));
+    EXPECT_TRUE(b.Table().Model().cell(BudgetPage::G(1), kProject).locked);
+    ExpectConsistent(b);
+}
+
+TEST(BudgetRows, DeletingTheOnlyRowOfARoomLeavesAZeroSubtotal) {
+    BudgetPage b;
+    b.AddRoom(Room("主卧", 3, 3));
+    b.AddRoom(Room("厨房", 2, 2));
+    b.AddItem(0, Pipes());
+    b.AddItem(2, Tiles());
+    b.DeleteAt(1);
+    EXPECT_EQ(Text(b, 0, kUnit), QStringLiteral("结算：¥0.00 "));
+    EXPECT_EQ(DetailText(b, 0, kUnit), QStringLiteral("结算：¥0.00 "));
+    EXPECT_EQ(b.Row(0).total, 0.0f);
+    ExpectConsistent(b);
+}
+
+TEST(BudgetRows, RowsThatCannotBeAddedChangeNothingButTheModifiedMark) {
+    BudgetPage b;
+    b.AddItem(0, Pipes());  // no room yet
+    EXPECT_EQ(b.Rows(), 0);
+    EXPECT_EQ(b.data.m_modified, 1);
+    EXPECT_EQ(b.data.m_gridReady, 1);
+
+    b.AddRoom(Room("主卧", 3, 3));
+    b.data.m_modified = 0;
+    const int tableRows = b.Table().GetRows();
+    const int detailRows = b.detail->GetRows();
+    b.AddItem(0, MakeItem("零", "水电", "水电工程", {1, 0, 0, 0, 1, 0, 0}, 0));  // quantity 0
+    b.AddItem(0, MakeItem("负", "水电", "水电工程", {1, 0, 0, 0, 1, 0, 0}, -1));
+    EXPECT_EQ(b.Rows(), 1);
+    EXPECT_EQ(b.Table().GetRows(), tableRows);
+    EXPECT_EQ(b.detail->GetRows(), detailRows);
+    EXPECT_EQ(b.data.m_modified, 1);
+    EXPECT_EQ(b.data.m_gridReady, 1);
+    ExpectConsistent(b);
+}
+
+TEST(BudgetRows, ScratchSourcesTakeTheScratchItem) {
+    BudgetPage b;
+    b.AddRoom(Room("主卧", 3, 3));
+    b.page->m_currentItem = Tiles();
+    b.data.m_scratchRow.construction = Pipes();
+    b.data.m_scratchRow.construction.num = 7.5f;
+    b.page->AddItemRow(BudgetPage::G(0), ADD_ROW_KEEP_QUANTITY);
+    b.page->AddItemRow(BudgetPage::G(0), ADD_ROW_FROM_SCRATCH);
+    ASSERT_EQ(b.Rows(), 3);
+    EXPECT_EQ(b.Row(1).construction.name, "水管安装");
+    EXPECT_FLOAT_EQ(b.Row(1).construction.num, 7.5f) << "kept";
+    EXPECT_FLOAT_EQ(b.Row(2).construction.num, 9.0f) << "computed from the room";
+    ExpectConsistent(b);
+}
+
+TEST(BudgetRows, SelectedRowsOutsideTheTableChangeNothing) {
+    BudgetPage b;
+    b.AddRoom(Room("主卧", 3, 3));
+    b.AddItem(0, Pipes());
+    const float total = b.data.m_projectTotal;
+    for (int g : {-5, 0, 2, BudgetPage::G(2), 999}) {
+        b.page->m_selectedGridRow = g;
+        b.page->DeleteRow();
+        b.page->RefreshSelectedRow();
+    }
+    b.page->m_selectedGridRow = BudgetPage::G(0);  // a room is not re-rendered as an item
+    b.page->RefreshSelectedRow();
+    EXPECT_EQ(b.Rows(), 2);
+    EXPECT_EQ(b.data.m_projectTotal, total);
+    EXPECT_TRUE(b.prompts.empty());
+    ExpectConsistent(b);
+}
+
+TEST(BudgetRows, RefreshShowsTheReplacedItemAndMovesItsMoney) {
+    BudgetPage b;
+    b.AddRoom(Room("主卧", 3, 3));
+    b.AddItem(0, Pipes());
+    b.AddItem(0, Tiles());
+    ConstructionItem replaced = Wires();
+    replaced.num = 4;  // the sync keeps the row's own quantity, cut to a whole number
+    b.page->m_rows[1].construction = replaced;
+    b.page->m_selectedGridRow = BudgetPage::G(1);
+    b.page->RefreshSelectedRow();
+    EXPECT_EQ(Text(b, 1, kName), "电线布设");
+    EXPECT_EQ(DetailText(b, 1, kQuantity), "4.00");
+    ExpectConsistent(b);
+}
+
+struct PromptCase {
+    int answer;
+    bool deleted;
+};
+
+class RoomDeletionPrompt : public testing::TestWithParam<PromptCase> {};
+
+TEST_P(RoomDeletionPrompt, OnlyOkDeletes) {
+    BudgetPage b;
+    b.AddRoom(Room("主卧", 3, 3));
+    b.AddItem(0, Pipes());
+    b.AddRoom(Room("厨房", 2, 2));
+    b.AddItem(2, Tiles());
+    b.promptAnswer = GetParam().answer;
+    b.DeleteAt(0);
+    ASSERT_EQ(b.prompts.size(), 1u);
+    EXPECT_EQ(b.prompts[0].kind, 3);
+    EXPECT_EQ(b.prompts[0].buttons, 7);
+    EXPECT_EQ(b.Rows(), GetParam().deleted ? 2 : 4);
+    EXPECT_FLOAT_EQ(b.data.m_buildingArea, GetParam().deleted ? 4.0f : 13.0f);
+    ExpectConsistent(b);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, RoomDeletionPrompt,
+                         testing::Values(PromptCase{1, true}, PromptCase{2, false}, PromptCase{7, false},
+                                         PromptCase{0, false}));
+
+TEST(BudgetRows, DeletingTheLastRoomWithTheSurchargeBringsTheTotalToZero) {
+    BudgetPage b;
+    b.AddRoom(Room("主卧", 3, 3));
+    b.AddItem(0, Pipes());
+    ASSERT_TRUE(b.page->m_hardwareChecked);
+    b.DeleteAt(0);
+    EXPECT_EQ(b.data.m_projectTotal, 0.0f);
+    EXPECT_FALSE(b.page->HardwareCheck()->isChecked());
+    EXPECT_EQ(b.Table().Model().text(0, kMaterialSubtotal), QStringLiteral("总价：0.00元"));
+    ExpectConsistent(b);
+}
+
+// ---- rooms and the house summary ------------------------------------------------------------
+
+TEST(HouseSummary, CountsRoomsByNameAndDropsDecimalsOnRemoval) {
+    BudgetPage b;
+    b.page->UpdateHouseSummary(-1, false);
+    EXPECT_EQ(b.data.m_projectTitle, QStringLiteral("新工程(总面积:0.00平米)"));
+    b.AddRoom(Room("主卧", 0, 0));
+    b.AddRoom(Room("卫生间", 0, 0));
+    EXPECT_EQ(b.data.m_houseSummary, QStringLiteral("(总面积:0.00平米(1室1卫))"));
+    EXPECT_EQ(b.Table().Model().text(0, kProject), QStringLiteral("新工程(总面积:0.00平米(1室1卫))"));
+    b.AddRoom(Room("餐厅", 2.25f, 2));
+    b.AddRoom(Room("书房", 1, 1));
+    EXPECT_EQ(b.data.m_houseSummary, QStringLiteral("(总面积:5.50平米(1室1厅1卫))"));
+    b.DeleteAt(0);
+    EXPECT_EQ(b.data.m_houseSummary, QStringLiteral("(总面积:6平米(1厅1卫))"));
+}
+
+struct KindCase {
+    const char* name;
+    RoomKind kind;
+};
+
+TEST(HouseSummary, FirstMatchingWordDecidesTheKind) {
+    const KindCase cases[] = {{"客厅", RoomKind::LivingRoom}, {"主卫生间", RoomKind::Bathroom},
+                              {"厨房", RoomKind::Kitchen},    {"次卧", RoomKind::Bedroom},
+                              {"阳台", RoomKind::Balcony},    {"书房", RoomKind::Other},
+                              {"卧室厅", RoomKind::LivingRoom}, {"厨房阳台", RoomKind::Kitchen}};
+    for (const KindCase& c : cases) EXPECT_EQ(RoomKindOfName(QString::fromUtf8(c.name)), c.kind) << c.name;
+}
+
+TEST(HouseSummary, RoomRowsShowAreaLabelAndLockTheirBillRow) {
+    BudgetPage b;
+    b.AddRoom(Room("主卧", 3.5f, 4));
+    EXPECT_EQ(DetailText(b, 0, kDesc), QStringLiteral("面积:14.00平米"));
+    EXPECT_EQ(DetailText(b, 0, kProject), QStringLiteral("主卧"));
+    EXPECT_EQ(b.Table().GetRowHeight(BudgetPage::G(0)), 30);
+    EXPECT_EQ(b.detail->GetRowHeight(BudgetPage::G(0) + 3), 25);
+    EXPECT_TRUE(b.detail->Model().cell(BudgetPage::G(0) + 3, kName).locked);
+    EXPECT_TRUE(b.Table().Model().cell(BudgetPage::G(0), kUnit).locked);
+    EXPECT_EQ(b.Table().Model().cell(BudgetPage::G(0), kOperation).imageKey, QStringLiteral("del_Dark"));
+    ExpectConsistent(b);
+}
+
+// ---- pricing -----------------------------------------------------------------------------------
+
+TEST(Pricing, SurchargeJoinsTotalAndPricePerSquareMetre) {
+    BudgetPage b;
+    b.AddRoom(Room("客厅", 8, 10));
+    b.AddItem(0, MakeItem("人工", "杂项", "杂项工程", {0, 0, 0, 0, 12.5f, 0, 0}));
+    ASSERT_FLOAT_EQ(b.Row(1).total, 1000.0f);
+    EXPECT_EQ(b.Table().Model().text(0, kMaterialSubtotal), QStringLiteral("总价：1371.88元"));
+    EXPECT_EQ(b.detail->Model().text(DetailPriceRow(2), kProject), QStringLiteral("每平方米价格: ¥17.15 元 "));
+    EXPECT_EQ(b.page->SummaryLabel()->text(), QStringLiteral("(综合单价 :¥17.15元/平米，面积:80.00平米)"));
+    EXPECT_EQ(b.detail->Model().text(DetailTotalRow(2), kProject),
+              QStringLiteral("工程总价: ¥1371.88 元=材料(含五金工具耗材、包装损耗)371.88元 + 人工1000.00元"));
+    EXPECT_EQ(Text(b, 0, kUnit), QStringLiteral("结算：¥1000.00 ")) << "the surcharge is in no room";
+}
+
+TEST(Pricing, TheBoxFollowsTheRowsAndIgnoresFloatResidue) {
+    BudgetPage b;
+    // At start-up the main window ticks the box of the empty table once.
+    b.page->HardwareCheck()->click();
+    EXPECT_FALSE(b.page->HardwareCheck()->isChecked());
+    EXPECT_EQ(b.data.m_projectTotal, 0.0f);
+
+    b.AddRoom(Room("主卧", 3.3f, 2.7f));
+    for (int i = 0; i < 12; ++i) b.AddItem(0, MakeItem("项", "漆", "油漆工程", {0.1f, 0.3f, 0.7f, 0.1f, 1.1f, 0.3f, 0.07f}));
+    EXPECT_TRUE(b.page->HardwareCheck()->isChecked());
+    while (b.Rows() > 1) b.DeleteAt(b.Rows() - 1);
+    EXPECT_FALSE(b.page->HardwareCheck()->isChecked());
+    EXPECT_EQ(b.data.m_projectTotal, 0.0f);
+    EXPECT_FALSE(b.detail->Model().text(DetailTotalRow(1), kProject).contains("-0.00"));
+    b.AddItem(0, Pipes());
+    EXPECT_TRUE(b.page->HardwareCheck()->isChecked());
+    ExpectConsistent(b);
+}
+
+TEST(Pricing, WithoutFloorAreaThePriceIsZero) {
+    BudgetPage b;
+    b.AddRoom(Room("主卧", 0, 0));
+    b.AddItem(0, MakeItem("自定义项", "杂项", "杂项工程", {10, 0, 0, 0, 0, 0, 0}));
+    ASSERT_EQ(b.Rows(), 2) << "custom items count once";
+    EXPECT_EQ(b.detail->Model().text(DetailPriceRow(2), kProject), QStringLiteral("每平方米价格: ¥0.00 元 "));
+    ExpectConsistent(b);
+}
+
+struct EditCase {
+    const char* name;
+    int col;
+    const char* typed;
+    const char* shown;
+    std::function<void(const ConstructionItem&)> check;
+};
+
+class CellEdit : public testing::TestWithParam<EditCase> {};
+
+// One room of 4 m² with one item: main 100 at 20 %, aux 10 at 10 %, labour 30 at 10 %, loss 5 %.
+TEST_P(CellEdit, StoresTheValueShowsItInBothGridsAndReprices) {
+    const EditCase& c = GetParam();
+    BudgetPage b;
+    b.AddRoom(Room("主卧", 2, 2));
+    b.AddItem(0, MakeItem("铺砖", "泥工", "泥工工程", {100, 0.2f, 10, 0.1f, 30, 0.1f, 0.05f}));
+    b.data.m_listsDirty = 0;
+    b.Edit(1, c.col, QString::fromUtf8(c.typed));
+    EXPECT_EQ(Text(b, 1, c.col), QString::fromUtf8(c.shown));
+    EXPECT_EQ(DetailText(b, 1, c.col), QString::fromUtf8(c.shown));
+    c.check(b.Row(1).construction);
+    EXPECT_EQ(b.data.m_listsDirty, 1);
+    ExpectConsistent(b);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Columns, CellEdit,
+    testing::Values(
+        EditCase{"MainPriceDropsItsProfit", kMain, "120", "120.00",
+                 [](const ConstructionItem& c) {
+                     EXPECT_EQ(c.main, 120.0f);
+                     EXPECT_EQ(c.profit, 0.0f);
+                 }},
+        EditCase{"AuxPriceDropsItsProfit", kAux, "15", "15.00",
+                 [](const ConstructionItem& c) {
+                     EXPECT_EQ(c.auxiliary, 15.0f);
+                     EXPECT_EQ(c.auxprofit, 0.0f);
+                 }},
+        EditCase{"LabourPriceDropsItsProfit", kLabor, "45.5", "45.50",
+                 [](const ConstructionItem& c) {
+                     EXPECT_EQ(c.laborcost, 45.5f);
+                     EXPECT_EQ(c.laborprofit, 0.0f);
+                 }},
+        EditCase{"LossIsAPercentage", kLoss, "5", "5.00%", [](const ConstructionItem& c) { EXPECT_FLOAT_EQ(c.loss, 0.05f); }},
+        EditCase{"TooLargeBecomesOne", kQuantity, "150000", "1.00", [](const ConstructionItem& c) { EXPECT_EQ(c.num, 1.0f); }},
+        EditCase{"NegativeBecomesOne", kLoss, "-5", "1.00%", [](const ConstructionItem& c) { EXPECT_FLOAT_EQ(c.loss, 0.01f); }},
+        EditCase{"NotANumberIsZero", kQuantity, "abc", "0.00", [](const ConstructionItem& c) { EXPECT_EQ(c.num, 0.0f); }},
+        EditCase{"LeadingNumberIsRead", kQuantity, " 3.5平米 ", "3.50", [](const ConstructionItem& c) { EXPECT_EQ(c.num, 3.5f); }},
+        EditCase{"ProfitColumnOnlyShows", kMainProfit, "30", "30.00%",
+                 [](const ConstructionItem& c) { EXPECT_FLOAT_EQ(c.profit, 0.2f); }},
+        EditCase{"EmptiedQuantityComesBack", kQuantity, "  ", "4.00", [](const ConstructionItem& c) { EXPECT_EQ(c.num, 4.0f); }},
+        EditCase{"EmptiedPriceComesBack", kMain, "", "120.00", [](const ConstructionItem& c) { EXPECT_EQ(c.main, 100.0f); }},
+        EditCase{"EmptiedProfitShowsTheRate", kLaborProfit, "", "10.00%",
+                 [](const ConstructionItem& c) { EXPECT_FLOAT_EQ(c.laborprofit, 0.1f); }},
+        EditCase{"NameIsTrimmed", kName, "  地砖  ", "地砖", [](const ConstructionItem& c) { EXPECT_EQ(c.name, "地砖"); }},
+        EditCase{"EmptiedNameComesBack", kName, "", "铺砖", [](const ConstructionItem& c) { EXPECT_EQ(c.name, "铺砖"); }},
+        EditCase{"Description", kDesc, "新说明", "新说明", [](const ConstructionItem& c) { EXPECT_EQ(c.desc, "新说明"); }},
+        EditCase{"Unit", kUnit, "项", "项", [](const ConstructionItem& c) { EXPECT_EQ(c.unit, "项"); }}),
+    [](const testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
+
+TEST(Pricing, EmptyingAQuantityLeavesTheMoneyAlone) {
+    BudgetPage b;
+    b.AddRoom(Room("主卧", 2, 2));
+    b.AddItem(0, Tiles());
+    const float total = b.data.m_projectTotal;
+    const QString money = Text(b, 1, kTotal);
+    b.Edit(1, kQuantity, "");
+    EXPECT_EQ(b.data.m_projectTotal, total);
+    EXPECT_EQ(Text(b, 1, kTotal), money);
+}
+
+TEST(Pricing, EditsOutsideTheRowsOrWhileRewritingChangeNothing) {
+    BudgetPage b;
+    b.AddRoom(Room("主卧", 2, 2));
+    b.AddItem(0, Tiles());
+    const TableRow before = b.Row(1);
+    struct Case {
+        int row;
+        int col;
+        int ready;
+    };
+    const Case cases[] = {{BudgetPage::G(1), kQuantity, 0}, {BudgetPage::G(1), kOperation, 1},
+                          {BudgetPage::G(0), kQuantity, 1}, {1, kQuantity, 1},
+                          {-1, kQuantity, 1},               {BudgetPage::G(1), -1, 1},
+                          {BudgetPage::G(9), kQuantity, 1}, {BudgetPage::G(1), kProject, 1}};
+    for (const Case& c : cases) {
+        b.Table().Cell(BudgetPage::G(1), kQuantity).SetText("9");
+        b.data.m_gridReady = c.ready;
+        b.data.m_listsDirty = 0;
+        b.page->OnGridCellEdited(c.row, c.col);
+        EXPECT_EQ(b.data.m_listsDirty, 1) << c.row << "," << c.col;
+        EXPECT_EQ(b.Row(1).construction.num, before.construction.num) << c.row << "," << c.col;
+    }
+    b.Table().Cell(BudgetPage::G(1), kQuantity).SetText(FormatAmount(before.construction.num));
+    b.data.m_gridReady = 1;
+    ExpectConsistent(b);
+}
+
+class FakeListPricing : public IMaterialListPricing {
+public:
+    void RefreshMainTotalsForProfit() override { calls.push_back("main"); }
+    void RefreshAuxTotalsForProfit() override { calls.push_back("aux"); }
+    std::vector<std::string> calls;
+};
+
+TEST(Pricing, ProfitOverrideRepricesRowsSummaryAndLists) {
+    BudgetPage b;
+    FakeListPricing lists;
+    b.page->SetMaterialListPricing(&lists);
+    b.AddRoom(Room("主卧", 3, 3));
+    b.AddItem(0, Pipes());
+    b.AddItem(0, Tiles());
+    b.AddRoom(Room("厨房", 2, 2));
+    b.AddItem(3, Doors());
+
+    b.page->ApplyProfitOverride();  // no rate set: rates stay, money is recomputed
+    EXPECT_FLOAT_EQ(b.Row(1).construction.profit, 0.2f);
+    EXPECT_EQ(lists.calls, (std::vector<std::string>{"main", "aux"}));
+
+    b.data.m_profitRate = QStringLiteral("10");
+    b.data.m_profitRateSet = true;
+    SendMessage(b.page.get(), WM_TABLE_COMMAND, 0, TABLE_CMD_APPLY_PROFIT);
+    float labor = 0;
+    for (int i : {1, 2, 4}) {
+        const ConstructionItem& c = b.Row(i).construction;
+        EXPECT_FLOAT_EQ(c.profit, 0.1f);
+        EXPECT_FLOAT_EQ(c.auxprofit, 0.1f);
+        EXPECT_FLOAT_EQ(c.laborprofit, 0.1f);
+        EXPECT_EQ(Text(b, i, kLabor), FormatAmount(c.laborcost * 1.1f));
+        labor += b.Row(i).laborSubtotal;
+    }
+    EXPECT_NEAR(b.data.m_laborTotal, labor, 0.01);
+    EXPECT_TRUE(b.detail->Model().text(DetailTotalRow(5), kProject).endsWith("人工" + FormatAmount(b.data.m_laborTotal) + "元"));
+    EXPECT_EQ(lists.calls.size(), 4u);
+    ExpectConsistent(b);
+
+    b.AddItem(0, Wires());
+    EXPECT_FLOAT_EQ(b.Row(2).construction.auxprofit, 0.1f) << "new rows take the override";
+    ExpectConsistent(b);
+}
+
+TEST(Pricing, RequantifyingKeepsOldQuantitiesTheEngineCannotReplace) {
+    BudgetPage b;
+    const LibraryItem shrinking = MakeItem("找平", "泥工", "泥工工程", {5, 0, 0, 0, 5, 0, 0}, -1);
+    LibraryItem asAdded = shrinking;
+    asAdded.currentAmount.Area = 1;
+    b.data.m_libraryItems = {Tiles(), shrinking};
+    b.AddRoom(Room("主卧", 3, 3));
+    b.AddItem(0, Tiles());
+    b.AddItem(0, asAdded);
+    b.AddItem(0, MakeItem("不在库中", "木工", "木工工程", {5, 0, 0, 0, 5, 0, 0}));
+    ChangeRoomMeasures(b, 0, 4, 5);
+    EXPECT_EQ(b.Row(1).construction.num, 20.0f);
+    EXPECT_EQ(b.Row(2).construction.num, 9.0f) << "a negative result keeps the quantity";
+    EXPECT_EQ(b.Row(3).construction.num, 1.0f) << "an item missing from the library counts once";
+    ExpectConsistent(b);
+}
+
+// ---- texts -------------------------------------------------------------------------------------
+
+TEST(BudgetTexts, TwoDecimalsWithoutNegativeZero) {
+    struct Case {
+        QString shown;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {FormatAmount(-0.001f), "0.00"},
+        {FormatMoney(-0.004f), "¥0.00"},
+        {FormatAmount(-0.006f), "-0.01"},
+        {FormatRate(0.05f), "5.00%"},
+        {FormatRoomSubtotal(12.345f), "结算：¥12.35 "},
+        {FormatProjectTotal(1371.88f), "总价：1371.88元"},
+        {FormatPageSummary(0, 0), "(综合单价 :¥0.00元/平米，面积:0.00平米)"},
+        {HouseSummaryText(12.4f, RoomCounts{}, 0), "(总面积:12平米)"},
+        {HouseSummaryText(80, RoomCounts{2, 1, 1, 1, 1}, 2), "(总面积:80.00平米(2室1厅1厨1卫1阳台))"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.shown, QString::fromUtf8(c.expected));
+}
+
+}  // namespace
