@@ -32,6 +32,7 @@ void CAppData::WriteAreaIcon(const QString& text, const QString& fileName) {
 }
 
 void CAppData::WritePenIcon(const QString& text, int variant) {
-    const QString source = variant == 1 ? QStringLiteral("icon_Pen_back.bmp") : QStringLiteral("icon_Pen_back2.bmp");
+    const QString source =
+        variant == 1 ? QStringLiteral("icon_Pen_back.bmp") : QStringLiteral("icon_Pen_back2.bmp");
     DrawLabelBitmap(JoinPath(m_programDir, source), m_labelIconPath, text, 20, QPoint(43, 3));
 }

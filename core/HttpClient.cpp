@@ -30,7 +30,8 @@ void RunExchange(const HttpRequest& request, HttpReply& result) {
     networkRequest.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     for (const auto& header : request.headers) networkRequest.setRawHeader(header.first, header.second);
 
-    std::unique_ptr<QNetworkReply> reply(manager.sendCustomRequest(networkRequest, request.method, request.body));
+    std::unique_ptr<QNetworkReply> reply(
+        manager.sendCustomRequest(networkRequest, request.method, request.body));
     QEventLoop loop;
     QTimer connectTimer;
     QTimer totalTimer;

@@ -31,9 +31,9 @@ struct HttpRequest {
 };
 
 struct HttpReply {
-    int status = 0;    // HTTP status code; 0 when no status line arrived
-    QByteArray body;   // as far as it arrived
-    QString error;     // why the exchange did not complete; empty when it did
+    int status = 0;   // HTTP status code; 0 when no status line arrived
+    QByteArray body;  // as far as it arrived
+    QString error;    // why the exchange did not complete; empty when it did
     bool timedOut = false;
 
     // A complete exchange with a 2xx status.

@@ -11,7 +11,8 @@ namespace {
 // The label font: the design's face where it is installed, else a CJK face of the system.
 QFont LabelFont(int lineHeight) {
     QFont font;
-    font.setFamilies({QStringLiteral("微软雅黑"), QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans")});
+    font.setFamilies(
+        {QStringLiteral("微软雅黑"), QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans")});
     font.setWeight(QFont::Normal);
     font.setStyleStrategy(QFont::PreferQuality);
     // The height is that of the whole line (ascent plus descent), not of the em square.
@@ -25,8 +26,8 @@ QFont LabelFont(int lineHeight) {
 
 }  // namespace
 
-bool DrawLabelBitmap(const QString& sourcePath, const QString& targetPath, const QString& text, int fontHeight,
-                     QPoint origin) {
+bool DrawLabelBitmap(const QString& sourcePath, const QString& targetPath, const QString& text,
+                     int fontHeight, QPoint origin) {
     QImage image;
     if (!image.load(sourcePath, "BMP") || image.isNull()) return false;
     // Palette images are drawn in true colour; the written file is then a 24-bit bitmap.

@@ -9,5 +9,5 @@
 // top left of its line at `origin` and a line height of `fontHeight` pixels, and writes the result
 // as a bitmap file of the source's size to `targetPath` (replacing it atomically). False, and no
 // file written, when the source cannot be read or the target cannot be written.
-bool DrawLabelBitmap(const QString& sourcePath, const QString& targetPath, const QString& text, int fontHeight,
-                     QPoint origin);
+bool DrawLabelBitmap(const QString& sourcePath, const QString& targetPath, const QString& text,
+                     int fontHeight, QPoint origin);

@@ -1,5 +1,8 @@
 #include "core/TemplateFormat.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 
 #include "core/XmlAttr.h"
@@ -48,44 +51,62 @@ constexpr PriceNumber kPriceNumbers[] = {
     {u"laborprofit=", &ConstructionItem::laborprofit, 2, u"  "},
 };
 
-struct MaterialText {
+// The attributes of a material that map straight onto its fields (text or number).
+struct MaterialField {
     QStringView attr;
-    QString MaterialLine::*member;
+    QString MaterialLine::*text;
+    float MaterialLine::*number;
 };
 
-constexpr MaterialText kMaterialTexts[] = {
-    {u"kind=", &MaterialLine::kind},         {u"serial=", &MaterialLine::serial},
-    {u"model=", &MaterialLine::model},       {u"classify=", &MaterialLine::classify},
-    {u"unit=", &MaterialLine::unit},         {u"pack_unit=", &MaterialLine::pack_unit},
-    {u"brand=", &MaterialLine::brand},       {u"desc=", &MaterialLine::desc},
-    {u"goods_id=", &MaterialLine::goods_id}, {u"goods_id_type=", &MaterialLine::goods_id_type},
+constexpr MaterialField kMaterialFields[] = {
+    {u"kind=", &MaterialLine::kind, nullptr},
+    {u"serial=", &MaterialLine::serial, nullptr},
+    {u"model=", &MaterialLine::model, nullptr},
+    {u"classify=", &MaterialLine::classify, nullptr},
+    {u"unit=", &MaterialLine::unit, nullptr},
+    {u"pack_unit=", &MaterialLine::pack_unit, nullptr},
+    {u"price=", nullptr, &MaterialLine::price},
+    {u"num=", nullptr, &MaterialLine::num},
+    {u"pack_num=", nullptr, &MaterialLine::pack_num},
+    {u"brand=", &MaterialLine::brand, nullptr},
+    {u"desc=", &MaterialLine::desc, nullptr},
+    {u"goods_id=", &MaterialLine::goods_id, nullptr},
+    {u"goods_id_type=", &MaterialLine::goods_id_type, nullptr},
 };
 
-struct MaterialNumber {
-    QStringView attr;
-    float MaterialLine::*member;
-};
+// The names an element reader looks up at once: `leading` ones, then those of a field table.
+template <size_t Lead, typename Field, size_t Count>
+constexpr std::array<QStringView, Lead + Count> AttrNames(std::array<QStringView, Lead> leading,
+                                                          const Field (&fields)[Count]) {
+    std::array<QStringView, Lead + Count> names{};
+    for (size_t i = 0; i < Lead; ++i) names[i] = leading[i];
+    for (size_t i = 0; i < Count; ++i) names[Lead + i] = fields[i].attr;
+    return names;
+}
 
-constexpr MaterialNumber kMaterialNumbers[] = {
-    {u"price=", &MaterialLine::price},
-    {u"num=", &MaterialLine::num},
-    {u"pack_num=", &MaterialLine::pack_num},
-};
+enum AmountAttr { kAmountSerial, kAmountDefault, kAmountRoomName, kAmountFirstNumber };
+constexpr auto kAmountAttrs = AttrNames<3>({u"serial=", u"bDefault=", u"RoomName="}, kAmountNumbers);
+enum BrandAttr { kBrandUnit, kBrandFirstNumber };
+constexpr auto kBrandAttrs = AttrNames<1>({u"unit="}, kPriceNumbers);
+enum MaterialAttr { kMaterialName, kMaterialId, kMaterialSelect, kMaterialFirstField };
+constexpr auto kMaterialAttrs = AttrNames<3>({u"name=", u"id=", u"bSelect="}, kMaterialFields);
+static_assert(kMaterialAttrs.size() <= XmlAttrIndex::kMaxNames);
 
 const QString kMainMaterialClass = QStringLiteral("主材");
 
 // ---------------------------------------------------------------- reading
 
-// End of the element that starts at `from`: its `closing` tag, or when that is missing before the
-// next sibling (`nextOpening`) or `limit`, that sibling or the limit. Both searches stop at the
-// next sibling, so reading a run of unclosed elements stays linear.
+// End of the element that starts at `from`: its `closing` tag, or when that is missing, the next
+// sibling (`opening`) or `limit`. One pass over the element's tags, so reading a run of unclosed
+// elements stays linear.
 qsizetype RangeEnd(QStringView text, qsizetype from, qsizetype limit, QStringView closing,
-                   QStringView nextOpening) {
+                   QStringView opening) {
     const QStringView range = text.first(limit);
-    qsizetype end = range.indexOf(nextOpening, from + 1);
-    if (end < 0) end = limit;
-    const qsizetype close = range.first(end).indexOf(closing, from);
-    return close >= 0 ? close : end;
+    for (qsizetype tag = FindText(range, u"<", from + 1); tag >= 0; tag = FindText(range, u"<", tag + 1)) {
+        const QStringView rest = range.sliced(tag);
+        if (rest.startsWith(closing) || rest.startsWith(opening)) return tag;
+    }
+    return limit;
 }
 
 // The room-type slot that an amount line's serial selects, or -1 when the serial is not an
@@ -96,28 +117,28 @@ int SlotOfSerial(float serial) {
 }
 
 QuantityFormula ReadAmountLine(QStringView element) {
+    const XmlAttrIndex attrs(element, kAmountAttrs);
     QuantityFormula line;
-    line.serial = GetXmlAttrNumber(element, u"serial=");
-    line.bDefault = GetXmlAttrNumber(element, u"bDefault=");
-    line.RoomName = GetXmlAttrText(element, u"RoomName=");
-    for (const AmountNumber& field : kAmountNumbers) line.*field.member = GetXmlAttrNumber(element, field.attr);
+    line.serial = attrs.Number(kAmountSerial);
+    line.bDefault = attrs.Number(kAmountDefault);
+    line.RoomName = attrs.Text(kAmountRoomName);
+    int index = kAmountFirstNumber;
+    for (const AmountNumber& field : kAmountNumbers) line.*field.member = attrs.Number(index++);
     if (line.RoomName.isEmpty() && SlotOfSerial(line.serial) > 0)
         line.RoomName = RoomTypeName(static_cast<int>(line.serial));
     return line;
 }
 
 // Amount lines are the amount elements before the brand element.
-void ReadAmountLines(QStringView block, ConstructionItem& item) {
-    qsizetype limit = block.indexOf(u"<brand");
-    if (limit < 0) limit = block.size();
-    const QStringView region = block.first(limit);
-    qsizetype pos = region.indexOf(u"<amount");
+void ReadAmountLines(QStringView block, qsizetype brandPos, ConstructionItem& item) {
+    const QStringView region = block.first(brandPos < 0 ? block.size() : brandPos);
+    qsizetype pos = FindText(region, u"<amount");
     while (pos >= 0) {
-        const qsizetype next = region.indexOf(u"<amount", pos + 1);
+        const qsizetype next = FindText(region, u"<amount", pos + 1);
         const QStringView element = region.first(next < 0 ? region.size() : next);
         // Written self-closed; older files close it with a tag of its own.
-        const qsizetype selfClosed = element.indexOf(u"/>", pos);
-        const qsizetype closeTag = element.indexOf(u"</amount>", pos);
+        const qsizetype selfClosed = FindText(element, u"/>", pos);
+        const qsizetype closeTag = FindText(element, u"</amount>", pos);
         qsizetype end = selfClosed;
         if (end < 0 || (closeTag >= 0 && closeTag < end)) end = closeTag;
         if (end < 0) break;
@@ -131,30 +152,35 @@ void ReadAmountLines(QStringView block, ConstructionItem& item) {
     item.currentAmount = defaultLine == kNoAmountLine ? QuantityFormula{} : item.amounts[defaultLine];
 }
 
-void ReadPrices(QStringView block, ConstructionItem& item) {
-    const qsizetype pos = block.indexOf(u"<brand");
+void ReadPrices(QStringView block, qsizetype pos, ConstructionItem& item) {
     if (pos < 0) return;
-    const QStringView element = ElementView(block, pos, block.size());
-    item.unit = GetXmlAttrText(element, u"unit=");
-    for (const PriceNumber& field : kPriceNumbers) item.*field.member = GetXmlAttrNumber(element, field.attr);
+    const XmlAttrIndex attrs(ElementView(block, pos, block.size()), kBrandAttrs);
+    item.unit = attrs.Text(kBrandUnit);
+    int index = kBrandFirstNumber;
+    for (const PriceNumber& field : kPriceNumbers) item.*field.member = attrs.Number(index++);
 }
 
 MaterialLine ReadMaterial(QStringView element) {
+    const XmlAttrIndex attrs(element, kMaterialAttrs);
     MaterialLine material;
-    for (const MaterialText& field : kMaterialTexts) material.*field.member = GetXmlAttrText(element, field.attr);
-    for (const MaterialNumber& field : kMaterialNumbers)
-        material.*field.member = GetXmlAttrNumber(element, field.attr);
-    material.name = GetXmlAttrText(element, element.contains(u"name=") ? u"name=" : u"id=");
-    if (element.contains(u"bSelect=")) material.bSelect = TruncateToInt(GetXmlAttrNumber(element, u"bSelect="));
+    int index = kMaterialFirstField;
+    for (const MaterialField& field : kMaterialFields) {
+        if (field.text != nullptr) material.*field.text = attrs.Text(index);
+        if (field.number != nullptr) material.*field.number = attrs.Number(index);
+        ++index;
+    }
+    material.name = attrs.Text(attrs.Has(kMaterialName) ? kMaterialName : kMaterialId);
+    if (attrs.Has(kMaterialSelect)) material.bSelect = TruncateToInt(attrs.Number(kMaterialSelect));
     return material;
 }
 
 void ReadMaterials(QStringView block, ConstructionItem& item) {
-    qsizetype pos = block.indexOf(u"<mt");
+    qsizetype pos = FindText(block, u"<mt");
     while (pos >= 0) {
         const MaterialLine material = ReadMaterial(ElementView(block, pos, block.size()));
-        (material.classify == kMainMaterialClass ? item.mainMaterials : item.auxiliaryMaterials).append(material);
-        pos = block.indexOf(u"<mt", pos + 3);
+        (material.classify == kMainMaterialClass ? item.mainMaterials : item.auxiliaryMaterials)
+            .append(material);
+        pos = FindText(block, u"<mt", pos + 3);
     }
 }
 
@@ -164,8 +190,9 @@ LibraryItem ReadItem(QStringView block, const LibraryItem& projectFields) {
     item.constructionId = GetXmlAttrText(tag, u"id=");
     item.name = GetXmlAttrText(tag, u"name=");
     item.desc = GetXmlAttrText(tag, u"desc=");
-    ReadAmountLines(block, item);
-    ReadPrices(block, item);
+    const qsizetype brandPos = FindText(block, u"<brand");
+    ReadAmountLines(block, brandPos, item);
+    ReadPrices(block, brandPos, item);
     ReadMaterials(block, item);
     return item;
 }
@@ -190,90 +217,146 @@ qsizetype ReadProject(QStringView text, qsizetype pos, TemplateLibrary& library)
     projectFields.kind = GetXmlAttrText(tag, u"kind=");
     library.projects.append({projectFields.kind, projectFields.projectName});
 
-    qsizetype itemPos = text.first(end).indexOf(u"<construction", pos);
+    qsizetype itemPos = FindText(text.first(end), u"<construction", pos);
     while (itemPos >= 0) {
         const qsizetype itemEnd = RangeEnd(text, itemPos, end, u"</construction>", u"<construction");
         const LibraryItem item = ReadItem(text.mid(itemPos, itemEnd - itemPos), projectFields);
         library.items.append(item);
         AddToRoomTypeLists(item, library);
-        itemPos = text.first(end).indexOf(u"<construction", itemEnd);
+        itemPos = FindText(text.first(end), u"<construction", itemEnd);
     }
     return end;
 }
 
 QStringList ReadRoomNames(QStringView text, const QStringList& defaultRoomNames) {
-    const qsizetype pos = text.indexOf(u"<room");
+    const qsizetype pos = FindText(text, u"<room");
     if (pos < 0) return defaultRoomNames;
     const QStringView tag = ElementView(text, pos, text.size());
     QStringList names;
-    for (int i = 1; i <= kRoomTypeCount; ++i) names.append(GetXmlAttrText(tag, QStringLiteral("name%1=").arg(i)));
+    for (int i = 1; i <= kRoomTypeCount; ++i)
+        names.append(GetXmlAttrText(tag, QStringLiteral("name%1=").arg(i)));
     return names;
 }
 
 // ---------------------------------------------------------------- writing
 
-void AppendFixed(QString& out, double value, int decimals) { out.append(FormatFixed(value, decimals)); }
+// The text being written, straight into the characters of one QString that grows by doubling:
+// libraries of thousands of items are written at every project save, and many small appends or
+// a final copy would cost more than the writing itself.
+class TextOut {
+public:
+    explicit TextOut(qsizetype expectedSize) { m_text.resize(expectedSize); }
 
-void AppendTextAttr(QString& out, QStringView gap, QStringView attr, const QString& value) {
-    out.append(gap);
-    out.append(attr);
-    out.append(u'"');
-    AppendXmlEscaped(out, value);
-    out.append(u'"');
-}
-
-void AppendNumberAttr(QString& out, QStringView gap, QStringView attr, double value, int decimals) {
-    out.append(gap);
-    out.append(attr);
-    out.append(u'"');
-    AppendFixed(out, value, decimals);
-    out.append(u'"');
-}
-
-void WriteAmountLine(QString& out, const QuantityFormula& line) {
-    out.append(u"      <amount");
-    AppendNumberAttr(out, u" ", u"serial=", line.serial, 0);
-    AppendNumberAttr(out, u" ", u"bDefault=", line.bDefault, 0);
-    AppendTextAttr(out, u" ", u"RoomName=", line.RoomName);
-    for (const AmountNumber& field : kAmountNumbers) AppendNumberAttr(out, u" ", field.attr, line.*field.member, 2);
-    out.append(u"/>\n");
-}
-
-void WriteMaterial(QString& out, const MaterialLine& material, QStringView kind, TemplateLayout layout) {
-    out.append(u"        <mt kind=\"");
-    out.append(kind);
-    out.append(u'"');
-    AppendTextAttr(out, u" ", u"serial=", material.serial);
-    AppendTextAttr(out, u" ", u"id=", material.name);
-    AppendTextAttr(out, u" ", u"classify=", material.classify);
-    AppendTextAttr(out, u" ", u"model=", material.model);
-    AppendTextAttr(out, u" ", u"unit=", material.unit);
-    AppendNumberAttr(out, u"  ", u"price=", material.price, 3);
-    AppendNumberAttr(out, u" ", u"num=", material.num, 3);
-    AppendTextAttr(out, u"  ", u"brand=", material.brand);
-    AppendTextAttr(out, u" ", u"desc=", material.desc);
-    if (layout == TemplateLayout::ProjectBlock) {
-        out.append(u" bSelect=\"");
-        out.append(QString::number(material.bSelect));
-        out.append(u'"');
+    void Put(QStringView text) {
+        std::copy_n(text.utf16(), text.size(), Reserve(text.size()));
+        m_size += text.size();
     }
-    out.append(u"/>\n");
+    void Put(char16_t c) {
+        *Reserve(1) = c;
+        ++m_size;
+    }
+
+    void Escaped(QStringView value) {
+        qsizetype plainFrom = 0;
+        for (qsizetype i = 0; i < value.size(); ++i) {
+            const QStringView entity = XmlEntityOf(value[i]);
+            if (entity.isEmpty()) continue;
+            Put(value.sliced(plainFrom, i - plainFrom));
+            Put(entity);
+            plainFrom = i + 1;
+        }
+        Put(value.sliced(plainFrom));
+    }
+
+    // "%0.<decimals>f" in the C locale, the same text as FormatFixed.
+    void Fixed(double value, int decimals) {
+        char buffer[64];
+        const auto [end, error] =
+            std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+        if (error != std::errc{}) {
+            Put(FormatFixed(value, decimals));  // very long numbers
+            return;
+        }
+        std::copy(buffer, end, Reserve(end - buffer));
+        m_size += end - buffer;
+    }
+
+    void TextAttr(QStringView gap, QStringView attr, QStringView value) {
+        Put(gap);
+        Put(attr);
+        Put(u'"');
+        Escaped(value);
+        Put(u'"');
+    }
+
+    void NumberAttr(QStringView gap, QStringView attr, double value, int decimals) {
+        Put(gap);
+        Put(attr);
+        Put(u'"');
+        Fixed(value, decimals);
+        Put(u'"');
+    }
+
+    QString Text() {
+        m_text.truncate(m_size);
+        return std::move(m_text);
+    }
+
+private:
+    // Room for `count` more characters; where they go.
+    char16_t* Reserve(qsizetype count) {
+        if (m_size + count > m_text.size()) m_text.resize(std::max(m_text.size() * 2, m_size + count));
+        return reinterpret_cast<char16_t*>(m_text.data()) + m_size;
+    }
+
+    QString m_text;  // its size is the capacity; m_size characters are written
+    qsizetype m_size = 0;
+};
+
+void WriteAmountLine(TextOut& out, const QuantityFormula& line) {
+    out.Put(u"      <amount");
+    out.NumberAttr(u" ", u"serial=", line.serial, 0);
+    out.NumberAttr(u" ", u"bDefault=", line.bDefault, 0);
+    out.TextAttr(u" ", u"RoomName=", line.RoomName);
+    for (const AmountNumber& field : kAmountNumbers) out.NumberAttr(u" ", field.attr, line.*field.member, 2);
+    out.Put(u"/>\n");
 }
 
-void WriteItem(QString& out, const LibraryItem& item, TemplateLayout layout) {
-    out.append(u"    <construction");
-    AppendTextAttr(out, u" ", u"name=", item.name);
-    AppendTextAttr(out, u" ", u"desc=", item.desc);
-    out.append(u">\n");
+void WriteMaterial(TextOut& out, const MaterialLine& material, QStringView kind, TemplateLayout layout) {
+    out.Put(u"        <mt kind=\"");
+    out.Put(kind);
+    out.Put(u'"');
+    out.TextAttr(u" ", u"serial=", material.serial);
+    out.TextAttr(u" ", u"id=", material.name);
+    out.TextAttr(u" ", u"classify=", material.classify);
+    out.TextAttr(u" ", u"model=", material.model);
+    out.TextAttr(u" ", u"unit=", material.unit);
+    out.NumberAttr(u"  ", u"price=", material.price, 3);
+    out.NumberAttr(u" ", u"num=", material.num, 3);
+    out.TextAttr(u"  ", u"brand=", material.brand);
+    out.TextAttr(u" ", u"desc=", material.desc);
+    if (layout == TemplateLayout::ProjectBlock) {
+        out.Put(u" bSelect=\"");
+        out.Put(QString::number(material.bSelect));
+        out.Put(u'"');
+    }
+    out.Put(u"/>\n");
+}
+
+void WriteItem(TextOut& out, const LibraryItem& item, TemplateLayout layout) {
+    out.Put(u"    <construction");
+    out.TextAttr(u" ", u"name=", item.name);
+    out.TextAttr(u" ", u"desc=", item.desc);
+    out.Put(u">\n");
     for (const QuantityFormula& line : item.amounts) WriteAmountLine(out, line);
-    out.append(u"      <brand");
-    AppendTextAttr(out, u" ", u"unit=", item.unit);
+    out.Put(u"      <brand");
+    out.TextAttr(u" ", u"unit=", item.unit);
     for (const PriceNumber& field : kPriceNumbers)
-        AppendNumberAttr(out, field.gap, field.attr, item.*field.member, field.decimals);
-    out.append(u">\n");
+        out.NumberAttr(field.gap, field.attr, item.*field.member, field.decimals);
+    out.Put(u">\n");
     for (const MaterialLine& material : item.auxiliaryMaterials) WriteMaterial(out, material, u"0", layout);
     for (const MaterialLine& material : item.mainMaterials) WriteMaterial(out, material, u"1", layout);
-    out.append(u"      </brand>\n    </construction>\n");
+    out.Put(u"      </brand>\n    </construction>\n");
 }
 
 QString WithoutLeadingSpace(const QString& text) {
@@ -282,74 +365,75 @@ QString WithoutLeadingSpace(const QString& text) {
     return text.mid(i);
 }
 
-void WriteProjectOpen(QString& out, const LibraryItem& first) {
-    out.append(u"  <project");
-    AppendTextAttr(out, u" ", u"name=", WithoutLeadingSpace(first.projectName));
-    AppendTextAttr(out, u" ", u"kind=", first.kind);
-    out.append(u">\n");
+void WriteProjectOpen(TextOut& out, const LibraryItem& first) {
+    out.Put(u"  <project");
+    out.TextAttr(u" ", u"name=", WithoutLeadingSpace(first.projectName));
+    out.TextAttr(u" ", u"kind=", first.kind);
+    out.Put(u">\n");
 }
 
-void WriteRoomLine(QString& out, const QStringList& roomNames) {
-    out.append(u"  <room");
+void WriteRoomLine(TextOut& out, const QStringList& roomNames) {
+    out.Put(u"  <room");
     for (int i = 0; i < kRoomTypeCount; ++i)
-        AppendTextAttr(out, u" ", QStringLiteral("name%1=").arg(i + 1), roomNames.value(i));
-    out.append(u"/>\n");
+        out.TextAttr(u" ", QStringLiteral("name%1=").arg(i + 1), roomNames.value(i));
+    out.Put(u"/>\n");
 }
 
 }  // namespace
 
-bool ParseTemplateText(const QString& rawText, const QStringList& defaultRoomNames, TemplateLibrary& library) {
+bool ParseTemplateText(const QString& rawText, const QStringList& defaultRoomNames,
+                       TemplateLibrary& library) {
+    // Values may be quoted either way; the copy is made only when there is an apostrophe.
     QString text = rawText;
-    text.replace(u'\'', u'"');
-    if (!text.contains(u"<project")) return false;
+    if (rawText.contains(u'\'')) text.replace(u'\'', u'"');
+    if (FindText(text, u"<project") < 0) return false;
 
     TemplateLibrary read;
-    const qsizetype ownerPos = text.indexOf(u"<PassWord");
+    const qsizetype ownerPos = FindText(text, u"<PassWord");
     if (ownerPos >= 0) {
         read.hasOwner = true;
         read.owner = GetXmlAttrText(ElementView(text, ownerPos, text.size()), u"user=");
     }
     read.roomNames = ReadRoomNames(text, defaultRoomNames);
-    qsizetype pos = text.indexOf(u"<project");
+    qsizetype pos = FindText(text, u"<project");
     while (pos >= 0) {
         const qsizetype end = ReadProject(text, pos, read);
-        pos = text.indexOf(u"<project", end);
+        pos = FindText(text, u"<project", end);
     }
     library = std::move(read);
     return true;
 }
 
-QString WriteTemplateText(const QList<LibraryItem>& items, const QStringList& roomNames, TemplateLayout layout,
-                          const QString& owner) {
-    QString out;
-    out.reserve(1024 + items.size() * 2048);
-    out.append(layout == TemplateLayout::File ? u"<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<root>\n"
-                                              : u"<fileTemplate><root>\n");
+QString WriteTemplateText(const QList<LibraryItem>& items, const QStringList& roomNames,
+                          TemplateLayout layout, const QString& owner) {
+    TextOut out(1024 + items.size() * 1500);
+    out.Put(layout == TemplateLayout::File ? u"<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<root>\n"
+                                           : u"<fileTemplate><root>\n");
     if (!owner.isEmpty()) {
-        out.append(u"  <PassWord");
-        AppendTextAttr(out, u" ", u"user=", owner);
-        out.append(u"/>\n");
+        out.Put(u"  <PassWord");
+        out.TextAttr(u" ", u"user=", owner);
+        out.Put(u"/>\n");
     }
     WriteRoomLine(out, roomNames);
     for (qsizetype i = 0; i < items.size(); ++i) {
         const bool newRun = i == 0 || items[i].projectName != items[i - 1].projectName;
         if (newRun) {
-            if (i > 0) out.append(u"  </project>\n\n");
+            if (i > 0) out.Put(u"  </project>\n\n");
             WriteProjectOpen(out, items[i]);
         }
         WriteItem(out, items[i], layout);
     }
-    out.append(u"  </project>\n</root>");
-    if (layout == TemplateLayout::ProjectBlock) out.append(u"</fileTemplate>");
-    return out;
+    out.Put(u"  </project>\n</root>");
+    if (layout == TemplateLayout::ProjectBlock) out.Put(u"</fileTemplate>");
+    return out.Text();
 }
 
 QString ExtractFileTemplateBlock(const QString& projectText) {
     const QStringView open = u"<fileTemplate>";
-    const qsizetype begin = projectText.indexOf(open);
+    const qsizetype begin = FindText(projectText, open);
     if (begin < 0) return {};
     const qsizetype from = begin + open.size();
-    const qsizetype end = projectText.indexOf(u"</fileTemplate>", from);
+    const qsizetype end = FindText(projectText, u"</fileTemplate>", from);
     if (end < 0) return {};
     return WithoutLeadingSpace(projectText.mid(from, end - from));
 }

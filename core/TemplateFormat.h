@@ -21,10 +21,10 @@ struct TemplateLibrary {
     // Default items per room type in display order (主卧, 次卧, 客厅, 厨房, 卫生间, 阳台, 自定义);
     // each copy carries its room type's amount line in currentAmount.
     std::array<QList<LibraryItem>, kRoomTypeCount> roomTypeItems;
-    QStringList roomNames;           // the seven names of the room element, by room-type code 1 to 7
+    QStringList roomNames;             // the seven names of the room element, by room-type code 1 to 7
     QList<ProjectKindEntry> projects;  // one per project element, in file order
-    bool hasOwner = false;           // the text binds the library to an account
-    QString owner;                   // that account
+    bool hasOwner = false;             // the text binds the library to an account
+    QString owner;                     // that account
 };
 
 // Reads template text as read from a file (apostrophes may quote values). Returns false, and
@@ -39,8 +39,8 @@ enum class TemplateLayout {
 // Writes a library in the fixed layout, with "\n" line ends (the text-file writer makes them CRLF).
 // Items form one project element per run of equal projectName. `owner` non-empty writes the
 // account line that binds a template to an account.
-QString WriteTemplateText(const QList<LibraryItem>& items, const QStringList& roomNames, TemplateLayout layout,
-                          const QString& owner = {});
+QString WriteTemplateText(const QList<LibraryItem>& items, const QStringList& roomNames,
+                          TemplateLayout layout, const QString& owner = {});
 
 // The text between "<fileTemplate>" and "</fileTemplate>" of a project file, leading white space
 // removed; empty when the block is missing or not closed.

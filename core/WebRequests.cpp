@@ -29,12 +29,14 @@ ParsedHttpUrl ParseHttpUrl(const QString& url) {
     parsed.port = split.port(defaultPort);
     parsed.path = split.path(QUrl::FullyEncoded);
     if (split.hasQuery()) parsed.query = QStringLiteral("?") + split.query(QUrl::FullyEncoded);
-    if (parsed.host.size() > kMaxUrlPart || parsed.path.size() > kMaxUrlPart || parsed.query.size() > kMaxUrlPart)
+    if (parsed.host.size() > kMaxUrlPart || parsed.path.size() > kMaxUrlPart ||
+        parsed.query.size() > kMaxUrlPart)
         return {};
     return parsed;
 }
 
-bool WinHttpPostText(const QString& baseAddress, const QString& path, const QByteArray& body, QString& reply) {
+bool WinHttpPostText(const QString& baseAddress, const QString& path, const QByteArray& body,
+                     QString& reply) {
     reply.clear();
     const ParsedHttpUrl base = ParseHttpUrl(baseAddress);
     if (base.scheme == 0) return false;
@@ -43,7 +45,8 @@ bool WinHttpPostText(const QString& baseAddress, const QString& path, const QByt
     const QString scheme = base.scheme == kUrlSchemeHttps ? QStringLiteral("https") : QStringLiteral("http");
     const QString host = base.host.contains(u':') ? u'[' + base.host + u']' : base.host;  // IPv6 literal
     request.url = MakeHttpUrl(scheme, host + u':' + QString::number(base.port), path);
-    request.headers = {{"Content-Type", "application/x-www-form-urlencoded"}, {"User-Agent", "Raw HTML Reader"}};
+    request.headers = {{"Content-Type", "application/x-www-form-urlencoded"},
+                       {"User-Agent", "Raw HTML Reader"}};
     request.body = body;
     const HttpReply answer = SendHttpRequest(request);
     if (!answer.Succeeded()) return false;
@@ -53,7 +56,8 @@ bool WinHttpPostText(const QString& baseAddress, const QString& path, const QByt
     return true;
 }
 
-bool PostForTemplateFile(const QString& host, const QString& path, const QString& body, const QString& targetPath) {
+bool PostForTemplateFile(const QString& host, const QString& path, const QString& body,
+                         const QString& targetPath) {
     if (targetPath.isEmpty()) return false;
     HttpRequest request;
     request.method = "POST";

@@ -33,7 +33,8 @@ bool WinHttpPostText(const QString& baseAddress, const QString& path, const QByt
 // reply is a complete template (2xx status, IsCompleteTemplateText), writes it as a text file to
 // `targetPath`, replacing the file atomically. Otherwise the old file stays and the result is
 // false. The body goes out as UTF-8 up to its first NUL; its values must be percent-encoded.
-bool PostForTemplateFile(const QString& host, const QString& path, const QString& body, const QString& targetPath);
+bool PostForTemplateFile(const QString& host, const QString& path, const QString& body,
+                         const QString& targetPath);
 
 // Bytes read as UTF-8.
 QString Utf8ToWide(const QByteArray& bytes);

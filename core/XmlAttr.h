@@ -10,6 +10,8 @@
 
 #include <QString>
 #include <QStringView>
+#include <array>
+#include <span>
 
 // The value of the first attribute `name` (with its "=") at or after `start`: the text between
 // the first double quote after the name and the next double quote. Empty when the name does not
@@ -20,14 +22,41 @@ QString GetXmlAttrText(QStringView text, QStringView name, qsizetype start = 0);
 // holds "%" is divided by 100, so "15%" and "0.15" both read as 0.15.
 float GetXmlAttrNumber(QStringView text, QStringView name, qsizetype start = 0);
 
+// Several attributes of one element looked up in a single pass. Gives exactly what
+// GetXmlAttrText / GetXmlAttrNumber give for each name from the start of the element (the first
+// occurrence of the name as plain text), without scanning the element once per name. Names end
+// with "=".
+class XmlAttrIndex {
+public:
+    static constexpr int kMaxNames = 24;
+
+    // `names` must outlive the index; at most kMaxNames of them are looked up.
+    XmlAttrIndex(QStringView element, std::span<const QStringView> names);
+
+    bool Has(int name) const { return m_positions[static_cast<size_t>(name)] >= 0; }
+    QString Text(int name) const;
+    float Number(int name) const;
+
+private:
+    QStringView m_element;
+    std::array<qsizetype, kMaxNames> m_positions{};
+};
+
 // Truncates toward zero; 0 for a value outside the int range.
 int TruncateToInt(double value);
 
+// The entity that stands for `c` in a written value (&amp; &lt; &gt; &quot; &apos;), or an empty
+// view for a character that is written as it is.
+QStringView XmlEntityOf(QChar c);
 // Appends `value` with & < > " ' written as entities.
 void AppendXmlEscaped(QString& out, QStringView value);
 QString XmlEscape(QStringView value);
 // Replaces the five entities by their characters; anything else after '&' stays as it is.
 QString XmlUnescape(QStringView value);
+
+// Position of the first `needle` in `text` at or after `from`, or -1. A plain forward scan: the
+// files' elements are short, where it beats a table-driven search, and it never looks back.
+qsizetype FindText(QStringView text, QStringView needle, qsizetype from = 0);
 
 // The text of the element that starts at `pos`: up to the next '<' after it, or `end`.
 // Start tags are read within this view, so a search for a missing attribute never runs into

@@ -377,10 +377,12 @@ void CGrid1::MoveCurrent(int dRow, int dCol, bool wrap) {
 
 void CGrid1::MoveByPage(int direction) {
     if (!m_model.isValidCell(m_curRow, m_curCol)) return MoveCurrent(direction, 0);
+    const int bodyTop = m_model.rowTop(m_model.fixedRows());
+    const int bodyBottom = m_model.totalHeight() - 1;
+    if (bodyBottom < bodyTop) return;  // no visible row to page through
     const int page = Geometry().pageHeight();
     const int y = m_model.rowTop(m_curRow) + direction * page;
-    int row = m_model.rowAtY(std::clamp(y, m_model.rowTop(m_model.fixedRows()), m_model.totalHeight() - 1));
-    if (row < m_model.fixedRows()) row = NextVisibleRow(m_model.fixedRows(), 1);
+    const int row = m_model.rowAtY(std::clamp(y, bodyTop, bodyBottom));
     if (row < 0) return;
     QScrollBar* v = verticalScrollBar();
     v->setValue(v->value() + direction * page);
@@ -611,9 +613,10 @@ int CGrid1::ResizeColumnAt(QPoint pos) const {
     const GridViewGeometry g = Geometry();
     if (pos.y() < 0 || pos.y() >= std::min(g.fixedHeight(), viewport()->height())) return -1;
     const int col = g.colAt(pos.x());
-    // The grip belongs to the visible column whose right edge is nearest on the left.
-    for (int c : {col, col - 1}) {
-        if (c < 0 || c >= m_model.cols() || m_model.colWidth(c) == 0) continue;
+    // The grip belongs to the column under the pointer or the visible one before it (hidden
+    // columns have no grip of their own).
+    for (int c : {col, col < 0 ? -1 : NextVisibleCol(col - 1, -1)}) {
+        if (c < 0 || m_model.colWidth(c) == 0) continue;
         const int right = g.clientX(c) + m_model.colWidth(c);
         if (std::abs(pos.x() - right) <= kResizeGrip) return c;
     }

@@ -4,7 +4,9 @@
 
 bool CGridImages::Add(const QString& path, const QString& key) {
     QImage image;
-    if (!image.load(path)) return false;
+    // Paths built the Windows way ("dir\\icon\\del.bmp") are read with their separators turned.
+    if (!image.load(path) && !image.load(QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'))))
+        return false;
     return Add(image, key);
 }
 

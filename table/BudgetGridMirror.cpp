@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "grid/CGrid1.h"
+#include "table/RowHeightCache.h"
 
 template <typename Fn>
 void BudgetGridMirror::ForSides(Side side, int col1, int col2, Fn&& fn) {
     if (m_table && side != Side::Detail) fn(*m_table, 0, col1, col2);
     const int lastDetailCol = std::min(col2, BudgetCol::kLastMirrored);
-    if (m_detail && side != Side::Table && col1 <= lastDetailCol) fn(*m_detail, kDetailOffset, col1, lastDetailCol);
+    if (m_detail && side != Side::Table && col1 <= lastDetailCol)
+        fn(*m_detail, kDetailOffset, col1, lastDetailCol);
 }
 
 void BudgetGridMirror::InsertRow(int g, int height) {
@@ -23,7 +25,8 @@ void BudgetGridMirror::RemoveRow(int g) {
 }
 
 void BudgetGridMirror::SetText(int g, int col, const QString& text) {
-    ForSides(Side::Both, col, col, [&](CGrid1& grid, int offset, int, int) { grid.Cell(g + offset, col).SetText(text); });
+    ForSides(Side::Both, col, col,
+             [&](CGrid1& grid, int offset, int, int) { grid.Cell(g + offset, col).SetText(text); });
 }
 
 void BudgetGridMirror::SetTableText(int g, int col, const QString& text) {
@@ -69,7 +72,12 @@ void BudgetGridMirror::Merge(int g1, int col1, int g2, int col2, Side side) {
 }
 
 void BudgetGridMirror::AutoFitRow(int g) {
-    ForSides(Side::Both, 0, 0, [&](CGrid1& grid, int offset, int, int) { grid.AutoFitRow(g + offset); });
+    ForSides(Side::Both, 0, 0, [&](CGrid1& grid, int offset, int, int) {
+        if (m_heights)
+            m_heights->FitRow(grid, g + offset);
+        else
+            grid.AutoFitRow(g + offset);
+    });
 }
 
 GridWriteBatch::GridWriteBatch(const BudgetGridMirror& mirror) {

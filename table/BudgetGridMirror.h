@@ -10,6 +10,7 @@
 #include "table/BudgetTexts.h"
 
 class CGrid1;
+class RowHeightCache;
 
 class BudgetGridMirror {
 public:
@@ -19,7 +20,9 @@ public:
     // Which grid a call writes.
     enum class Side { Both, Table, Detail };
 
-    BudgetGridMirror(CGrid1* table, CGrid1* detail) : m_table(table), m_detail(detail) {}
+    // `heights`, when given, remembers text heights for AutoFitRow across operations.
+    BudgetGridMirror(CGrid1* table, CGrid1* detail, RowHeightCache* heights = nullptr)
+        : m_table(table), m_detail(detail), m_heights(heights) {}
 
     CGrid1* Table() const { return m_table; }
     CGrid1* Detail() const { return m_detail; }
@@ -40,6 +43,7 @@ public:
     void SetLocked(int g, int col1, int col2, bool locked, Side side = Side::Both);
     // Merges rows g1..g2 over col1..col2.
     void Merge(int g1, int col1, int g2, int col2, Side side = Side::Both);
+    // Fits the row's height to its texts in both grids.
     void AutoFitRow(int g);
 
 private:
@@ -51,6 +55,7 @@ private:
 
     CGrid1* m_table;
     CGrid1* m_detail;
+    RowHeightCache* m_heights;
 };
 
 // Holds back repainting and scroll-bar updates of both grids while one operation writes many

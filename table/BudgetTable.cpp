@@ -67,8 +67,10 @@ int BudgetTable::RoomEnd(int roomIndex) const {
 }
 
 bool BudgetTable::SameTrade(int index, const QString& kind) const {
-    return IsConstruction(index) &&
-           m_rows[static_cast<size_t>(index)].construction.kind.compare(kind, Qt::CaseInsensitive) == 0;
+    if (!IsConstruction(index)) return false;
+    // Letter case is ignored; texts of other lengths never match, so most rows skip the folding.
+    const QString& own = m_rows[static_cast<size_t>(index)].construction.kind;
+    return own.size() == kind.size() && own.compare(kind, Qt::CaseInsensitive) == 0;
 }
 
 int BudgetTable::RunStart(int index) const {
@@ -91,12 +93,18 @@ RoomCounts BudgetTable::Counts() const {
 
 int* BudgetTable::RoomCounter(const QString& roomName) {
     switch (RoomKindOfName(roomName)) {
-        case RoomKind::LivingRoom: return &m_livingRoomCount;
-        case RoomKind::Bathroom: return &m_bathroomCount;
-        case RoomKind::Kitchen: return &m_kitchenCount;
-        case RoomKind::Bedroom: return &m_bedroomCount;
-        case RoomKind::Balcony: return &m_balconyCount;
-        case RoomKind::Other: break;
+        case RoomKind::LivingRoom:
+            return &m_livingRoomCount;
+        case RoomKind::Bathroom:
+            return &m_bathroomCount;
+        case RoomKind::Kitchen:
+            return &m_kitchenCount;
+        case RoomKind::Bedroom:
+            return &m_bedroomCount;
+        case RoomKind::Balcony:
+            return &m_balconyCount;
+        case RoomKind::Other:
+            break;
     }
     return nullptr;
 }
@@ -140,7 +148,8 @@ void BudgetTable::ZeroTotalsWhenEmpty() {
 
 void BudgetTable::WriteRoomSubtotal(int roomIndex) {
     if (roomIndex < 0 || roomIndex >= RowCount()) return;
-    Mirror().SetText(GridRowOf(roomIndex), kUnit, FormatRoomSubtotal(m_rows[static_cast<size_t>(roomIndex)].total));
+    Mirror().SetText(GridRowOf(roomIndex), kUnit,
+                     FormatRoomSubtotal(m_rows[static_cast<size_t>(roomIndex)].total));
 }
 
 void BudgetTable::WriteMoneyCells(int index) {
@@ -171,7 +180,8 @@ bool BudgetTable::AddItemRow(int gridRow, int source) {
     TableRow row;
     row.kind = kConstructKind;
     const bool fromScratch = source == ADD_ROW_KEEP_QUANTITY || source == ADD_ROW_FROM_SCRATCH;
-    row.construction = fromScratch ? m_data.m_scratchRow.construction : static_cast<const ConstructionItem&>(m_currentItem);
+    row.construction =
+        fromScratch ? m_data.m_scratchRow.construction : static_cast<const ConstructionItem&>(m_currentItem);
 
     const int target = std::clamp(gridRow - kFirstRow, 0, RowCount() - 1);
     const int roomIndex = RoomIndexOf(target);
@@ -199,8 +209,8 @@ bool BudgetTable::AddItemRow(int gridRow, int source) {
     const bool newRun = place.runStart < 0;
     const int number = newRun ? 1 : place.index - place.runStart + 1;
     mirror.SetTexts(g, ConstructionRowTexts(row, number),
-                    {kProject, kNumber, kName, kDesc, kUnit, kQuantity, kLoss, kMain, kAux, kLabor, kMaterialSubtotal,
-                     kLaborSubtotal, kTotal});
+                    {kProject, kNumber, kName, kDesc, kUnit, kQuantity, kLoss, kMain, kAux, kLabor,
+                     kMaterialSubtotal, kLaborSubtotal, kTotal});
     if (m_grid) m_grid->Cell(g, kOperation).SetImage(QStringLiteral("del"));
 
     TableRow& room = m_rows[static_cast<size_t>(roomIndex)];
@@ -216,7 +226,8 @@ bool BudgetTable::AddItemRow(int gridRow, int source) {
     mirror.SetLocked(g, kProject, kProject, true, BudgetGridMirror::Side::Table);
     WriteItemRowLooks(g);
 
-    if (m_data.m_pendingOperation != PENDING_OPEN_PROJECT && m_grid) m_grid->SelectArea(GridArea{g, kName, g, kDesc});
+    if (m_data.m_pendingOperation != PENDING_OPEN_PROJECT && m_grid)
+        m_grid->SelectArea(GridArea{g, kName, g, kDesc});
     // Only the quantity stays editable in the table; the bill's own page locks its item rows.
     mirror.SetLocked(g, kNumber, kUnit, true, BudgetGridMirror::Side::Table);
     mirror.SetLocked(g, kLoss, kLastMirrored, true, BudgetGridMirror::Side::Table);
@@ -226,7 +237,8 @@ bool BudgetTable::AddItemRow(int gridRow, int source) {
 
 void BudgetTable::WriteItemRowLooks(int g) {
     BudgetGridMirror mirror = Mirror();
-    mirror.SetWrapText(g, kProject, kOperation, true);
+    // Texts wrap; numbers never do: a line break inside "5.00%" or a price misreads.
+    mirror.SetWrapText(g, kProject, kUnit, true);
     mirror.SetAlignment(g, kProject, kName, GridAlign::kCentreMiddle);
     mirror.SetAlignment(g, kDesc, kDesc, GridAlign::kLeftTop);
     mirror.SetAlignment(g, kUnit, kLaborProfit, GridAlign::kCentreMiddle);
@@ -294,7 +306,8 @@ void BudgetTable::DeleteConstructionRow(int index) {
 
     // The rest of the run moves up one number; the grids have already shrunk its merge.
     int end = index;
-    for (int n = number; SameTrade(end, kind); ++end, ++n) mirror.SetText(GridRowOf(end), kNumber, FormatInt(n));
+    for (int n = number; SameTrade(end, kind); ++end, ++n)
+        mirror.SetText(GridRowOf(end), kNumber, FormatInt(n));
     if (number == 1 && end > index) {
         mirror.SetText(g, kProject, m_rows[static_cast<size_t>(index)].construction.projectName);
         mirror.SetAlignment(g, kProject, kProject, GridAlign::kCentreMiddle);
@@ -360,8 +373,10 @@ void BudgetTable::AddRoomRow(const RoomGeometry& geometry) {
     const QString labelKey = RoomLabelImage(geometry.name);
     if (m_grid) {
         // Without a label bitmap the table shows the name as text, like the bill.
-        if (labelKey.isEmpty()) m_grid->Cell(g, kProject).SetText(geometry.name);
-        else m_grid->Cell(g, kProject).SetImage(labelKey);
+        if (labelKey.isEmpty())
+            m_grid->Cell(g, kProject).SetText(geometry.name);
+        else
+            m_grid->Cell(g, kProject).SetImage(labelKey);
     }
     mirror.SetDetailText(g, kProject, geometry.name);
 
@@ -417,7 +432,8 @@ void BudgetTable::DrawAreaLabel(int roomIndex) {
 }
 
 void BudgetTable::UpdateHouseSummary(int roomIndex, bool drawRoom) {
-    if (drawRoom && roomIndex >= 0 && roomIndex < RowCount() && !IsConstruction(roomIndex)) DrawAreaLabel(roomIndex);
+    if (drawRoom && roomIndex >= 0 && roomIndex < RowCount() && !IsConstruction(roomIndex))
+        DrawAreaLabel(roomIndex);
     SetHouseSummary(HouseSummaryText(m_data.m_buildingArea, Counts(), 2));
 }
 
@@ -444,15 +460,24 @@ void BudgetTable::OnGridCellEdited(int row, int col) {
 QString BudgetTable::ShownCellValue(const TableRow& row, int col) const {
     const ConstructionItem& c = row.construction;
     switch (col) {
-        case kQuantity: return FormatAmount(c.num);
-        case kLoss: return FormatRate(c.loss);
-        case kMain: return FormatAmount(PriceWithProfit(c.main, c.profit));
-        case kMainProfit: return FormatRate(c.profit);
-        case kAux: return FormatAmount(PriceWithProfit(c.auxiliary, c.auxprofit));
-        case kAuxProfit: return FormatRate(c.auxprofit);
-        case kLabor: return FormatAmount(PriceWithProfit(c.laborcost, c.laborprofit));
-        case kLaborProfit: return FormatRate(c.laborprofit);
-        default: return {};
+        case kQuantity:
+            return FormatAmount(c.num);
+        case kLoss:
+            return FormatRate(c.loss);
+        case kMain:
+            return FormatAmount(PriceWithProfit(c.main, c.profit));
+        case kMainProfit:
+            return FormatRate(c.profit);
+        case kAux:
+            return FormatAmount(PriceWithProfit(c.auxiliary, c.auxprofit));
+        case kAuxProfit:
+            return FormatRate(c.auxprofit);
+        case kLabor:
+            return FormatAmount(PriceWithProfit(c.laborcost, c.laborprofit));
+        case kLaborProfit:
+            return FormatRate(c.laborprofit);
+        default:
+            return {};
     }
 }
 
@@ -460,8 +485,12 @@ QString BudgetTable::ShownCellValue(const TableRow& row, int col) const {
 void BudgetTable::ApplyNumberToRow(TableRow& row, int col, float value) const {
     ConstructionItem& c = row.construction;
     switch (col) {
-        case kQuantity: c.num = value; break;
-        case kLoss: c.loss = value / 100.0f; break;
+        case kQuantity:
+            c.num = value;
+            break;
+        case kLoss:
+            c.loss = value / 100.0f;
+            break;
         case kMain: {
             c.main = value;
             c.profit = 0;
@@ -477,7 +506,8 @@ void BudgetTable::ApplyNumberToRow(TableRow& row, int col, float value) const {
             c.laborprofit = 0;
             break;
         }
-        default: break;  // the profit columns only show what was typed
+        default:
+            break;  // the profit columns only show what was typed
     }
 }
 
@@ -612,7 +642,8 @@ float BudgetTable::WriteSummaryLines() {
     const float price = ApplySurcharge();
     const int rows = RowCount();
     if (m_detailGrid) {
-        m_detailGrid->Range(DetailPriceRow(rows), kProject, DetailTotalRow(rows), kLastMirrored).SetBackColor(kWhite);
+        m_detailGrid->Range(DetailPriceRow(rows), kProject, DetailTotalRow(rows), kLastMirrored)
+            .SetBackColor(kWhite);
         m_detailGrid->Cell(DetailTotalRow(rows), kProject)
             .SetText(FormatProjectTotalLine(m_data.m_projectTotal, m_data.m_laborTotal));
     }
@@ -624,7 +655,9 @@ float BudgetTable::WriteSummaryLines() {
 
 void BudgetTable::UpdateSummary() {
     const float price = WriteSummaryLines();
-    if (m_detailGrid) m_detailGrid->Cell(DetailPriceRow(RowCount()), kProject).SetText(FormatPricePerSquareMetreLine(price));
+    if (m_detailGrid)
+        m_detailGrid->Cell(DetailPriceRow(RowCount()), kProject)
+            .SetText(FormatPricePerSquareMetreLine(price));
 }
 
 void BudgetTable::OnHardwareCheck(bool ticked) {

@@ -18,6 +18,8 @@
 #include "core/Records.h"
 #include "table/BudgetGridMirror.h"
 #include "table/BudgetTexts.h"
+#include "table/RowHeightCache.h"
+#include "table/TableRowList.h"
 
 class CGrid1;
 class IMaterialListPricing;
@@ -91,14 +93,14 @@ public:
     int RunStart(int index) const;
     int RunNumber(int index) const { return index - RunStart(index) + 1; }
     RoomCounts Counts() const;
-    BudgetGridMirror Mirror() const { return BudgetGridMirror(m_grid, m_detailGrid); }
+    BudgetGridMirror Mirror() { return BudgetGridMirror(m_grid, m_detailGrid, &m_rowHeights); }
     // Puts back the colours of m_highlightedCells and empties the list.
     void RestoreHighlights();
     // The bill-list page's re-pricing of its material lists (none: nothing to re-price).
     void SetMaterialListPricing(IMaterialListPricing* pricing) { m_listPricing = pricing; }
 
     LibraryItem m_currentItem;
-    std::vector<TableRow> m_rows;
+    TableRowList m_rows;
     std::vector<CellHighlight> m_highlightedCells;
     CGrid1* m_grid = nullptr;        // the table grid
     CGrid1* m_detailGrid = nullptr;  // the bill-list page's detailed bill
@@ -147,4 +149,5 @@ private:
     void ApplyNumberToRow(TableRow& row, int col, float value) const;
 
     IMaterialListPricing* m_listPricing = nullptr;
+    RowHeightCache m_rowHeights;
 };

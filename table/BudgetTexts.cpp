@@ -28,9 +28,13 @@ QString FormatRate(float fraction) { return FormatPercent(fraction * 100.0f); }
 
 QString FormatMoney(float value) { return QStringLiteral("¥") + Fixed(value); }
 
-QString FormatRoomSubtotal(float total) { return QStringLiteral("结算：¥") + Fixed(total) + QLatin1Char(' '); }
+QString FormatRoomSubtotal(float total) {
+    return QStringLiteral("结算：¥") + Fixed(total) + QLatin1Char(' ');
+}
 
-QString FormatProjectTotal(float total) { return QStringLiteral("总价：") + Fixed(total) + QStringLiteral("元"); }
+QString FormatProjectTotal(float total) {
+    return QStringLiteral("总价：") + Fixed(total) + QStringLiteral("元");
+}
 
 QString FormatPricePerSquareMetreLine(float price) {
     return QStringLiteral("每平方米价格: ¥") + Fixed(price) + QStringLiteral(" 元 ");
@@ -38,8 +42,9 @@ QString FormatPricePerSquareMetreLine(float price) {
 
 QString FormatProjectTotalLine(float total, float labor) {
     const float materials = total - labor;
-    return QStringLiteral("工程总价: ¥") + Fixed(total) + QStringLiteral(" 元=材料(含五金工具耗材、包装损耗)") +
-           Fixed(materials) + QStringLiteral("元 + 人工") + Fixed(labor) + QStringLiteral("元");
+    return QStringLiteral("工程总价: ¥") + Fixed(total) +
+           QStringLiteral(" 元=材料(含五金工具耗材、包装损耗)") + Fixed(materials) +
+           QStringLiteral("元 + 人工") + Fixed(labor) + QStringLiteral("元");
 }
 
 QString FormatPageSummary(float price, float area) {

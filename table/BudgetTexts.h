@@ -11,11 +11,11 @@
 
 // Columns of a budget row, shared by the table grid and the detailed bill (which has no 17).
 namespace BudgetCol {
-constexpr int kProject = 1;   // trade (projectName), merged over the run
-constexpr int kNumber = 2;    // number within the run
+constexpr int kProject = 1;  // trade (projectName), merged over the run
+constexpr int kNumber = 2;   // number within the run
 constexpr int kName = 3;
-constexpr int kDesc = 4;      // a room row: the area label
-constexpr int kUnit = 5;      // a room row: the room subtotal
+constexpr int kDesc = 4;  // a room row: the area label
+constexpr int kUnit = 5;  // a room row: the room subtotal
 constexpr int kQuantity = 6;
 constexpr int kLoss = 7;
 constexpr int kMain = 8;
@@ -35,16 +35,16 @@ constexpr int kTableCols = 18;
 // The fixed amount of hardware and consumables carried on top of the rows while the box is ticked.
 constexpr float kHardwareSurcharge = 371.88f;
 
-QString FormatAmount(float value);         // "%0.2f": quantities and unit prices
-QString FormatPercent(float percent);      // "%0.2f%" of a value already in percent
-QString FormatRate(float fraction);        // a rate held as a fraction, shown in percent
-QString FormatMoney(float value);          // "¥%0.2f": columns 14 to 16
-QString FormatRoomSubtotal(float total);   // "结算：¥%0.2f " (column 5 of a room row)
-QString FormatProjectTotal(float total);   // "总价：%0.2f元" (title row)
+QString FormatAmount(float value);                         // "%0.2f": quantities and unit prices
+QString FormatPercent(float percent);                      // "%0.2f%" of a value already in percent
+QString FormatRate(float fraction);                        // a rate held as a fraction, shown in percent
+QString FormatMoney(float value);                          // "¥%0.2f": columns 14 to 16
+QString FormatRoomSubtotal(float total);                   // "结算：¥%0.2f " (column 5 of a room row)
+QString FormatProjectTotal(float total);                   // "总价：%0.2f元" (title row)
 QString FormatPricePerSquareMetreLine(float price);        // first foot row of the detailed bill
 QString FormatProjectTotalLine(float total, float labor);  // second foot row of the detailed bill
 QString FormatPageSummary(float price, float area);        // the text under the table grid
-QString BillSignatureLine();                                // last foot row of the detailed bill
+QString BillSignatureLine();                               // last foot row of the detailed bill
 
 // The area label of a room row: the text drawn into the table's bitmap, the bitmap's key and the
 // detailed bill's plain text.

@@ -46,12 +46,16 @@ struct Header {
 
 // Headers of rows 1 and 2; a header merged over both rows names row 2 as its last row.
 constexpr Header kHeaders[] = {
-    {kProject, kName, 2, u"工艺项目"},      {kDesc, kDesc, 2, u"取材标准及施工说明"},
-    {kUnit, kUnit, 2, u"单位"},             {kQuantity, kQuantity, 2, u"工程量"},
-    {kLoss, kLoss, 2, u"损耗"},             {kMain, kLaborProfit, 1, u"单价"},
+    {kProject, kName, 2, u"工艺项目"},
+    {kDesc, kDesc, 2, u"取材标准及施工说明"},
+    {kUnit, kUnit, 2, u"单位"},
+    {kQuantity, kQuantity, 2, u"工程量"},
+    {kLoss, kLoss, 2, u"损耗"},
+    {kMain, kLaborProfit, 1, u"单价"},
     {kMaterialSubtotal, kMaterialSubtotal, 2, u"材料小计"},
     {kLaborSubtotal, kLaborSubtotal, 2, u"人工小计"},
-    {kTotal, kTotal, 2, u"合计"},           {kOperation, kOperation, 2, u"操作"},
+    {kTotal, kTotal, 2, u"合计"},
+    {kOperation, kOperation, 2, u"操作"},
 };
 
 constexpr const char16_t* kPriceCaptions[] = {u"主料", u"利润", u"辅料", u"利润", u"人工", u"利润"};
@@ -62,9 +66,15 @@ struct ImageFile {
 };
 
 constexpr ImageFile kImages[] = {
-    {"toggle", "toggle.bmp"},     {"expand", "expand.bmp"},          {"car", "car.bmp"},
-    {"del", "del.bmp"},           {"del_Dark", "del_Dark.bmp"},      {"sel", "sel.bmp"},
-    {"unsel", "unsel.bmp"},       {"new_file", "BTN_NewFile.bmp"},   {"edithouse", "icon_Pen.bmp"},
+    {"toggle", "toggle.bmp"},
+    {"expand", "expand.bmp"},
+    {"car", "car.bmp"},
+    {"del", "del.bmp"},
+    {"del_Dark", "del_Dark.bmp"},
+    {"sel", "sel.bmp"},
+    {"unsel", "unsel.bmp"},
+    {"new_file", "BTN_NewFile.bmp"},
+    {"edithouse", "icon_Pen.bmp"},
     {"More_Blue", "Icon_More_Blue.bmp"},
 };
 
@@ -83,7 +93,9 @@ CTableDlg::CTableDlg(QWidget* parent, CAppData& data) : QWidget(parent), BudgetT
     m_nextButton = MakeButton(this, u"下一步", "TableDlgList");
     m_mainListButton = MakeButton(this, u"生成主材清单", "MainMaterial_Button");
     m_summaryLabel = new QLabel(QStringLiteral("(综合单价 : 0元/平米)"), this);
-    m_summaryLabel->resize(420, 20);
+    // Wide enough for the longest summary; measuring the text at each change would cost more
+    // than the row operation that changed it.
+    m_summaryLabel->resize(520, 20);
     m_hardwareCheck = new QCheckBox(QStringLiteral("五金/耗材"), this);
 
     connect(m_mainListButton, &QPushButton::clicked, this, [this] { OnMainListButton(); });
@@ -157,7 +169,8 @@ void CTableDlg::LoadImages() {
     // A missing picture only leaves its cells blank.
     const QString folder = JoinPath(m_data.m_programDir, QStringLiteral("icon"));
     for (const ImageFile& image : kImages) {
-        m_grid->GetImages().Add(JoinPath(folder, QString::fromLatin1(image.file)), QString::fromLatin1(image.key));
+        m_grid->GetImages().Add(JoinPath(folder, QString::fromLatin1(image.file)),
+                                QString::fromLatin1(image.key));
     }
 }
 
@@ -206,11 +219,15 @@ void CTableDlg::LayoutColumnsOnResize(int mainClientWidth) {
 
 bool CTableDlg::PreTranslateKey(int key) {
     switch (key) {
-        case Qt::Key_Escape: return true;
+        case Qt::Key_Escape:
+            return true;
         case Qt::Key_Tab:
         case Qt::Key_Return:
-        case Qt::Key_Enter: MoveAfterEntry(); return true;
-        default: return false;
+        case Qt::Key_Enter:
+            MoveAfterEntry();
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -243,7 +260,8 @@ void CTableDlg::OpenItemEditorAt(int pointerY) {
     const int g = m_grid->CurrentRow();
     const int col = m_grid->CurrentCol();
     const int index = g - kFirstRow;
-    if (pointerY < kItemEditorMinY || col == kQuantity || col < 0 || g <= kFirstRow || index >= RowCount()) return;
+    if (pointerY < kItemEditorMinY || col == kQuantity || col < 0 || g <= kFirstRow || index >= RowCount())
+        return;
 
     m_data.m_editLibraryItems = m_data.m_libraryItems;
     const QString& name = m_rows[static_cast<size_t>(index)].construction.name;
@@ -279,7 +297,6 @@ bool CTableDlg::ConfirmRoomDeletion() { return RunPrompt(TIPS_DELETE_ITEM, TIPS_
 
 void CTableDlg::OnSummaryWritten() {
     m_summaryLabel->setText(m_summaryText);
-    m_summaryLabel->adjustSize();
     m_hardwareCheck->setChecked(m_hardwareChecked);
 }
 
@@ -289,9 +306,13 @@ void CTableDlg::OnProjectTitleChanged() {
 
 // ---- buttons and messages -----------------------------------------------------------------------
 
-void CTableDlg::OnMainListButton() { SendMessage(m_mainWindow, WM_SHOW_LIST_PAGE, 0, LIST_PAGE_MAIN_MATERIALS); }
+void CTableDlg::OnMainListButton() {
+    SendMessage(m_mainWindow, WM_SHOW_LIST_PAGE, 0, LIST_PAGE_MAIN_MATERIALS);
+}
 
-void CTableDlg::OnAuxListButton() { SendMessage(m_mainWindow, WM_SHOW_LIST_PAGE, 0, LIST_PAGE_AUX_MATERIALS); }
+void CTableDlg::OnAuxListButton() {
+    SendMessage(m_mainWindow, WM_SHOW_LIST_PAGE, 0, LIST_PAGE_AUX_MATERIALS);
+}
 
 void CTableDlg::OnNextButton() { PostMessage(m_mainWindow, WM_SHOW_LIST_PAGE, 0, LIST_PAGE_DETAIL_BILL); }
 

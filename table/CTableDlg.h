@@ -64,13 +64,13 @@ public:
 
     // ---- connections to the rest of the program ----
     CMessageTarget* m_mainWindow = nullptr;  // receives WM_SHOW_LIST_PAGE
-    std::function<bool()> m_isTableView;      // the main window shows this page; unset: always
-    std::function<int()> m_mainClientWidth;   // unset: the page's width plus the item pane's
-    RoomEditorFunction m_roomEditor;          // unset: the stand-in room dialog
+    std::function<bool()> m_isTableView;     // the main window shows this page; unset: always
+    std::function<int()> m_mainClientWidth;  // unset: the page's width plus the item pane's
+    RoomEditorFunction m_roomEditor;         // unset: the stand-in room dialog
     std::function<int(int kind, int buttons)> m_promptRunner;  // unset: CTipsDlg; returns m_result
-    std::function<bool()> m_itemEditor;       // runs the item editor, true on OK; unset: none
-    std::function<void()> m_onShown;          // the main window marks the table as its view
-    std::function<void()> m_onTitleChanged;   // the item pane shows the budget name again
+    std::function<bool()> m_itemEditor;      // runs the item editor, true on OK; unset: none
+    std::function<void()> m_onShown;         // the main window marks the table as its view
+    std::function<void()> m_onTitleChanged;  // the item pane shows the budget name again
 
 protected:
     bool ConfirmRoomDeletion() override;

@@ -22,11 +22,14 @@ constexpr FieldCell kFieldCells[] = {
     {3, 1, 4, u"客户姓名:"}, {3, 5, 11, u"建筑面积:"}, {3, 12, 16, u"造价员:"},
 };
 
-constexpr int kColumnWidths[kDetailBillCols] = {0, 50, 40, 100, 190, 45, 45, 45, 65, 0, 65, 0, 65, 0, 65, 65, 65};
+constexpr int kColumnWidths[kDetailBillCols] = {0, 50, 40, 100, 190, 45, 45, 45, 65,
+                                                0, 65, 0,  65,  0,   65, 65, 65};
 
 constexpr const char16_t* kCaptions[kDetailBillCols] = {
-    u"",     u"",     u"",     u"工艺项目", u"取材标准及施工说明", u"单位",     u"工程量",   u"耗损", u"主料",
-    u"利润", u"辅料", u"利润", u"人工",     u"利润",               u"材料小计", u"人工小计", u"合计"};
+    u"",         u"",       u"",     u"工艺项目", u"取材标准及施工说明",
+    u"单位",     u"工程量", u"耗损", u"主料",     u"利润",
+    u"辅料",     u"利润",   u"人工", u"利润",     u"材料小计",
+    u"人工小计", u"合计"};
 
 void LayoutTitleRows(CGrid1& grid) {
     grid.SetRowHeight(0, 0);
@@ -60,12 +63,14 @@ void LayoutCaptionRows(CGrid1& grid) {
         grid.Cell(5, col).SetAlignment(GridAlign::kCentreMiddle);
     }
     grid.Range(5, 1, 5, 3).Merge();
+    // The merged area shows its first cell: the caption of the trade columns goes there too.
+    grid.Cell(5, 1).SetText(QString::fromUtf16(kCaptions[3]));
     grid.Cell(5, 1).SetAlignment(GridAlign::kCentreMiddle);
 }
 
 void LayoutFootRows(CGrid1& grid) {
-    const QString texts[kDetailBillFootRows] = {FormatPricePerSquareMetreLine(0), FormatProjectTotalLine(0, 0),
-                                                BillSignatureLine()};
+    const QString texts[kDetailBillFootRows] = {FormatPricePerSquareMetreLine(0),
+                                                FormatProjectTotalLine(0, 0), BillSignatureLine()};
     for (int i = 0; i < kDetailBillFootRows; ++i) {
         const int row = kDetailBillHeaderRows + i;
         grid.Range(row, 1, row, kLastCol).Merge();

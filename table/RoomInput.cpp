@@ -60,8 +60,9 @@ std::optional<RoomInput> RunRoomInputDialog(QWidget* parent, const QString& name
 
     const QString chosenName = nameEdit->text().trimmed().isEmpty() ? name : nameEdit->text().trimmed();
     RoomInput input;
-    input.geometry = MeasuredRoom(chosenName, static_cast<float>(length->value()),
-                                  static_cast<float>(width->value()), static_cast<float>(height->value()), kind);
+    input.geometry =
+        MeasuredRoom(chosenName, static_cast<float>(length->value()), static_cast<float>(width->value()),
+                     static_cast<float>(height->value()), kind);
     input.addDefaults = defaults->isChecked();
     return input;
 }

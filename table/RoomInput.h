@@ -18,7 +18,8 @@ struct RoomInput {
 };
 
 // Runs a room editor for a new room of `name` and room-type code `kind`; nothing on Cancel.
-using RoomEditorFunction = std::function<std::optional<RoomInput>(QWidget* parent, const QString& name, int kind)>;
+using RoomEditorFunction =
+    std::function<std::optional<RoomInput>(QWidget* parent, const QString& name, int kind)>;
 
 // A room measured by length and width: floor area, perimeter and wall area follow.
 RoomGeometry MeasuredRoom(const QString& name, float length, float width, float height, int kind);

@@ -13,7 +13,9 @@ int Trunc(float value) { return static_cast<int>(value); }
 
 }  // namespace
 
-TableColumnWidths StartColumnWidths() { return {0, 44, 30, 112, 136, 32, 44, 44, 88, 0, 88, 0, 88, 0, 64, 64, 64, 35}; }
+TableColumnWidths StartColumnWidths() {
+    return {0, 44, 30, 112, 136, 32, 44, 44, 88, 0, 88, 0, 88, 0, 64, 64, 64, 35};
+}
 
 TableColumnWidths ResizedColumnWidths(int mainClientWidth) {
     using namespace BudgetCol;

@@ -80,13 +80,15 @@ void BuildHeader(CGrid1& grid) {
     grid.Range(1, 1, 2, 17).SetAlignment(GridAlign::kCentreMiddle);
     grid.Cell(1, 1).SetText("工艺项目");
     grid.Range(1, 1, 2, 3).Merge();
-    const char* const spanning[][2] = {
-        {"4", "取材标准及施工说明"}, {"5", "单位"},      {"6", "工程量"}, {"7", "损耗"},
-        {"14", "材料小计"},          {"15", "人工小计"}, {"16", "合计"},  {"17", "操作"}};
-    for (const auto& h : spanning) {
-        const int c = QString(h[0]).toInt();
-        grid.Cell(1, c).SetText(h[1]);
-        grid.Range(1, c, 2, c).Merge();
+    struct Header {
+        int col;
+        const char* text;
+    };
+    const Header spanning[] = {{4, "取材标准及施工说明"}, {5, "单位"},      {6, "工程量"}, {7, "损耗"},
+                               {14, "材料小计"},          {15, "人工小计"}, {16, "合计"},  {17, "操作"}};
+    for (const Header& h : spanning) {
+        grid.Cell(1, h.col).SetText(h.text);
+        grid.Range(1, h.col, 2, h.col).Merge();
     }
     grid.Cell(1, 8).SetText("单价");
     grid.Range(1, 8, 1, 13).Merge();
@@ -195,7 +197,7 @@ int main(int argc, char** argv) {
         window.show();
         QApplication::processEvents();
         window.grab().save(args[shot + 1]);
-        grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum() / 2);
+        grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
         grid->horizontalScrollBar()->setValue(200);
         QApplication::processEvents();
         window.grab().save(args[shot + 2]);

@@ -14,7 +14,8 @@
 namespace {
 
 TEST(BillNotes, GroupsAndLinesInFileOrder) {
-    const QList<DescriptionGroup> groups = ParseBillNotes(DecodeTextBytes(ReadFileBytes(FixturePath("billnotes/DetailListDesc.xml"))));
+    const QList<DescriptionGroup> groups =
+        ParseBillNotes(DecodeTextBytes(ReadFileBytes(FixturePath("billnotes/DetailListDesc.xml"))));
     ASSERT_EQ(groups.size(), 4);
     EXPECT_EQ(groups[0].name, QStringLiteral("工程说明"));
     EXPECT_EQ(groups[0].site, 0);
@@ -64,11 +65,14 @@ TEST_F(LoadDetailListDescTest, UserCopyFirstThenProgramCopyElseUnchanged) {
     g_appData.LoadDetailListDesc(user);
     EXPECT_EQ(Groups().value(0).name, QStringLiteral("旧"));
 
-    ASSERT_TRUE(WriteTextFile(shipped, "<root>\n  <construction bShow=\"1\" site=\"0\" name=\"程序\">\n  </construction>\n</root>"));
+    ASSERT_TRUE(WriteTextFile(
+        shipped,
+        "<root>\n  <construction bShow=\"1\" site=\"0\" name=\"程序\">\n  </construction>\n</root>"));
     g_appData.LoadDetailListDesc(user);
     EXPECT_EQ(Groups().value(0).name, QStringLiteral("程序"));
 
-    ASSERT_TRUE(WriteTextFile(user, "<root>\n  <construction bShow=\"1\" site=\"0\" name=\"用户\">\n  </construction>\n</root>"));
+    ASSERT_TRUE(WriteTextFile(
+        user, "<root>\n  <construction bShow=\"1\" site=\"0\" name=\"用户\">\n  </construction>\n</root>"));
     g_appData.LoadDetailListDesc(user);
     ASSERT_EQ(Groups().size(), 1);
     EXPECT_EQ(Groups().value(0).name, QStringLiteral("用户"));

@@ -47,8 +47,10 @@ void ExpectValidBitmap(const QString& path, QSize size) {
     EXPECT_EQ(h.infoSize, 40u);
     EXPECT_EQ(h.width, size.width());
     EXPECT_EQ(std::abs(h.height), size.height());
-    const quint32 rowSize = (static_cast<quint32>(h.bitsPerPixel) * static_cast<quint32>(h.width) / 8 + 3) / 4 * 4;
-    EXPECT_EQ(h.pixelOffset + rowSize * static_cast<quint32>(size.height()), static_cast<quint32>(bytes.size()));
+    const quint32 rowSize =
+        (static_cast<quint32>(h.bitsPerPixel) * static_cast<quint32>(h.width) / 8 + 3) / 4 * 4;
+    EXPECT_EQ(h.pixelOffset + rowSize * static_cast<quint32>(size.height()),
+              static_cast<quint32>(bytes.size()));
     EXPECT_EQ(QImage(path, "BMP").size(), size);
 }
 
@@ -78,7 +80,8 @@ TEST_F(LabelIconTest, AreaIconDrawsTheTextRightOfTheIcon) {
     ASSERT_FALSE(source.isNull()) << "build the pellinvale_shipped_data target";
     ExpectValidBitmap(target, source.size());
     EXPECT_EQ(ReadHeader(ReadFileBytes(target)).bitsPerPixel, 24);
-    const auto [in, out] = ChangedPixels(source, QImage(target, "BMP"), QRect(42, 0, source.width() - 42, source.height()));
+    const auto [in, out] =
+        ChangedPixels(source, QImage(target, "BMP"), QRect(42, 0, source.width() - 42, source.height()));
     EXPECT_GT(in, 40);
     EXPECT_EQ(out, 0);
 }
@@ -88,7 +91,8 @@ TEST_F(LabelIconTest, PenIconVariantChoosesTheSourceAndWritesToTheLabelPath) {
         int variant;
         const char* source;
     };
-    for (const Case& c : {Case{1, "icon_Pen_back.bmp"}, Case{2, "icon_Pen_back2.bmp"}, Case{0, "icon_Pen_back2.bmp"}}) {
+    for (const Case& c :
+         {Case{1, "icon_Pen_back.bmp"}, Case{2, "icon_Pen_back2.bmp"}, Case{0, "icon_Pen_back2.bmp"}}) {
         SCOPED_TRACE(c.variant);
         g_appData.m_labelIconPath = m_res.filePath(QStringLiteral("Room%1.bmp").arg(c.variant));
         g_appData.WritePenIcon(QStringLiteral("主卧"), c.variant);
@@ -118,7 +122,8 @@ TEST_F(LabelIconTest, PaletteSourceGivesAValidTrueColourBitmap) {
     indexed.setColorCount(256);
     for (int i = 0; i < 256; ++i) indexed.setColor(i, qRgb(i, 255 - i / 2, 200));
     for (int y = 0; y < indexed.height(); ++y)
-        for (int x = 0; x < indexed.width(); ++x) indexed.setPixel(x, y, static_cast<uint>((x * 3 + y) % 256));
+        for (int x = 0; x < indexed.width(); ++x)
+            indexed.setPixel(x, y, static_cast<uint>((x * 3 + y) % 256));
     const QString source = m_res.filePath("indexed.bmp");
     ASSERT_TRUE(indexed.save(source, "BMP"));
     ASSERT_EQ(ReadHeader(ReadFileBytes(source)).bitsPerPixel, 8);

@@ -57,8 +57,8 @@ TEST(CMd5A, UpdateInPiecesAroundTheBlockSizeGivesTheSameDigest) {
         QByteArray bytes;
         QByteArray digest;
     };
-    const Input inputs[] = {{kSuite[5].input, kSuite[5].digest}, {kSuite[6].input, kSuite[6].digest},
-                            {thousand, thousandDigest}};
+    const Input inputs[] = {
+        {kSuite[5].input, kSuite[5].digest}, {kSuite[6].input, kSuite[6].digest}, {thousand, thousandDigest}};
     for (const Input& input : inputs) {
         for (int chunk : {1, 55, 56, 63, 64, 65, 128}) {
             md5.Init();

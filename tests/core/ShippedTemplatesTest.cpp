@@ -63,9 +63,10 @@ float Quantity(const RoomGeometry& room, const QuantityFormula& f) {
         windowArea += o.area;
         windowPerimeter += o.perimeter;
     }
-    return f.Area * room.area + f.LaterArea * room.wallArea + f.WindowArea * windowArea + f.DoorArea * doorArea +
-           f.perimeter * room.perimeter + f.WindowPerimeter * windowPerimeter + f.DoorPerimeter * doorPerimeter +
-           f.length * room.length + f.width * room.width + f.DoorWidth * doorWidth + f.height * room.height +
+    return f.Area * room.area + f.LaterArea * room.wallArea + f.WindowArea * windowArea +
+           f.DoorArea * doorArea + f.perimeter * room.perimeter + f.WindowPerimeter * windowPerimeter +
+           f.DoorPerimeter * doorPerimeter + f.length * room.length + f.width * room.width +
+           f.DoorWidth * doorWidth + f.height * room.height +
            f.DoorCount * static_cast<float>(room.doors.size()) + f.constant;
 }
 
@@ -77,9 +78,12 @@ struct SampleRoom {
 // A two-bedroom flat of about 73 m².
 const std::vector<SampleRoom>& SampleFlat() {
     static const std::vector<SampleRoom> flat = {
-        {ROOM_TYPE_MASTER_BEDROOM, MakeRoom(4.0f, 3.5f, 1, true)}, {ROOM_TYPE_SECOND_BEDROOM, MakeRoom(3.3f, 3.0f, 1, true)},
-        {ROOM_TYPE_LIVING_ROOM, MakeRoom(6.0f, 4.2f, 2, true)},    {ROOM_TYPE_KITCHEN, MakeRoom(3.0f, 2.0f, 1, true)},
-        {ROOM_TYPE_BATHROOM, MakeRoom(2.5f, 2.0f, 1, false)},      {ROOM_TYPE_BALCONY, MakeRoom(3.5f, 1.4f, 1, false)},
+        {ROOM_TYPE_MASTER_BEDROOM, MakeRoom(4.0f, 3.5f, 1, true)},
+        {ROOM_TYPE_SECOND_BEDROOM, MakeRoom(3.3f, 3.0f, 1, true)},
+        {ROOM_TYPE_LIVING_ROOM, MakeRoom(6.0f, 4.2f, 2, true)},
+        {ROOM_TYPE_KITCHEN, MakeRoom(3.0f, 2.0f, 1, true)},
+        {ROOM_TYPE_BATHROOM, MakeRoom(2.5f, 2.0f, 1, false)},
+        {ROOM_TYPE_BALCONY, MakeRoom(3.5f, 1.4f, 1, false)},
         {ROOM_TYPE_CUSTOM, MakeRoom(3.0f, 2.7f, 1, true)},
     };
     return flat;
@@ -89,7 +93,8 @@ const std::vector<SampleRoom>& SampleFlat() {
 // 0 or below are not added.
 float PriceRoom(const SampleRoom& sample) {
     float total = 0;
-    const auto& items = g_appData.m_roomTypeItems[static_cast<size_t>(DisplayIndexOfRoomType(sample.roomType))];
+    const auto& items =
+        g_appData.m_roomTypeItems[static_cast<size_t>(DisplayIndexOfRoomType(sample.roomType))];
     for (const LibraryItem& item : items) {
         TableRow row;
         row.kind = "construct";
@@ -198,7 +203,8 @@ TEST_F(ShippedTemplates, FilesAreInTheProgramsOwnLayout) {
         const QByteArray bytes = ReadFileBytes(ShippedPath(QString(region.fileId) + ".xml"));
         TemplateLibrary library;
         ASSERT_TRUE(ParseTemplateText(DecodeTextBytes(bytes), DefaultRoomNames(), library));
-        EXPECT_EQ(EncodeTextBytes(WriteTemplateText(library.items, library.roomNames, TemplateLayout::File)), bytes);
+        EXPECT_EQ(EncodeTextBytes(WriteTemplateText(library.items, library.roomNames, TemplateLayout::File)),
+                  bytes);
     }
 }
 

@@ -19,7 +19,9 @@ namespace {
 
 const QByteArray kMark("\xEF\xBB\xBF");
 
-float Rounded(float value, int decimals) { return static_cast<float>(ParseNumber(FormatFixed(value, decimals))); }
+float Rounded(float value, int decimals) {
+    return static_cast<float>(ParseNumber(FormatFixed(value, decimals)));
+}
 
 // What a written item reads back as: numbers at their written precision, names of categories
 // without leading blanks, materials without the attributes the writer leaves out.
@@ -32,8 +34,9 @@ void ExpectReadsBackAs(const LibraryItem& read, const LibraryItem& written, bool
     EXPECT_EQ(read.unit, written.unit);
     EXPECT_EQ(read.amountSlots, written.amountSlots);
     const std::pair<float ConstructionItem::*, int> prices[] = {
-        {&ConstructionItem::loss, 2},      {&ConstructionItem::main, 3},      {&ConstructionItem::profit, 2},
-        {&ConstructionItem::auxiliary, 3}, {&ConstructionItem::auxprofit, 2}, {&ConstructionItem::laborcost, 3},
+        {&ConstructionItem::loss, 2},       {&ConstructionItem::main, 3},
+        {&ConstructionItem::profit, 2},     {&ConstructionItem::auxiliary, 3},
+        {&ConstructionItem::auxprofit, 2},  {&ConstructionItem::laborcost, 3},
         {&ConstructionItem::laborprofit, 2}};
     for (const auto& [member, decimals] : prices) EXPECT_EQ(read.*member, Rounded(written.*member, decimals));
     ASSERT_EQ(read.amounts.size(), written.amounts.size());
@@ -76,7 +79,8 @@ void ExpectReadsBackAs(const LibraryItem& read, const LibraryItem& written, bool
 class LoadTemplateTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_previousHandler = SetNoticeHandler([this](const QString& text, const QString&) { m_notices << text; });
+        m_previousHandler =
+            SetNoticeHandler([this](const QString& text, const QString&) { m_notices << text; });
         ResetState();
     }
     void TearDown() override { SetNoticeHandler(m_previousHandler); }
@@ -137,17 +141,33 @@ TEST(TemplateWriter, ProjectBlockIsAppendedToXmlTextWithGoldenBytes) {
 
 TEST(TemplateWriter, EmptyLibraryStillClosesTheProjectElement) {
     const QStringList names = {"a", "b", "c", "d", "e", "f", "g"};
-    EXPECT_EQ(WriteTemplateText({}, names, TemplateLayout::File),
-              QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<root>\n"
-                             "  <room name1=\"a\" name2=\"b\" name3=\"c\" name4=\"d\" name5=\"e\" name6=\"f\" "
-                             "name7=\"g\"/>\n  </project>\n</root>"));
-    EXPECT_TRUE(WriteTemplateText({}, names, TemplateLayout::ProjectBlock).endsWith("</root></fileTemplate>"));
+    EXPECT_EQ(
+        WriteTemplateText({}, names, TemplateLayout::File),
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<root>\n"
+                       "  <room name1=\"a\" name2=\"b\" name3=\"c\" name4=\"d\" name5=\"e\" name6=\"f\" "
+                       "name7=\"g\"/>\n  </project>\n</root>"));
+    EXPECT_TRUE(
+        WriteTemplateText({}, names, TemplateLayout::ProjectBlock).endsWith("</root></fileTemplate>"));
+}
+
+TEST(TemplateWriter, NumbersAreWrittenInTheCLocaleFormat) {
+    LibraryItem item = Item("p", "k", "n", "");
+    const float values[] = {1e30f, -0.0f, 0.0005f, 0.0015f, 1e-7f, -2.5f, 123456.789f, 3.4e38f};
+    for (float value : values) {
+        item.laborcost = value;
+        item.loss = value;
+        const QString text = WriteTemplateText({item}, DefaultRoomNames(), TemplateLayout::File);
+        EXPECT_TRUE(text.contains(" laborcost=\"" + FormatFixed(value, 3) + "\"  laborprofit=")) << value;
+        EXPECT_TRUE(text.contains(" loss=\"" + FormatFixed(value, 2) + "\" main=")) << value;
+    }
 }
 
 TEST(TemplateWriter, OwnerLineFollowsTheRootAndIsReadBack) {
-    const QString text = WriteTemplateText(GoldenLibrary(), DefaultRoomNames(), TemplateLayout::File, "张&三");
-    EXPECT_TRUE(text.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<root>\n"
-                                "  <PassWord user=\"张&amp;三\"/>\n  <room "));
+    const QString text =
+        WriteTemplateText(GoldenLibrary(), DefaultRoomNames(), TemplateLayout::File, "张&三");
+    EXPECT_TRUE(
+        text.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<root>\n"
+                        "  <PassWord user=\"张&amp;三\"/>\n  <room "));
     TemplateLibrary library;
     ASSERT_TRUE(ParseTemplateText(text, DefaultRoomNames(), library));
     EXPECT_TRUE(library.hasOwner);
@@ -161,6 +181,8 @@ struct RoundTripCase {
     bool byteOrderMark;
     const char* cLocale;  // nullptr: leave the locale alone
 };
+
+void PrintTo(const RoundTripCase& c, std::ostream* out) { *out << c.name; }
 
 class TemplateRoundTrip : public LoadTemplateTest, public ::testing::WithParamInterface<RoundTripCase> {};
 
@@ -233,7 +255,8 @@ TEST_F(LoadTemplateTest, ProjectBlockRoundTripKeepsSelectionAndDropsShopAttribut
     ASSERT_TRUE(g_appData.LoadTemplate(unrelated));
 
     ASSERT_EQ(g_appData.m_libraryItems.size(), written.size());
-    for (qsizetype i = 0; i < written.size(); ++i) ExpectReadsBackAs(g_appData.m_libraryItems[i], written[i], true);
+    for (qsizetype i = 0; i < written.size(); ++i)
+        ExpectReadsBackAs(g_appData.m_libraryItems[i], written[i], true);
     EXPECT_EQ(g_appData.m_libraryItems[0].mainMaterials[0].bSelect, 0);
     EXPECT_TRUE(g_appData.m_projectTemplateSource.isEmpty());
     // A project's library never becomes the default template text.
@@ -247,16 +270,19 @@ const QString kRoom7 = QStringLiteral(
 const QString kBrand = QStringLiteral("      <brand unit=\"m\" loss=\"0.05\">\n      </brand>\n");
 
 QString Amount(const QString& serial, const QString& extra = {}) {
-    return QStringLiteral("      <amount serial=\"%1\" bDefault=\"0\" RoomName=\"\" Area=\"1.00\"%2/>\n").arg(serial, extra);
+    return QStringLiteral("      <amount serial=\"%1\" bDefault=\"0\" RoomName=\"\" Area=\"1.00\"%2/>\n")
+        .arg(serial, extra);
 }
 
 QString Construction(const QString& name, const QString& body) {
-    return QStringLiteral("    <construction name=\"%1\" desc=\"\">\n%2    </construction>\n").arg(name, body);
+    return QStringLiteral("    <construction name=\"%1\" desc=\"\">\n%2    </construction>\n")
+        .arg(name, body);
 }
 
 QString TemplateText(const QString& constructions, const QString& room = kRoom7) {
     return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<root>\n") + room +
-           QStringLiteral("  <project name=\"P\" kind=\"K\">\n") + constructions + QStringLiteral("  </project>\n</root>");
+           QStringLiteral("  <project name=\"P\" kind=\"K\">\n") + constructions +
+           QStringLiteral("  </project>\n</root>");
 }
 
 const QList<LibraryItem>& RoomList(const TemplateLibrary& library, int roomTypeCode) {
@@ -276,14 +302,15 @@ struct EdgeCase {
 };
 
 std::vector<EdgeCase> EdgeCases() {
-    const QString nineLines = Amount("1") + Amount("2") + Amount("3") + Amount("4") + Amount("5") + Amount("6") +
-                              Amount("7") + Amount("8") + Amount("9");
+    const QString nineLines = Amount("1") + Amount("2") + Amount("3") + Amount("4") + Amount("5") +
+                              Amount("6") + Amount("7") + Amount("8") + Amount("9");
     return {
         {"NoRoomElementGivesDefaultNames", TemplateText(Construction("a", kBrand), QString()),
          [](const TemplateLibrary& l) { EXPECT_EQ(l.roomNames, DefaultRoomNames()); }},
         {"RoomElementWithoutName7GivesEmptySeventh",
-         TemplateText(Construction("a", kBrand), "  <room name1=\"甲\" name2=\"乙\" name3=\"c\" name4=\"d\" "
-                                                 "name5=\"e\" name6=\"f\"/>\n"),
+         TemplateText(Construction("a", kBrand),
+                      "  <room name1=\"甲\" name2=\"乙\" name3=\"c\" name4=\"d\" "
+                      "name5=\"e\" name6=\"f\"/>\n"),
          [](const TemplateLibrary& l) {
              EXPECT_EQ(l.roomNames, QStringList({"甲", "乙", "c", "d", "e", "f", ""}));
          }},
@@ -302,7 +329,8 @@ std::vector<EdgeCase> EdgeCases() {
              EXPECT_EQ(TotalRoomListItems(l), 1);
          }},
         {"ItemWithoutLinesJoinsNoRoomListAfterOneWithLines",
-         TemplateText(Construction("with", Amount("0") + Amount("3") + kBrand) + Construction("without", kBrand)),
+         TemplateText(Construction("with", Amount("0") + Amount("3") + kBrand) +
+                      Construction("without", kBrand)),
          [](const TemplateLibrary& l) {
              ASSERT_EQ(l.items.size(), 2);
              EXPECT_TRUE(l.items[1].amounts.isEmpty());
@@ -311,7 +339,8 @@ std::vector<EdgeCase> EdgeCases() {
              EXPECT_EQ(RoomList(l, ROOM_TYPE_KITCHEN)[0].name, QStringLiteral("with"));
              EXPECT_EQ(l.items[0].currentAmount.Area, 1.0f);
          }},
-        {"NineLinesWithoutDefaultLeaveCurrentAmountEmpty", TemplateText(Construction("a", nineLines + kBrand)),
+        {"NineLinesWithoutDefaultLeaveCurrentAmountEmpty",
+         TemplateText(Construction("a", nineLines + kBrand)),
          [](const TemplateLibrary& l) {
              const LibraryItem& item = l.items[0];
              EXPECT_EQ(item.amounts.size(), 9);
@@ -329,16 +358,19 @@ std::vector<EdgeCase> EdgeCases() {
              EXPECT_TRUE(l.items[0].amounts[0].RoomName.isEmpty());
          }},
         {"PercentAndFractionRatesReadAlike",
-         TemplateText(Construction("a", "      <brand unit=\"m\" profit=\"15%\" auxprofit=\"0.15\">\n      </brand>\n")),
+         TemplateText(Construction(
+             "a", "      <brand unit=\"m\" profit=\"15%\" auxprofit=\"0.15\">\n      </brand>\n")),
          [](const TemplateLibrary& l) {
              EXPECT_EQ(l.items[0].profit, 0.15f);
              EXPECT_EQ(l.items[0].auxprofit, 0.15f);
              EXPECT_EQ(l.items[0].laborprofit, 0.0f);
          }},
         {"MainClassLandsInMainListWhateverItsKind",
-         TemplateText(Construction("a", "      <brand unit=\"m\">\n        <mt kind=\"0\" id=\"砖\" classify=\"主材\"/>\n"
-                                        "        <mt kind=\"1\" id=\"胶\" classify=\"辅材\" bSelect=\"0\"/>\n"
-                                        "      </brand>\n")),
+         TemplateText(
+             Construction("a",
+                          "      <brand unit=\"m\">\n        <mt kind=\"0\" id=\"砖\" classify=\"主材\"/>\n"
+                          "        <mt kind=\"1\" id=\"胶\" classify=\"辅材\" bSelect=\"0\"/>\n"
+                          "      </brand>\n")),
          [](const TemplateLibrary& l) {
              ASSERT_EQ(l.items[0].mainMaterials.size(), 1);
              ASSERT_EQ(l.items[0].auxiliaryMaterials.size(), 1);
@@ -371,14 +403,15 @@ std::vector<EdgeCase> EdgeCases() {
              EXPECT_EQ(m.num, 3.0f);
          }},
         {"IdsComeFromTheirOwnTagsNotFromMaterials",
-         TemplateText(Construction("a", "      <brand unit=\"m\">\n        <mt kind=\"0\" id=\"水泥\"/>\n      </brand>\n")),
+         TemplateText(Construction(
+             "a", "      <brand unit=\"m\">\n        <mt kind=\"0\" id=\"水泥\"/>\n      </brand>\n")),
          [](const TemplateLibrary& l) {
              EXPECT_TRUE(l.items[0].projectId.isEmpty());
              EXPECT_TRUE(l.items[0].constructionId.isEmpty());
          }},
         {"BrandWordInADescriptionDoesNotEndTheAmountLines",
-         TemplateText("    <construction name=\"a\" desc=\"brand new\">\n" + Amount("0") + Amount("5") + kBrand +
-                      "    </construction>\n"),
+         TemplateText("    <construction name=\"a\" desc=\"brand new\">\n" + Amount("0") + Amount("5") +
+                      kBrand + "    </construction>\n"),
          [](const TemplateLibrary& l) {
              EXPECT_EQ(l.items[0].amounts.size(), 2);
              EXPECT_EQ(RoomList(l, ROOM_TYPE_BALCONY).size(), 1);
@@ -390,7 +423,8 @@ std::vector<EdgeCase> EdgeCases() {
              EXPECT_EQ(l.items[0].amounts.size(), 1);
          }},
         {"UnclosedConstructionEndsAtTheNextOne",
-         TemplateText("    <construction name=\"a\" desc=\"\">\n" + Amount("1") + kBrand + Construction("b", Amount("1") + kBrand)),
+         TemplateText("    <construction name=\"a\" desc=\"\">\n" + Amount("1") + kBrand +
+                      Construction("b", Amount("1") + kBrand)),
          [](const TemplateLibrary& l) {
              ASSERT_EQ(l.items.size(), 2);
              EXPECT_EQ(l.items[0].amounts.size(), 1);
@@ -412,7 +446,8 @@ std::vector<EdgeCase> EdgeCases() {
         {"TwoRunsOfOneCategoryGiveTwoProjects",
          "<root>\n" + kRoom7 + "  <project name=\"P\" kind=\"K\">\n" + Construction("a", kBrand) +
              "  </project>\n\n  <project name=\"Q\" kind=\"L\">\n" + Construction("b", kBrand) +
-             "  </project>\n\n  <project name=\"P\" kind=\"K\">\n" + Construction("c", kBrand) + "  </project>\n</root>",
+             "  </project>\n\n  <project name=\"P\" kind=\"K\">\n" + Construction("c", kBrand) +
+             "  </project>\n</root>",
          [](const TemplateLibrary& l) {
              ASSERT_EQ(l.projects.size(), 3);
              EXPECT_EQ(l.projects[1].kind, QStringLiteral("L"));
@@ -434,7 +469,8 @@ TEST(TemplateReader, EdgeCases) {
 // ---------------------------------------------------------------- LoadTemplate
 
 TEST_F(LoadTemplateTest, FailuresLeaveLibraryAndDefaultTextUnchanged) {
-    const QString withoutProject = WriteTemplate("noproject.xml", "<?xml?>\n<root>\n  <room name1=\"x\"/>\n</root>");
+    const QString withoutProject =
+        WriteTemplate("noproject.xml", "<?xml?>\n<root>\n  <room name1=\"x\"/>\n</root>");
     const QString projectWithoutBlock = WriteTemplate("plain.zov", TemplateText(Construction("a", kBrand)));
     struct Case {
         const char* name;
@@ -497,7 +533,8 @@ TEST_F(LoadTemplateTest, SaveDefaultTemplateTextWritesOnlyWhenAsked) {
 }
 
 TEST_F(LoadTemplateTest, OwnerLineDecidesWhetherTheTemplateIsEditable) {
-    const QString owned = TemplateText(Construction("a", kBrand)).replace("<root>\n", "<root>\n  <PassWord user=\"li\"/>\n");
+    const QString owned =
+        TemplateText(Construction("a", kBrand)).replace("<root>\n", "<root>\n  <PassWord user=\"li\"/>\n");
     const QString path = WriteTemplate("owned.oml", owned);
     const QString free = WriteTemplate("free.xml", TemplateText(Construction("a", kBrand)));
     struct Case {
@@ -505,7 +542,8 @@ TEST_F(LoadTemplateTest, OwnerLineDecidesWhetherTheTemplateIsEditable) {
         QString path;
         bool editable;
     };
-    for (const Case& c : {Case{"li", path, true}, Case{"wang", path, false}, Case{"", path, false}, Case{"wang", free, true}}) {
+    for (const Case& c : {Case{"li", path, true}, Case{"wang", path, false}, Case{"", path, false},
+                          Case{"wang", free, true}}) {
         g_appData.m_account = c.account;
         g_appData.m_templateEditable = !c.editable;
         ASSERT_TRUE(g_appData.LoadTemplate(c.path));

@@ -27,9 +27,7 @@ void ExpectConsistent(const TemplateLibrary& library) {
     EXPECT_EQ(library.roomNames.size(), kRoomTypeCount);
 }
 
-QString ValidTemplate() {
-    return DecodeTextBytes(ReadFileBytes(FixturePath("template/golden_file.xml")));
-}
+QString ValidTemplate() { return DecodeTextBytes(ReadFileBytes(FixturePath("template/golden_file.xml"))); }
 
 TEST(TemplateRobustness, EveryTruncationReadsConsistently) {
     const QString text = ValidTemplate();
@@ -47,11 +45,36 @@ TEST(TemplateRobustness, EveryTruncationReadsConsistently) {
 }
 
 // Pieces that stress the reader: element starts and ends, quotes, entities and odd numbers.
-const char* const kTokens[] = {"<",         ">",          "\"",        "'",          "/>",        "=",
-                               "<amount",   "</amount>",  "<brand",    "</brand>",   "<mt",       "<construction",
-                               "</construction>", "<project", "</project>", "<room", "<PassWord", "&",
-                               "&amp;",     "&quot",      "%",         "serial=\"",  "7",         "-1",
-                               "1e40",      "nan",        "2.5",       "name=",      "id=",       "bSelect=\""};
+const char* const kTokens[] = {"<",
+                               ">",
+                               "\"",
+                               "'",
+                               "/>",
+                               "=",
+                               "<amount",
+                               "</amount>",
+                               "<brand",
+                               "</brand>",
+                               "<mt",
+                               "<construction",
+                               "</construction>",
+                               "<project",
+                               "</project>",
+                               "<room",
+                               "<PassWord",
+                               "&",
+                               "&amp;",
+                               "&quot",
+                               "%",
+                               "serial=\"",
+                               "7",
+                               "-1",
+                               "1e40",
+                               "nan",
+                               "2.5",
+                               "name=",
+                               "id=",
+                               "bSelect=\""};
 
 QString Mutate(QString text, std::mt19937& random) {
     const int edits = 1 + static_cast<int>(random() % 4);
@@ -66,7 +89,8 @@ QString Mutate(QString text, std::mt19937& random) {
                 text.insert(at, QString::fromUtf8(kTokens[random() % std::size(kTokens)]));
                 break;
             case 2:
-                text.insert(at, text.mid(static_cast<qsizetype>(random() % static_cast<quint32>(text.size())), span));
+                text.insert(
+                    at, text.mid(static_cast<qsizetype>(random() % static_cast<quint32>(text.size())), span));
                 break;
             default:
                 text[at] = QChar(static_cast<char16_t>(u" <>\"'/=&%0-9"[random() % 12]));
@@ -90,7 +114,8 @@ TEST(TemplateRobustness, MutationsReadConsistently) {
 TEST(TemplateRobustness, ManyUnclosedElementsReadInLinearTime) {
     // Thousands of elements that never close must not make every search run to the end.
     QString text = QStringLiteral("<root>\n");
-    for (int i = 0; i < 20000; ++i) text += QStringLiteral("<project name=\"p\"><construction name=\"c\"><amount serial=\"1\"");
+    for (int i = 0; i < 20000; ++i)
+        text += QStringLiteral("<project name=\"p\"><construction name=\"c\"><amount serial=\"1\"");
     TemplateLibrary library;
     ASSERT_TRUE(ParseTemplateText(text, DefaultRoomNames(), library));
     EXPECT_EQ(library.projects.size(), 20000);

@@ -27,8 +27,9 @@ inline bool WriteFileBytes(const QString& path, const QByteArray& bytes) {
 }
 
 inline QStringList DefaultRoomNames() {
-    return {QStringLiteral("主卧"), QStringLiteral("客厅"), QStringLiteral("厨房"), QStringLiteral("卫生间"),
-            QStringLiteral("阳台"), QStringLiteral("自定义"), QStringLiteral("次卧")};
+    return {QStringLiteral("主卧"),   QStringLiteral("客厅"), QStringLiteral("厨房"),
+            QStringLiteral("卫生间"), QStringLiteral("阳台"), QStringLiteral("自定义"),
+            QStringLiteral("次卧")};
 }
 
 inline QuantityFormula AmountLine(float serial, float bDefault, const QString& roomName) {
@@ -56,7 +57,8 @@ inline MaterialLine Material(const QString& serial, const QString& name, const Q
     return m;
 }
 
-inline LibraryItem Item(const QString& projectName, const QString& kind, const QString& name, const QString& desc) {
+inline LibraryItem Item(const QString& projectName, const QString& kind, const QString& name,
+                        const QString& desc) {
     LibraryItem item;
     item.projectName = projectName;
     item.kind = kind;
@@ -87,8 +89,10 @@ inline QList<LibraryItem> GoldenLibrary() {
     wall.auxprofit = 0.15f;
     wall.laborcost = 45;
     wall.laborprofit = 0.2f;
-    wall.auxiliaryMaterials = {Material("M1", "水泥", "泥工", "P.O 42.5", "袋", 28, 0.35f, "海峰", "50kg", 1)};
-    wall.mainMaterials = {Material("M2", "抛釉地砖", "主材", "800×800", "㎡", 125.5f, 1, "", "一级 \"A\" 'B'", 0)};
+    wall.auxiliaryMaterials = {
+        Material("M1", "水泥", "泥工", "P.O 42.5", "袋", 28, 0.35f, "海峰", "50kg", 1)};
+    wall.mainMaterials = {
+        Material("M2", "抛釉地砖", "主材", "800×800", "㎡", 125.5f, 1, "", "一级 \"A\" 'B'", 0)};
 
     LibraryItem coating = Item("拆除工程", "拆除", "铲除涂层", "");
     QuantityFormula second = AmountLine(7, 1, "次卧");

@@ -68,7 +68,8 @@ TEST_F(PostToFileTest, SendsTheFormPostExactly) {
 
 TEST_F(PostToFileTest, BodyIsUtf8UpToItsFirstNul) {
     m_service.QueueReply(Reply::Ok(kTemplateReply));
-    ASSERT_TRUE(Post(m_service.Host(), QStringLiteral("city=%E5%8C%97&n=北") + QChar(0) + QStringLiteral("rest")));
+    ASSERT_TRUE(
+        Post(m_service.Host(), QStringLiteral("city=%E5%8C%97&n=北") + QChar(0) + QStringLiteral("rest")));
     EXPECT_EQ(m_service.Requests().value(0).body, QByteArray("city=%E5%8C%97&n=\xE5\x8C\x97"));
 }
 
@@ -98,6 +99,9 @@ TEST_F(PostToFileTest, FailedRepliesLeaveTheOldFile) {
         {"HtmlErrorPageWithOk", Reply::Ok(errorPage, "text/html")},
         {"TemplateCutBeforeItsEnd", Reply::Ok(kTemplateReply.left(kTemplateReply.size() - 8))},
         {"DroppedMidBody", Reply::DropMidBody(kTemplateReply, kTemplateReply.size() / 2)},
+        // What arrived would pass for a template; only the announced length tells it is cut.
+        {"DroppedAfterAUsablePart",
+         Reply::DropMidBody(kTemplateReply + QByteArray(4000, ' '), kTemplateReply.size() + 10)},
         {"ClosedWithoutReply", Reply::CloseWithoutReply()},
     };
     for (const Case& c : cases) {
@@ -232,8 +236,8 @@ TEST(WebText, ConversionsAndPercentEncoding) {
 }
 
 TEST(ServiceHosts, EmptyUntilConfiguredThenReadFromTheServiceSection) {
-    for (ServiceEndpoint e : {ServiceEndpoint::PortalHost, ServiceEndpoint::AccountHost, ServiceEndpoint::DataHost,
-                              ServiceEndpoint::NetworkCheckUrl})
+    for (ServiceEndpoint e : {ServiceEndpoint::PortalHost, ServiceEndpoint::AccountHost,
+                              ServiceEndpoint::DataHost, ServiceEndpoint::NetworkCheckUrl})
         EXPECT_TRUE(ServiceHost(e).isEmpty()) << ServiceSettingKey(e).toStdString();
 
     ASSERT_TRUE(SetServiceHost(ServiceEndpoint::DataHost, " 127.0.0.1:8080 "));
@@ -257,7 +261,8 @@ TEST(ServiceHosts, ConfiguredHostCarriesItsPortToTheRequest) {
         std::lock_guard<std::mutex> lock(g_appData.m_sharedMutex);
         g_appData.m_downloadPath = dir.filePath("Tarvello9.xml");
     }
-    EXPECT_TRUE(g_appData.PostToFile(ServiceHost(ServiceEndpoint::DataHost), kTemplatePath, "budgettype=0&city=0"));
+    EXPECT_TRUE(
+        g_appData.PostToFile(ServiceHost(ServiceEndpoint::DataHost), kTemplatePath, "budgettype=0&city=0"));
     EXPECT_EQ(service.Requests().size(), 1);
 }
 

@@ -26,8 +26,8 @@ TEST(GetXmlAttrText, FindsTheFirstOccurrenceAtOrAfterStart) {
         {"QuoteFoundFurtherOn", "<a name= \"spaced\"/>", "name=", 0, "spaced"},
         {"StartBeyondTheText", "<a name=\"x\"/>", "name=", 200, ""},
         {"NegativeStart", "<a name=\"x\"/>", "name=", -3, ""},
-        {"EntitiesAreUnescaped", "<a v=\"&lt;1&gt; &amp; &quot;2&quot; &apos;3&apos; &copy; &amp\"/>", "v=", 0,
-         "<1> & \"2\" '3' &copy; &amp"},
+        {"EntitiesAreUnescaped", "<a v=\"&lt;1&gt; &amp; &quot;2&quot; &apos;3&apos; &copy; &amp\"/>",
+         "v=", 0, "<1> & \"2\" '3' &copy; &amp"},
         {"EmptyText", "", "name=", 0, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(GetXmlAttrText(c.text, c.attr, c.start), c.expected) << c.name;
@@ -39,13 +39,39 @@ TEST(GetXmlAttrNumber, ReadsALeadingNumberAndDividesPercentValues) {
         float expected;
     };
     const Case cases[] = {
-        {"0.15", 0.15f}, {"15%", 0.15f}, {" 15 %", 0.15f}, {"abc", 0.0f}, {"", 0.0f},
-        {"12.5abc", 12.5f}, {"-3", -3.0f}, {"1e2", 100.0f}, {"nan", 0.0f}, {"inf", 0.0f},
-        {"1e300", 0.0f}, {"%", 0.0f},
+        {"0.15", 0.15f}, {"15%", 0.15f},     {" 15 %", 0.15f}, {"abc", 0.0f},
+        {"", 0.0f},      {"12.5abc", 12.5f}, {"-3", -3.0f},    {"1e2", 100.0f},
+        {"nan", 0.0f},   {"inf", 0.0f},      {"1e300", 0.0f},  {"%", 0.0f},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(GetXmlAttrNumber("<b loss=\"" + c.value + "\"/>", u"loss="), c.expected) << c.value.toStdString();
+        EXPECT_EQ(GetXmlAttrNumber("<b loss=\"" + c.value + "\"/>", u"loss="), c.expected)
+            << c.value.toStdString();
     EXPECT_EQ(GetXmlAttrNumber(u"<b/>", u"loss="), 0.0f);
+}
+
+TEST(XmlAttrIndex, GivesWhatASearchFromTheElementStartGives) {
+    // Names inside longer names, inside values, repeated, missing, and with odd quoting.
+    const QString elements[] = {
+        "<mt kind=\"0\" serial=\"s\" id=\"i\" goods_id=\"g\" unit=\"个\" pack_unit=\"箱\" num=\"2\" "
+        "pack_num=\"6\"/>",
+        "<mt goods_id=\"g\" pack_unit=\"箱\" pack_num=\"6\" id=\"i\" unit=\"个\" num=\"2\"/>",
+        "<mt desc=\"x id=5 unit=米\" id=\"i\" unit=\"个\" num=\"15%\"/>",
+        "<mt id= \"spaced\" unit=\"\" num=\"3 num=\"4\"/>",
+        "<mt id=\"open/>",
+        "= == id== unit=unit=\"u\"",
+        "",
+    };
+    constexpr QStringView names[] = {u"id=",       u"unit=", u"num=", u"pack_num=",
+                                     u"goods_id=", u"desc=", u"kind="};
+    for (const QString& element : elements) {
+        const XmlAttrIndex index(element, names);
+        for (int i = 0; i < static_cast<int>(std::size(names)); ++i) {
+            SCOPED_TRACE(element.toStdString() + " / " + names[i].toString().toStdString());
+            EXPECT_EQ(index.Has(i), element.contains(names[i]));
+            EXPECT_EQ(index.Text(i), GetXmlAttrText(element, names[i]));
+            EXPECT_EQ(index.Number(i), GetXmlAttrNumber(element, names[i]));
+        }
+    }
 }
 
 TEST(XmlEscape, EscapesTheFiveCharactersAndRoundTrips) {

@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -367,17 +369,33 @@ TEST_F(GridView, KeyboardSkipsHiddenCellsAndMergedAreas) {
 }
 
 TEST_F(GridView, DraggingAColumnEdgeResizesItThenClicks) {
-    const int edge = 2 * 80 + 80;  // right edge of column 2, in the fixed row
-    QTest::mousePress(grid->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(edge - 1, 10));
-    QMouseEvent move(QEvent::MouseMove, QPointF(edge + 30, 10),
-                     grid->viewport()->mapToGlobal(QPointF(edge + 30, 10)), Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(grid->viewport(), &move);
-    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(edge + 30, 10));
-    EXPECT_EQ(grid->Column(2).GetWidth(), 111);
-    ASSERT_EQ(log.size(), 2u);
-    EXPECT_EQ(log[0], "resized 2,111");
-    EXPECT_EQ(log[1].rfind("click", 0), 0u);
+    struct Case {
+        const char* name;
+        int hiddenCol;
+        int pressX;
+    };
+    // The right edge of column 2 lies at x = 240 in the fixed row.
+    const Case cases[] = {
+        {"leftOfEdge", -1, 239},
+        {"rightOfEdge", -1, 242},
+        {"edgeBeforeHiddenColumn", 3, 241},  // the hidden column 3 has no grip; column 2 has it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int col = 0; col < 6; ++col) grid->Column(col).SetWidth(col == c.hiddenCol ? 0 : 80);
+        log.clear();
+        const QPoint from(c.pressX, 10);
+        const QPoint to(c.pressX + 31, 10);
+        QTest::mousePress(grid->viewport(), Qt::LeftButton, Qt::NoModifier, from);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), grid->viewport()->mapToGlobal(QPointF(to)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(grid->viewport(), &move);
+        QTest::mouseRelease(grid->viewport(), Qt::LeftButton, Qt::NoModifier, to);
+        EXPECT_EQ(grid->Column(2).GetWidth(), 111);
+        ASSERT_EQ(log.size(), 2u);
+        EXPECT_EQ(log[0], "resized 2,111");
+        EXPECT_EQ(log[1].rfind("click", 0), 0u);
+    }
 }
 
 TEST_F(GridView, PointerAndFocusEvents) {
@@ -425,6 +443,15 @@ TEST_F(GridView, ImagesAndPageSetupReachTheModel) {
     EXPECT_TRUE(grid->GetImages().Add(image, "del"));
     EXPECT_FALSE(grid->GetImages().Add("/nonexistent/del.bmp", "x"));
     EXPECT_FALSE(grid->GetImages().Contains("x"));
+    // A bitmap file, named with Windows separators below the folder as the pages build the names.
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("icon"));
+    QImage green(5, 3, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    ASSERT_TRUE(green.save(dir.path() + "/icon/sel.bmp"));
+    EXPECT_TRUE(grid->GetImages().Add(dir.path() + "\\icon\\sel.bmp", "sel"));
+    ASSERT_NE(grid->Model().image("sel"), nullptr);
+    EXPECT_EQ(grid->Model().image("sel")->size(), QSize(5, 3));
     grid->Cell(2, 5).SetImage("del");
     grid->GetPageSetup().SetFooterText("共 &N 页，第 &P 页");
     grid->GetPageSetup().SetPrintRowLimit(9);

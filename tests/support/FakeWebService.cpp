@@ -39,10 +39,17 @@ using Behaviour = FakeWebService::Behaviour;
 
 QByteArray ReasonPhrase(int status) {
     static const QPair<int, const char*> kPhrases[] = {
-        {200, "OK"},          {201, "Created"},         {204, "No Content"},
-        {301, "Moved Permanently"}, {302, "Found"},     {400, "Bad Request"},
-        {403, "Forbidden"},   {404, "Not Found"},       {500, "Internal Server Error"},
-        {502, "Bad Gateway"}, {503, "Service Unavailable"},
+        {200, "OK"},
+        {201, "Created"},
+        {204, "No Content"},
+        {301, "Moved Permanently"},
+        {302, "Found"},
+        {400, "Bad Request"},
+        {403, "Forbidden"},
+        {404, "Not Found"},
+        {500, "Internal Server Error"},
+        {502, "Bad Gateway"},
+        {503, "Service Unavailable"},
     };
     for (const auto& phrase : kPhrases)
         if (phrase.first == status) return phrase.second;
@@ -82,11 +89,13 @@ void Send(QTcpSocket* socket, const Reply& reply) {
         case Behaviour::DropMidBody:
             break;
     }
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + ReasonPhrase(reply.status) + "\r\n";
+    QByteArray head =
+        "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + ReasonPhrase(reply.status) + "\r\n";
     for (const auto& header : reply.headers) head += header.first + ": " + header.second + "\r\n";
     head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
     socket->write(head);
-    socket->write(reply.behaviour == Behaviour::DropMidBody ? reply.body.left(reply.sentBodyBytes) : reply.body);
+    socket->write(reply.behaviour == Behaviour::DropMidBody ? reply.body.left(reply.sentBodyBytes)
+                                                            : reply.body);
     socket->flush();
     socket->disconnectFromHost();
 }

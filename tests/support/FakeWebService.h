@@ -36,17 +36,17 @@ public:
     };
 
     enum class Behaviour {
-        Answer,            // status line, headers and the whole body
-        Silent,            // read the request, never answer, keep the connection open
-        CloseWithoutReply, // close the connection as soon as the request is in
-        DropMidBody,       // announce the whole body, send `sentBodyBytes` of it, close
+        Answer,             // status line, headers and the whole body
+        Silent,             // read the request, never answer, keep the connection open
+        CloseWithoutReply,  // close the connection as soon as the request is in
+        DropMidBody,        // announce the whole body, send `sentBodyBytes` of it, close
     };
 
     struct Reply {
         int status = 200;
         HeaderList headers;  // Content-Length and "Connection: close" are added
         QByteArray body;
-        int delayMs = 0;     // before anything is sent
+        int delayMs = 0;  // before anything is sent
         Behaviour behaviour = Behaviour::Answer;
         qsizetype sentBodyBytes = 0;
 

@@ -3,13 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <cstdio>
 
+#include "platform/Notice.h"
 #include "tests/support/TempHome.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     TempHome home;
     QApplication app(argc, argv);
+    // A message box would wait for a click that never comes; tests that check notices install
+    // their own recorder.
+    SetNoticeHandler([](const QString& text, const QString& title) {
+        fprintf(stderr, "notice: %s %s\n", qUtf8Printable(title), qUtf8Printable(text));
+    });
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -40,8 +40,8 @@ void ExpectConstructionCells(BudgetPage& b, int index) {
     int end = index;
     while (b.page->IsConstruction(end + 1) && b.page->RunStart(end + 1) == start) ++end;
     const RowTexts texts = ConstructionRowTexts(b.Row(index), index - start + 1);
-    for (int col : {kProject, kNumber, kName, kDesc, kUnit, kQuantity, kLoss, kMain, kAux, kLabor, kMaterialSubtotal,
-                    kLaborSubtotal, kTotal}) {
+    for (int col : {kProject, kNumber, kName, kDesc, kUnit, kQuantity, kLoss, kMain, kAux, kLabor,
+                    kMaterialSubtotal, kLaborSubtotal, kTotal}) {
         EXPECT_EQ(table.text(g, col), texts[static_cast<size_t>(col)]) << "row " << index << " col " << col;
     }
     const std::optional<GridArea> runMerge = table.mergedAreaAt(g, kProject);
@@ -97,7 +97,8 @@ void ExpectConsistent(BudgetPage& b) {
     const float area = d.m_buildingArea;
     const float price = area > 0 ? d.m_projectTotal / area : 0.0f;
     EXPECT_EQ(detail.text(DetailPriceRow(n), kProject), FormatPricePerSquareMetreLine(price));
-    EXPECT_EQ(detail.text(DetailTotalRow(n), kProject), FormatProjectTotalLine(d.m_projectTotal, d.m_laborTotal));
+    EXPECT_EQ(detail.text(DetailTotalRow(n), kProject),
+              FormatProjectTotalLine(d.m_projectTotal, d.m_laborTotal));
     EXPECT_EQ(detail.text(DetailSignatureRow(n), kProject), BillSignatureLine());
     for (int row : {DetailPriceRow(n), DetailTotalRow(n), DetailSignatureRow(n)}) {
         EXPECT_EQ(detail.mergedAreaAt(row, kProject), (GridArea{row, kProject, row, kLastMirrored})) << row;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QString>
 #include <memory>
 #include <ostream>
@@ -78,6 +79,10 @@ public:
             nextRoom.reset();
             return input;
         };
+        // As at start-up: the grids are ready and the main window ticks the box of the empty
+        // table once, which writes the first summary.
+        data.m_gridReady = 1;
+        page->HardwareCheck()->click();
     }
 
     // Adds a room through the room editor.

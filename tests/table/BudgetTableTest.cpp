@@ -17,8 +17,12 @@ LibraryItem Pipes() {
     return MakeItem("水管安装", "水电", "水电工程", {12.5f, 0.2f, 3.3f, 0.1f, 18, 0.15f, 0.05f});
 }
 LibraryItem Wires() { return MakeItem("电线布设", "水电", "水电工程", {8, 0.1f, 2.2f, 0, 15, 0.1f, 0.03f}); }
-LibraryItem Tiles() { return MakeItem("地面铺砖", "泥工", "泥工工程", {95, 0.2f, 16, 0.1f, 45, 0.1f, 0.06f}); }
-LibraryItem Doors() { return MakeItem("木门安装", "木工", "木工工程", {680, 0.15f, 0, 0, 120, 0.1f, 0}, 0.1f); }
+LibraryItem Tiles() {
+    return MakeItem("地面铺砖", "泥工", "泥工工程", {95, 0.2f, 16, 0.1f, 45, 0.1f, 0.06f});
+}
+LibraryItem Doors() {
+    return MakeItem("木门安装", "木工", "木工工程", {680, 0.15f, 0, 0, 120, 0.1f, 0}, 0.1f);
+}
 
 QString Text(BudgetPage& b, int index, int col) { return b.Table().Model().text(BudgetPage::G(index), col); }
 QString DetailText(BudgetPage& b, int index, int col) {
@@ -46,8 +50,9 @@ struct Step {
 };
 
 void EditStep(std::vector<Step>& steps, int col, const char* typed, const char* shown) {
-    steps.push_back({"edit", [=](BudgetPage& b) { b.Edit(1, col, QString::fromUtf8(typed)); },
-                     [=](BudgetPage& b) { EXPECT_EQ(Text(b, 1, col), QString::fromUtf8(shown)) << "column " << col; }});
+    steps.push_back(
+        {"edit", [=](BudgetPage& b) { b.Edit(1, col, QString::fromUtf8(typed)); },
+         [=](BudgetPage& b) { EXPECT_EQ(Text(b, 1, col), QString::fromUtf8(shown)) << "column " << col; }});
 }
 
 std::vector<Step> Sequence() {
@@ -79,7 +84,8 @@ std::vector<Step> Sequence() {
              EXPECT_EQ(b.Rows(), 6);
              EXPECT_EQ(b.data.m_projectTitle, QStringLiteral("新工程(总面积:26.00平米(1室1卫))"));
          }},
-        {"items into the second room", [](BudgetPage& b) {
+        {"items into the second room",
+         [](BudgetPage& b) {
              b.AddItem(5, Pipes());
              b.AddItem(5, Doors());
              b.AddItem(6, Wires());
@@ -116,7 +122,8 @@ std::vector<Step> Sequence() {
              EXPECT_EQ(Text(b, 6, kQuantity), "9.00");
              EXPECT_EQ(Text(b, 7, kQuantity), "0.90");
          }},
-        {"profit override 10", [](BudgetPage& b) {
+        {"profit override 10",
+         [](BudgetPage& b) {
              b.data.m_profitRate = QStringLiteral("10");
              b.data.m_profitRateSet = true;
              b.page->ApplyProfitOverride();
@@ -130,7 +137,9 @@ std::vector<Step> Sequence() {
              }
          }},
         {"untick the box", [](BudgetPage& b) { b.page->HardwareCheck()->click(); },
-         [](BudgetPage& b) { EXPECT_TRUE(b.page->HardwareCheck()->isChecked()) << "rows keep the surcharge"; }},
+         [](BudgetPage& b) {
+             EXPECT_TRUE(b.page->HardwareCheck()->isChecked()) << "rows keep the surcharge";
+         }},
         {"add after the override", [](BudgetPage& b) { b.AddItem(4, Tiles()); },
          [](BudgetPage& b) { EXPECT_FLOAT_EQ(b.Row(8).construction.laborprofit, 0.1f); }},
         {"delete the second room", [](BudgetPage& b) { b.DeleteAt(4); },
@@ -138,7 +147,8 @@ std::vector<Step> Sequence() {
              EXPECT_EQ(b.Rows(), 4);
              EXPECT_EQ(b.data.m_projectTitle, QStringLiteral("新工程(总面积:20平米(1室))"));
          }},
-        {"delete the rows one by one", [](BudgetPage& b) {
+        {"delete the rows one by one",
+         [](BudgetPage& b) {
              while (b.Rows() > 1) b.DeleteAt(1);
          },
          [](BudgetPage& b) {
@@ -179,13 +189,16 @@ struct PlacementCase {
     int expectedNumber;
 };
 
+void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
+
 class Placement : public testing::TestWithParam<PlacementCase> {};
 
 TEST_P(Placement, PutsTheRowAfterItsTradeRun) {
     const PlacementCase& c = GetParam();
     BudgetPage b;
     b.AddRoom(Room("客厅", 4, 4));
-    for (const char* kind : c.kinds) b.AddItem(0, MakeItem("项", kind, QString("工程") + kind, {1, 0, 1, 0, 1, 0, 0}));
+    for (const char* kind : c.kinds)
+        b.AddItem(0, MakeItem("项", kind, QString("工程") + kind, {1, 0, 1, 0, 1, 0, 0}));
     b.AddRoom(Room("厨房", 2, 2));
     b.AddItem(b.Rows() - 1, MakeItem("厨房项", "水电", "水电工程", {1, 0, 1, 0, 1, 0, 0}));
 
@@ -219,7 +232,8 @@ TEST(BudgetRows, TargetBelowTheTableGoesToTheLastRoom) {
 TEST(BudgetRows, DeletingTheFirstOfThreeRenumbersAndMergesTheRest) {
     BudgetPage b;
     b.AddRoom(Room("主卧", 3, 3));
-    for (const char* name : {"甲", "乙", "丙"}) b.AddItem(0, MakeItem(name, "水电", "水电工程", {1, 0, 0, 0, 1, 0, 0}));
+    for (const char* name : {"甲", "乙", "丙"})
+        b.AddItem(0, MakeItem(name, "水电", "水电工程", {1, 0, 0, 0, 1, 0, 0}));
     b.AddItem(0, Tiles());
     b.DeleteAt(1);
     EXPECT_EQ(Text(b, 1, kName), "乙");
@@ -264,6 +278,25 @@ TEST(BudgetRows, RowsThatCannotBeAddedChangeNothingButTheModifiedMark) {
     EXPECT_EQ(b.data.m_modified, 1);
     EXPECT_EQ(b.data.m_gridReady, 1);
     ExpectConsistent(b);
+}
+
+TEST(BudgetRows, HighlightsArePutBackWhenARowIsAdded) {
+    BudgetPage b;
+    b.AddRoom(Room("主卧", 3, 3));
+    b.AddItem(0, Pipes());
+    const int g = BudgetPage::G(1);
+    const quint32 before = b.Table().Model().effectiveBackColor(g, kName);
+    b.Table().Range(g, kProject, g, kOperation).SetBackColor(0xFBE8CB);
+    for (int col = kProject; col <= kOperation; ++col)
+        b.page->m_highlightedCells.push_back({g, col, int(before)});
+
+    b.AddItem(0, MakeItem("零", "水电", "水电工程", {1, 0, 0, 0, 1, 0, 0}, 0));
+    EXPECT_EQ(b.page->m_highlightedCells.size(), 17u) << "nothing added, nothing put back";
+    EXPECT_EQ(b.Table().Model().effectiveBackColor(g, kName), 0xFBE8CBu);
+
+    b.AddItem(0, Tiles());
+    EXPECT_TRUE(b.page->m_highlightedCells.empty());
+    EXPECT_EQ(b.Table().Model().effectiveBackColor(g, kName), before);
 }
 
 TEST(BudgetRows, ScratchSourcesTakeTheScratchItem) {
@@ -318,6 +351,8 @@ struct PromptCase {
     int answer;
     bool deleted;
 };
+
+void PrintTo(const PromptCase& c, std::ostream* os) { *os << "answer " << c.answer; }
 
 class RoomDeletionPrompt : public testing::TestWithParam<PromptCase> {};
 
@@ -376,9 +411,9 @@ struct KindCase {
 };
 
 TEST(HouseSummary, FirstMatchingWordDecidesTheKind) {
-    const KindCase cases[] = {{"客厅", RoomKind::LivingRoom}, {"主卫生间", RoomKind::Bathroom},
-                              {"厨房", RoomKind::Kitchen},    {"次卧", RoomKind::Bedroom},
-                              {"阳台", RoomKind::Balcony},    {"书房", RoomKind::Other},
+    const KindCase cases[] = {{"客厅", RoomKind::LivingRoom},   {"主卫生间", RoomKind::Bathroom},
+                              {"厨房", RoomKind::Kitchen},      {"次卧", RoomKind::Bedroom},
+                              {"阳台", RoomKind::Balcony},      {"书房", RoomKind::Other},
                               {"卧室厅", RoomKind::LivingRoom}, {"厨房阳台", RoomKind::Kitchen}};
     for (const KindCase& c : cases) EXPECT_EQ(RoomKindOfName(QString::fromUtf8(c.name)), c.kind) << c.name;
 }
@@ -404,7 +439,8 @@ TEST(Pricing, SurchargeJoinsTotalAndPricePerSquareMetre) {
     b.AddItem(0, MakeItem("人工", "杂项", "杂项工程", {0, 0, 0, 0, 12.5f, 0, 0}));
     ASSERT_FLOAT_EQ(b.Row(1).total, 1000.0f);
     EXPECT_EQ(b.Table().Model().text(0, kMaterialSubtotal), QStringLiteral("总价：1371.88元"));
-    EXPECT_EQ(b.detail->Model().text(DetailPriceRow(2), kProject), QStringLiteral("每平方米价格: ¥17.15 元 "));
+    EXPECT_EQ(b.detail->Model().text(DetailPriceRow(2), kProject),
+              QStringLiteral("每平方米价格: ¥17.15 元 "));
     EXPECT_EQ(b.page->SummaryLabel()->text(), QStringLiteral("(综合单价 :¥17.15元/平米，面积:80.00平米)"));
     EXPECT_EQ(b.detail->Model().text(DetailTotalRow(2), kProject),
               QStringLiteral("工程总价: ¥1371.88 元=材料(含五金工具耗材、包装损耗)371.88元 + 人工1000.00元"));
@@ -419,7 +455,8 @@ TEST(Pricing, TheBoxFollowsTheRowsAndIgnoresFloatResidue) {
     EXPECT_EQ(b.data.m_projectTotal, 0.0f);
 
     b.AddRoom(Room("主卧", 3.3f, 2.7f));
-    for (int i = 0; i < 12; ++i) b.AddItem(0, MakeItem("项", "漆", "油漆工程", {0.1f, 0.3f, 0.7f, 0.1f, 1.1f, 0.3f, 0.07f}));
+    for (int i = 0; i < 12; ++i)
+        b.AddItem(0, MakeItem("项", "漆", "油漆工程", {0.1f, 0.3f, 0.7f, 0.1f, 1.1f, 0.3f, 0.07f}));
     EXPECT_TRUE(b.page->HardwareCheck()->isChecked());
     while (b.Rows() > 1) b.DeleteAt(b.Rows() - 1);
     EXPECT_FALSE(b.page->HardwareCheck()->isChecked());
@@ -447,6 +484,8 @@ struct EditCase {
     std::function<void(const ConstructionItem&)> check;
 };
 
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
+
 class CellEdit : public testing::TestWithParam<EditCase> {};
 
 // One room of 4 m² with one item: main 100 at 20 %, aux 10 at 10 %, labour 30 at 10 %, loss 5 %.
@@ -466,37 +505,47 @@ TEST_P(CellEdit, StoresTheValueShowsItInBothGridsAndReprices) {
 
 INSTANTIATE_TEST_SUITE_P(
     Columns, CellEdit,
-    testing::Values(
-        EditCase{"MainPriceDropsItsProfit", kMain, "120", "120.00",
-                 [](const ConstructionItem& c) {
-                     EXPECT_EQ(c.main, 120.0f);
-                     EXPECT_EQ(c.profit, 0.0f);
-                 }},
-        EditCase{"AuxPriceDropsItsProfit", kAux, "15", "15.00",
-                 [](const ConstructionItem& c) {
-                     EXPECT_EQ(c.auxiliary, 15.0f);
-                     EXPECT_EQ(c.auxprofit, 0.0f);
-                 }},
-        EditCase{"LabourPriceDropsItsProfit", kLabor, "45.5", "45.50",
-                 [](const ConstructionItem& c) {
-                     EXPECT_EQ(c.laborcost, 45.5f);
-                     EXPECT_EQ(c.laborprofit, 0.0f);
-                 }},
-        EditCase{"LossIsAPercentage", kLoss, "5", "5.00%", [](const ConstructionItem& c) { EXPECT_FLOAT_EQ(c.loss, 0.05f); }},
-        EditCase{"TooLargeBecomesOne", kQuantity, "150000", "1.00", [](const ConstructionItem& c) { EXPECT_EQ(c.num, 1.0f); }},
-        EditCase{"NegativeBecomesOne", kLoss, "-5", "1.00%", [](const ConstructionItem& c) { EXPECT_FLOAT_EQ(c.loss, 0.01f); }},
-        EditCase{"NotANumberIsZero", kQuantity, "abc", "0.00", [](const ConstructionItem& c) { EXPECT_EQ(c.num, 0.0f); }},
-        EditCase{"LeadingNumberIsRead", kQuantity, " 3.5平米 ", "3.50", [](const ConstructionItem& c) { EXPECT_EQ(c.num, 3.5f); }},
-        EditCase{"ProfitColumnOnlyShows", kMainProfit, "30", "30.00%",
-                 [](const ConstructionItem& c) { EXPECT_FLOAT_EQ(c.profit, 0.2f); }},
-        EditCase{"EmptiedQuantityComesBack", kQuantity, "  ", "4.00", [](const ConstructionItem& c) { EXPECT_EQ(c.num, 4.0f); }},
-        EditCase{"EmptiedPriceComesBack", kMain, "", "120.00", [](const ConstructionItem& c) { EXPECT_EQ(c.main, 100.0f); }},
-        EditCase{"EmptiedProfitShowsTheRate", kLaborProfit, "", "10.00%",
-                 [](const ConstructionItem& c) { EXPECT_FLOAT_EQ(c.laborprofit, 0.1f); }},
-        EditCase{"NameIsTrimmed", kName, "  地砖  ", "地砖", [](const ConstructionItem& c) { EXPECT_EQ(c.name, "地砖"); }},
-        EditCase{"EmptiedNameComesBack", kName, "", "铺砖", [](const ConstructionItem& c) { EXPECT_EQ(c.name, "铺砖"); }},
-        EditCase{"Description", kDesc, "新说明", "新说明", [](const ConstructionItem& c) { EXPECT_EQ(c.desc, "新说明"); }},
-        EditCase{"Unit", kUnit, "项", "项", [](const ConstructionItem& c) { EXPECT_EQ(c.unit, "项"); }}),
+    testing::Values(EditCase{"MainPriceDropsItsProfit", kMain, "120", "120.00",
+                             [](const ConstructionItem& c) {
+                                 EXPECT_EQ(c.main, 120.0f);
+                                 EXPECT_EQ(c.profit, 0.0f);
+                             }},
+                    EditCase{"AuxPriceDropsItsProfit", kAux, "15", "15.00",
+                             [](const ConstructionItem& c) {
+                                 EXPECT_EQ(c.auxiliary, 15.0f);
+                                 EXPECT_EQ(c.auxprofit, 0.0f);
+                             }},
+                    EditCase{"LabourPriceDropsItsProfit", kLabor, "45.5", "45.50",
+                             [](const ConstructionItem& c) {
+                                 EXPECT_EQ(c.laborcost, 45.5f);
+                                 EXPECT_EQ(c.laborprofit, 0.0f);
+                             }},
+                    EditCase{"LossIsAPercentage", kLoss, "5", "5.00%",
+                             [](const ConstructionItem& c) { EXPECT_FLOAT_EQ(c.loss, 0.05f); }},
+                    EditCase{"TooLargeBecomesOne", kQuantity, "150000", "1.00",
+                             [](const ConstructionItem& c) { EXPECT_EQ(c.num, 1.0f); }},
+                    EditCase{"NegativeBecomesOne", kLoss, "-5", "1.00%",
+                             [](const ConstructionItem& c) { EXPECT_FLOAT_EQ(c.loss, 0.01f); }},
+                    EditCase{"NotANumberIsZero", kQuantity, "abc", "0.00",
+                             [](const ConstructionItem& c) { EXPECT_EQ(c.num, 0.0f); }},
+                    EditCase{"LeadingNumberIsRead", kQuantity, " 3.5平米 ", "3.50",
+                             [](const ConstructionItem& c) { EXPECT_EQ(c.num, 3.5f); }},
+                    EditCase{"ProfitColumnOnlyShows", kMainProfit, "30", "30.00%",
+                             [](const ConstructionItem& c) { EXPECT_FLOAT_EQ(c.profit, 0.2f); }},
+                    EditCase{"EmptiedQuantityComesBack", kQuantity, "  ", "4.00",
+                             [](const ConstructionItem& c) { EXPECT_EQ(c.num, 4.0f); }},
+                    EditCase{"EmptiedPriceComesBack", kMain, "", "120.00",
+                             [](const ConstructionItem& c) { EXPECT_EQ(c.main, 100.0f); }},
+                    EditCase{"EmptiedProfitShowsTheRate", kLaborProfit, "", "10.00%",
+                             [](const ConstructionItem& c) { EXPECT_FLOAT_EQ(c.laborprofit, 0.1f); }},
+                    EditCase{"NameIsTrimmed", kName, "  地砖  ", "地砖",
+                             [](const ConstructionItem& c) { EXPECT_EQ(c.name, "地砖"); }},
+                    EditCase{"EmptiedNameComesBack", kName, "", "铺砖",
+                             [](const ConstructionItem& c) { EXPECT_EQ(c.name, "铺砖"); }},
+                    EditCase{"Description", kDesc, "新说明", "新说明",
+                             [](const ConstructionItem& c) { EXPECT_EQ(c.desc, "新说明"); }},
+                    EditCase{"Unit", kUnit, "项", "项",
+                             [](const ConstructionItem& c) { EXPECT_EQ(c.unit, "项"); }}),
     [](const testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
 
 TEST(Pricing, EmptyingAQuantityLeavesTheMoneyAlone) {
@@ -520,10 +569,14 @@ TEST(Pricing, EditsOutsideTheRowsOrWhileRewritingChangeNothing) {
         int col;
         int ready;
     };
-    const Case cases[] = {{BudgetPage::G(1), kQuantity, 0}, {BudgetPage::G(1), kOperation, 1},
-                          {BudgetPage::G(0), kQuantity, 1}, {1, kQuantity, 1},
-                          {-1, kQuantity, 1},               {BudgetPage::G(1), -1, 1},
-                          {BudgetPage::G(9), kQuantity, 1}, {BudgetPage::G(1), kProject, 1}};
+    const Case cases[] = {{BudgetPage::G(1), kQuantity, 0},
+                          {BudgetPage::G(1), kOperation, 1},
+                          {BudgetPage::G(0), kQuantity, 1},
+                          {1, kQuantity, 1},
+                          {-1, kQuantity, 1},
+                          {BudgetPage::G(1), -1, 1},
+                          {BudgetPage::G(9), kQuantity, 1},
+                          {BudgetPage::G(1), kProject, 1}};
     for (const Case& c : cases) {
         b.Table().Cell(BudgetPage::G(1), kQuantity).SetText("9");
         b.data.m_gridReady = c.ready;
@@ -571,7 +624,9 @@ TEST(Pricing, ProfitOverrideRepricesRowsSummaryAndLists) {
         labor += b.Row(i).laborSubtotal;
     }
     EXPECT_NEAR(b.data.m_laborTotal, labor, 0.01);
-    EXPECT_TRUE(b.detail->Model().text(DetailTotalRow(5), kProject).endsWith("人工" + FormatAmount(b.data.m_laborTotal) + "元"));
+    EXPECT_TRUE(b.detail->Model()
+                    .text(DetailTotalRow(5), kProject)
+                    .endsWith("人工" + FormatAmount(b.data.m_laborTotal) + "元"));
     EXPECT_EQ(lists.calls.size(), 4u);
     ExpectConsistent(b);
 

@@ -1,0 +1,35 @@
+#include "table/RowHeightCache.h"
+
+#include <QHashFunctions>
+#include <algorithm>
+
+#include "grid/CGrid1.h"
+
+int RowHeightCache::CellHeight(const GridModel& model, int row, int col, int width) {
+    const GridCell& cell = model.cell(row, col);
+    // A picture can be replaced under its key: such cells are measured each time.
+    if (!cell.imageKey.isEmpty()) return m_painter.textHeight(model, row, col, width);
+    const GridFont font = model.effectiveFont(row, col);
+    const Key key{cell.text, font.name, qRound(font.size * 100), width, cell.wrapText, font.bold};
+    const auto found = m_heights.constFind(key);
+    if (found != m_heights.constEnd()) return *found;
+    if (m_heights.size() >= kMaxEntries) m_heights.clear();
+    const int height = m_painter.textHeight(model, row, col, width);
+    m_heights.insert(key, height);
+    return height;
+}
+
+void RowHeightCache::FitRow(CGrid1& grid, int row) {
+    const GridModel& model = grid.Model();
+    if (row < 0 || row >= model.rows()) return;
+    int height = 0;
+    for (int c = 0; c < model.cols(); ++c) {
+        if (model.colWidth(c) == 0) continue;
+        const GridArea area = model.cellArea(row, c);
+        // An area merged over several rows has no single row to fit; an area is measured once.
+        if (area.row1 != area.row2 || area.col1 != c) continue;
+        const int width = model.colLeft(area.col2 + 1) - model.colLeft(area.col1);
+        height = std::max(height, CellHeight(model, row, c, width));
+    }
+    if (height > 0) grid.SetRowHeight(row, height);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+// Fits grid rows to their texts as CGrid1::AutoFitRow does, remembering the height each text needs
+// at each column width and font. Budget rows repeat their names, descriptions, units and rates
+// over and over, so most cells are measured once instead of at every added row; text layout is
+// by far the dearest part of adding a row.
+
+#include <QHash>
+#include <QString>
+
+#include "grid/GridPainter.h"
+
+class CGrid1;
+
+class RowHeightCache {
+public:
+    void FitRow(CGrid1& grid, int row);
+
+private:
+    // What a cell's height depends on besides its picture.
+    struct Key {
+        QString text;
+        QString fontName;
+        int fontCentiPoints;
+        int width;
+        bool wrap;
+        bool bold;
+        bool operator==(const Key&) const = default;
+    };
+    friend size_t qHash(const Key& key, size_t seed) {
+        return qHashMulti(seed, key.text, key.fontName, key.fontCentiPoints, key.width, key.wrap, key.bold);
+    }
+
+    int CellHeight(const GridModel& model, int row, int col, int width);
+
+    static constexpr qsizetype kMaxEntries = 8192;
+    GridPainter m_painter;
+    QHash<Key, int> m_heights;
+};
