@@ -84,12 +84,19 @@ void Sizes(benchmark::internal::Benchmark* bench) {
     bench->ArgNames({"items", "shape"})->Unit(benchmark::kMillisecond);
 }
 
+// Every benchmark reports the same counters (the CSV reporter wants them in every run).
+void SetCounters(benchmark::State& state, const QString& text) {
+    state.counters["items"] = static_cast<double>(state.range(0));
+    state.counters["bytes"] = static_cast<double>(text.toUtf8().size());
+}
+
 void LoadTemplateFile(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     QTemporaryDir dir;
     const QString path = dir.filePath("big.xml");
-    WriteTextFile(
-        path, WriteTemplateText(SampleLibrary(state), g_appData.m_defaultRoomNames, TemplateLayout::File));
+    const QString text =
+        WriteTemplateText(SampleLibrary(state), g_appData.m_defaultRoomNames, TemplateLayout::File);
+    WriteTextFile(path, text);
     g_appData.m_currentTemplate = 0;
     g_appData.m_projectTemplateSource.clear();
     for (auto _ : state) {
@@ -97,7 +104,7 @@ void LoadTemplateFile(benchmark::State& state) {
         benchmark::DoNotOptimize(loaded);
         if (!loaded || g_appData.m_libraryItems.size() != count) state.SkipWithError("library not loaded");
     }
-    state.counters["items"] = count;
+    SetCounters(state, text);
 }
 
 // The reader alone, without reading and decoding the file.
@@ -111,6 +118,7 @@ void ParseTemplate(benchmark::State& state) {
         benchmark::DoNotOptimize(parsed);
         if (!parsed || library.items.size() != count) state.SkipWithError("library not parsed");
     }
+    SetCounters(state, text);
 }
 
 void WriteTemplateBlock(benchmark::State& state) {
@@ -120,7 +128,7 @@ void WriteTemplateBlock(benchmark::State& state) {
         g_appData.WriteTemplateBlock();
         benchmark::DoNotOptimize(g_appData.m_xmlText.size());
     }
-    state.counters["bytes"] = static_cast<double>(g_appData.m_xmlText.toUtf8().size());
+    SetCounters(state, g_appData.m_xmlText);
 }
 
 BENCHMARK(LoadTemplateFile)->Apply(Sizes);

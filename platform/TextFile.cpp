@@ -12,16 +12,42 @@ const QByteArray kUtf8Mark("\xEF\xBB\xBF");
 QString DecodeTextBytes(const QByteArray& bytes) {
     QByteArrayView body(bytes);
     if (body.startsWith(kUtf8Mark)) body = body.sliced(kUtf8Mark.size());
-    QString text = QString::fromUtf8(body);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
+    const QString decoded = QString::fromUtf8(body);
+    // One pass: CRLF and a lone CR both become LF (QString::replace of a two-character
+    // pattern grows quadratically on large files).
+    QString text(decoded.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    const QChar* in = decoded.constData();
+    const qsizetype n = decoded.size();
+    qsizetype written = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (in[i] == u'\r') {
+            out[written++] = u'\n';
+            if (i + 1 < n && in[i + 1] == u'\n') ++i;
+        } else {
+            out[written++] = in[i];
+        }
+    }
+    text.truncate(written);
     return text;
 }
 
 QByteArray EncodeTextBytes(const QString& text) {
-    QString crlf = text;
-    crlf.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    crlf.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    // One pass: every line end (LF or CRLF) is written as CRLF.
+    QString crlf;
+    crlf.reserve(text.size() + text.size() / 16 + 16);
+    const QChar* in = text.constData();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const bool crlfPair = in[i] == u'\r' && i + 1 < n && in[i + 1] == u'\n';
+        if (crlfPair || in[i] == u'\n') {
+            if (crlfPair) ++i;
+            crlf.append(u'\r');
+            crlf.append(u'\n');
+        } else {
+            crlf.append(in[i]);
+        }
+    }
     return kUtf8Mark + crlf.toUtf8();
 }
 

@@ -199,19 +199,10 @@ bool BudgetTable::AddItemRow(int gridRow, int source) {
     }
     row.ComputeMoney();
 
-    BudgetGridMirror mirror = Mirror();
-    GridWriteBatch batch(mirror);
+    GridWriteBatch batch(Mirror());
     const int g = GridRowOf(place.index);
-    mirror.InsertRow(g);
-    mirror.SetBackColor(g, kProject, kOperation, kWhite);
-    mirror.SetLocked(g, kProject, kLastMirrored, false);
-
-    const bool newRun = place.runStart < 0;
-    const int number = newRun ? 1 : place.index - place.runStart + 1;
-    mirror.SetTexts(g, ConstructionRowTexts(row, number),
-                    {kProject, kNumber, kName, kDesc, kUnit, kQuantity, kLoss, kMain, kAux, kLabor,
-                     kMaterialSubtotal, kLaborSubtotal, kTotal});
-    if (m_grid) m_grid->Cell(g, kOperation).SetImage(QStringLiteral("del"));
+    const int number = place.runStart < 0 ? 1 : place.index - place.runStart + 1;
+    InsertItemCells(g, row, number);
 
     TableRow& room = m_rows[static_cast<size_t>(roomIndex)];
     AddToRoom(room, row, 1);
@@ -221,18 +212,33 @@ bool BudgetTable::AddItemRow(int gridRow, int source) {
     // The row is in place before the summary is written, so that the foot lines land below it.
     m_rows.insert(m_rows.begin() + place.index, std::move(row));
     UpdateSummary();
+    FinishItemRow(g, place.runStart);
+    return true;
+}
 
-    if (!newRun) mirror.Merge(GridRowOf(place.runStart), kProject, g, kProject);
+void BudgetTable::InsertItemCells(int g, const TableRow& row, int number) {
+    BudgetGridMirror mirror = Mirror();
+    mirror.InsertRow(g);
+    mirror.SetBackColor(g, kProject, kOperation, kWhite);
+    mirror.SetLocked(g, kProject, kLastMirrored, false);
+    mirror.SetTexts(g, ConstructionRowTexts(row, number),
+                    {kProject, kNumber, kName, kDesc, kUnit, kQuantity, kLoss, kMain, kAux, kLabor,
+                     kMaterialSubtotal, kLaborSubtotal, kTotal});
+    if (m_grid) m_grid->Cell(g, kOperation).SetImage(QStringLiteral("del"));
+}
+
+void BudgetTable::FinishItemRow(int g, int runStart) {
+    BudgetGridMirror mirror = Mirror();
+    if (runStart >= 0) mirror.Merge(GridRowOf(runStart), kProject, g, kProject);
     mirror.SetLocked(g, kProject, kProject, true, BudgetGridMirror::Side::Table);
     WriteItemRowLooks(g);
-
-    if (m_data.m_pendingOperation != PENDING_OPEN_PROJECT && m_grid)
+    if (m_data.m_pendingOperation != PENDING_OPEN_PROJECT && m_grid) {
         m_grid->SelectArea(GridArea{g, kName, g, kDesc});
+    }
     // Only the quantity stays editable in the table; the bill's own page locks its item rows.
     mirror.SetLocked(g, kNumber, kUnit, true, BudgetGridMirror::Side::Table);
     mirror.SetLocked(g, kLoss, kLastMirrored, true, BudgetGridMirror::Side::Table);
     mirror.SetLocked(g, kProject, kNumber, true, BudgetGridMirror::Side::Detail);
-    return true;
 }
 
 void BudgetTable::WriteItemRowLooks(int g) {

@@ -137,6 +137,8 @@ private:
     void AddToRoom(TableRow& room, const TableRow& row, float sign);
     void WriteRoomSubtotal(int roomIndex);
     void WriteMoneyCells(int index);
+    void InsertItemCells(int g, const TableRow& row, int number);
+    void FinishItemRow(int g, int runStart);
     void WriteItemRowLooks(int g);
     void DeleteConstructionRow(int index);
     void DeleteRoom(int roomIndex);

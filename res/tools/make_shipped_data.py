@@ -477,20 +477,22 @@ def write_text(name, text):
 
 
 # ------------------------------------------------------------------ label bitmaps
-LABEL_WIDTH, LABEL_HEIGHT = 120, 26
+LABEL_HEIGHT = 26
+# The area label carries "面积 : 15.12平米", the room label a room name.
+AREA_LABEL_WIDTH, ROOM_LABEL_WIDTH = 180, 150
 
 
 def blend(a, b, t):
     return tuple(int(round(x + (y - x) * t)) for x, y in zip(a, b))
 
 
-def label_base(top, bottom, border):
+def label_base(width, top, bottom, border):
     """A light label: vertical gradient, one-pixel border, a divider after the icon area."""
-    pixels = [[blend(top, bottom, y / (LABEL_HEIGHT - 1)) for _ in range(LABEL_WIDTH)] for y in range(LABEL_HEIGHT)]
-    for x in range(LABEL_WIDTH):
+    pixels = [[blend(top, bottom, y / (LABEL_HEIGHT - 1)) for _ in range(width)] for y in range(LABEL_HEIGHT)]
+    for x in range(width):
         pixels[0][x] = pixels[LABEL_HEIGHT - 1][x] = border
     for y in range(LABEL_HEIGHT):
-        pixels[y][0] = pixels[y][LABEL_WIDTH - 1] = border
+        pixels[y][0] = pixels[y][width - 1] = border
     for y in range(4, LABEL_HEIGHT - 4):
         pixels[y][38] = blend(border, top, 0.3)
     return pixels
@@ -503,7 +505,7 @@ def fill_rect(pixels, x0, y0, x1, y1, colour):
 
 
 def area_icon():
-    pixels = label_base((250, 252, 255), (226, 236, 248), (150, 176, 208))
+    pixels = label_base(AREA_LABEL_WIDTH, (250, 252, 255), (226, 236, 248), (150, 176, 208))
     blue, light = (46, 110, 190), (196, 218, 244)
     fill_rect(pixels, 11, 6, 29, 21, light)
     for x in range(11, 29):
@@ -520,7 +522,7 @@ def area_icon():
 
 def pen_icon(tone):
     body, tip, top, bottom, border = tone
-    pixels = label_base(top, bottom, border)
+    pixels = label_base(ROOM_LABEL_WIDTH, top, bottom, border)
     for i in range(14):  # a pencil from lower left to upper right
         x, y = 12 + i, 20 - i
         for dx in (-1, 0, 1):
@@ -535,13 +537,14 @@ def pen_icon(tone):
 
 def write_bitmap(name, pixels):
     """A 24-bit bottom-up bitmap with the 40-byte information header."""
-    row_size = (LABEL_WIDTH * 3 + 3) // 4 * 4
+    width = len(pixels[0])
+    row_size = (width * 3 + 3) // 4 * 4
     image = b""
     for row in reversed(pixels):
         line_bytes = b"".join(bytes((b, g, r)) for r, g, b in row)
         image += line_bytes + b"\0" * (row_size - len(line_bytes))
     header = struct.pack("<2sIHHI", b"BM", 54 + len(image), 0, 0, 54)
-    info = struct.pack("<IiiHHIIiiII", 40, LABEL_WIDTH, LABEL_HEIGHT, 1, 24, 0, len(image), 2835, 2835, 0, 0)
+    info = struct.pack("<IiiHHIIiiII", 40, width, LABEL_HEIGHT, 1, 24, 0, len(image), 2835, 2835, 0, 0)
     with open(os.path.join(DATA, name), "wb") as out:
         out.write(header + info + image)
 

@@ -388,6 +388,26 @@ TEST(BudgetRows, DeletingTheLastRoomWithTheSurchargeBringsTheTotalToZero) {
     ExpectConsistent(b);
 }
 
+TEST(BudgetRows, WithoutGridsTheBudgetStillKeepsItsSums) {
+    CAppData data;
+    BudgetTable budget(data);
+    budget.AddEditedRoom(MeasuredRoom("主卧", 3, 3, 2.8f, 0));
+    budget.m_currentItem = Pipes();
+    budget.AddItemRow(BudgetTable::kFirstRow, 1);
+    budget.m_currentItem = Tiles();
+    budget.AddItemRow(BudgetTable::kFirstRow, 1);
+    ASSERT_EQ(budget.RowCount(), 3);
+    const float rows = budget.m_rows[1].total + budget.m_rows[2].total;
+    EXPECT_FLOAT_EQ(budget.m_rows[0].total, rows);
+    EXPECT_FLOAT_EQ(data.m_projectTotal, rows + kHardwareSurcharge);
+    EXPECT_EQ(budget.m_summaryText, FormatPageSummary(data.m_projectTotal / 9, 9));
+    budget.m_selectedGridRow = BudgetTable::kFirstRow;
+    budget.DeleteRow();
+    EXPECT_EQ(budget.RowCount(), 0);
+    EXPECT_EQ(data.m_projectTotal, 0.0f);
+    EXPECT_FALSE(budget.m_hardwareChecked);
+}
+
 // ---- rooms and the house summary ------------------------------------------------------------
 
 TEST(HouseSummary, CountsRoomsByNameAndDropsDecimalsOnRemoval) {
