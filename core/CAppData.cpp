@@ -46,14 +46,14 @@ struct TextSetting {
     bool writtenAsZero;
 };
 
-const TextSetting kRateSettings[] = {
+constexpr TextSetting kRateSettings[] = {
     {u"MainProfit", &CAppData::m_profitRate, u"0", true},
     {u"AuxiProfit", &CAppData::m_auxProfitRate, u"0", false},
     {u"LaborProfit", &CAppData::m_laborProfitRate, u"0", false},
     {u"Loss", &CAppData::m_lossRate, u"0", false},
 };
 
-const TextSetting kPageSettings[] = {
+constexpr TextSetting kPageSettings[] = {
     {u"PageSize", &CAppData::m_pageSize, u"A4", false},
     {u"PageOrientation", &CAppData::m_pageOrientation, u"Vertical", false},
     {u"PageMarginLeft", &CAppData::m_pageMarginLeft, u"18", false},
@@ -62,7 +62,7 @@ const TextSetting kPageSettings[] = {
     {u"PageMarginBottom", &CAppData::m_pageMarginBottom, u"19", false},
 };
 
-const TextSetting kOpenChooseTemp = {u"OpenChooseTemp", &CAppData::m_openChooseTemp, u"0", false};
+constexpr TextSetting kOpenChooseTemp = {u"OpenChooseTemp", &CAppData::m_openChooseTemp, u"0", false};
 
 QString Text(const char16_t* s) { return QString::fromUtf16(s); }
 
@@ -126,6 +126,8 @@ CAppData::CAppData() {
                    QStringLiteral("卫生间"), QStringLiteral("阳台"), QStringLiteral("自定义"),
                    QStringLiteral("次卧")};
     m_defaultRoomNames = m_roomNames;
+    // The page setup holds the settings file's defaults until LoadSettings reads the file.
+    for (const TextSetting& s : kPageSettings) this->*s.member = Text(s.fallback);
 }
 
 CAppData::~CAppData() = default;

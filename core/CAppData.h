@@ -71,6 +71,7 @@ public:
     QString m_openedFilePath;
     int m_modified = 0;
     QString m_macAddress;
+    // Page setup as text; "A4", "Vertical", "18", "18", "19", "19" until the settings are read.
     QString m_pageSize;
     QString m_pageOrientation;
     QString m_pageMarginLeft;

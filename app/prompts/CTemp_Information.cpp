@@ -59,6 +59,16 @@ void ShowAt(QWidget* control, const QRect& place) {
     control->show();
 }
 
+// The progress stands on the middle of the main window's whole frame: half of each side less
+// half of the dialog's.
+QPoint ProgressPlaceOver(const QWidget* main) {
+    const QSize size(CTemp_Information::kWidth, CTemp_Information::kHeight);
+    if (!main) return CentredOver(nullptr, size);
+    const QRect frame = main->frameGeometry();
+    return QPoint(frame.x() + frame.width() / 2 - size.width() / 2,
+                  frame.y() + frame.height() / 2 - size.height() / 2);
+}
+
 }  // namespace
 
 CTemp_Information::CTemp_Information(int mode, QWidget* parent)
@@ -146,18 +156,14 @@ void CTemp_Information::LayOutSuccess() {
     dsSkinWindow(m_sureButton, SKIN_KIND_BUTTON, Utf8("TempSure"), 1);
     ShowAt(m_sureButton, 174, 175);
     dsSkinWindow(m_messageText, SKIN_KIND_STATIC, Utf8("SaveDlgstatic"), 1);
-    dsSkinWindow(m_percentText, SKIN_KIND_STATIC, Utf8("Font16_Dlgstatic"), 1);
-    m_percentText->setText(Utf8(texts.successText));
-    ShowAt(m_percentText, QRect(177, 128, 100, 26));
+    ShowNoticeResult(Utf8(texts.successText), QRect(177, 128, 100, 26));
 }
 
 void CTemp_Information::LayOutExportFailed() {
     m_titleText->setText(Utf8("导出模板"));
     dsSetDrawItemValue(m_iconButton, Utf8("BTN_Temp_Image"), Utf8("btn_Temp_Fail.button"), 1);
     ShowAt(m_iconButton, 179, 50);
-    dsSkinWindow(m_percentText, SKIN_KIND_STATIC, Utf8("Font16_Dlgstatic"), 1);
-    m_percentText->setText(Utf8("导出失败"));
-    ShowAt(m_percentText, QRect(177, 121, 100, 26));
+    ShowNoticeResult(Utf8("导出失败"), QRect(177, 121, 100, 26));
     dsSkinWindow(m_messageText, SKIN_KIND_STATIC, Utf8("SaveDlgstatic"), 1);
     m_messageText->setText(Utf8("请检查网络是否连接!"));
     ShowAt(m_messageText, QRect(138, 144, 195, 25));
@@ -181,6 +187,15 @@ void CTemp_Information::LayOutProfitEntry() {
     ShowAt(m_messageText, QRect(70, 95, 70, 25));
 }
 
+// The large result text of a notice starts where its box starts, so that it stands under the
+// icon and over the sure button; the progress mode centres the same control for its percent.
+void CTemp_Information::ShowNoticeResult(const QString& text, const QRect& place) {
+    dsSkinWindow(m_percentText, SKIN_KIND_STATIC, Utf8("Font16_Dlgstatic"), 1);
+    m_percentText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_percentText->setText(text);
+    ShowAt(m_percentText, place);
+}
+
 void CTemp_Information::ShowProgressTexts() {
     const ProgressTexts& texts = TextsOf(m_progressKind);
     m_titleText->setText(Utf8(texts.title));
@@ -191,7 +206,7 @@ void CTemp_Information::ShowProgressTexts() {
 void CTemp_Information::StartProgress() {
     OnInitDialog();
     ShowProgressTexts();
-    move(CentredOver(MainWindowOf(parentWidget()), QSize(kWidth, kHeight)));
+    move(ProgressPlaceOver(MainWindowOf(parentWidget())));
     m_progressBar->setRange(0, 100);
     m_progressBar->setValue(5);
     m_progressStep = 5;

@@ -88,6 +88,7 @@ private:
     void LayOutSuccess();
     void LayOutExportFailed();
     void LayOutProfitEntry();
+    void ShowNoticeResult(const QString& text, const QRect& place);
     void ShowProgressTexts();
     void ProgressTick();
     void OnCloseButton();

@@ -80,8 +80,9 @@ TEST_F(LabelIconTest, AreaIconDrawsTheTextRightOfTheIcon) {
     ASSERT_FALSE(source.isNull()) << "build the pellinvale_shipped_data target";
     ExpectValidBitmap(target, source.size());
     EXPECT_EQ(ReadHeader(ReadFileBytes(target)).bitsPerPixel, 24);
+    // The text's line starts at (42, 3) and is 19 pixels high.
     const auto [in, out] =
-        ChangedPixels(source, QImage(target, "BMP"), QRect(42, 0, source.width() - 42, source.height()));
+        ChangedPixels(source, QImage(target, "BMP"), QRect(42, 3, source.width() - 42, 19));
     EXPECT_GT(in, 40);
     EXPECT_EQ(out, 0);
 }
@@ -100,7 +101,7 @@ TEST_F(LabelIconTest, PenIconVariantChoosesTheSourceAndWritesToTheLabelPath) {
         ASSERT_FALSE(source.isNull());
         ExpectValidBitmap(g_appData.m_labelIconPath, source.size());
         const auto [in, out] = ChangedPixels(source, QImage(g_appData.m_labelIconPath, "BMP"),
-                                             QRect(43, 0, source.width() - 43, source.height()));
+                                             QRect(43, 3, source.width() - 43, 20));
         EXPECT_GT(in, 40);
         EXPECT_EQ(out, 0);
     }

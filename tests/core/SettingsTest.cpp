@@ -55,6 +55,11 @@ TEST(AppDataConstruction, HoldsTheSevenRoomNamesAndItsDefaults) {
     EXPECT_TRUE(data.m_projectOpened);
     EXPECT_TRUE(data.m_showChooserAtStart);
     EXPECT_EQ(data.m_nextCustomItemNumber, 1);
+    const QStringList page = {data.m_pageSize,        data.m_pageOrientation, data.m_pageMarginLeft,
+                              data.m_pageMarginRight, data.m_pageMarginTop,   data.m_pageMarginBottom};
+    EXPECT_EQ(page, QStringList({"A4", "Vertical", "18", "18", "19", "19"}));
+    EXPECT_EQ(data.m_profitRate, "0");
+    EXPECT_EQ(data.m_openChooseTemp, "0");
     EXPECT_TRUE(data.m_templateFiles.isEmpty());
     EXPECT_TRUE(data.m_templateCatalog.isEmpty());
 }
@@ -191,8 +196,12 @@ TEST_F(SettingsTest, SaveWritesEveryKeyAndNeverTheProfitOverride) {
                           {"PageMarginRight", "18"},
                           {"PageMarginTop", "19"},
                           {"PageMarginBottom", "19"}};
-    for (const Case& c : cases) EXPECT_EQ(ini.GetString("currentcfg", c.key), c.value) << c.key.toStdString();
-    EXPECT_EQ(ini.GetKeys("currentcfg").size(), int(std::size(cases)));
+    QStringList writtenOrder;
+    for (const Case& c : cases) {
+        EXPECT_EQ(ini.GetString("currentcfg", c.key), c.value) << c.key.toStdString();
+        writtenOrder.append(c.key);
+    }
+    EXPECT_EQ(ini.GetKeys("currentcfg"), writtenOrder);
 
     CAppData next;
     next.LoadSettings();

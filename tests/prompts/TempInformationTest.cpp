@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 
@@ -22,6 +23,14 @@ protected:
         g_appData.m_profitRate = QStringLiteral("0");
     }
 };
+
+// Horizontal middle, in dialog pixels, of the text a label draws.
+int DrawnTextMiddle(QLabel* label) {
+    label->ensurePolished();
+    const QSize text(label->fontMetrics().horizontalAdvance(label->text()), label->fontMetrics().height());
+    const QRect drawn = QStyle::alignedRect(Qt::LeftToRight, label->alignment(), text, label->contentsRect());
+    return label->mapToParent(drawn.center()).x();
+}
 
 std::unique_ptr<CTemp_Information> Progress(int kind) {
     auto dlg = std::make_unique<CTemp_Information>(TEMP_INFO_PROGRESS);
@@ -96,6 +105,28 @@ TEST_F(TempInformationTest, ProgressKindChoosesTextsAndPaceAndAStartResetsTheBar
     }
 }
 
+TEST_F(TempInformationTest, StartedProgressStandsOnTheMiddleOfTheMainWindow) {
+    // Even and odd sides: the dialog goes half of each side of the main window's whole frame
+    // less 207 and 115, rounded as integers do.
+    for (const QRect& place : {QRect(100, 80, 800, 600), QRect(40, 30, 1205, 821)}) {
+        SCOPED_TRACE(place.width());
+        QWidget main;
+        main.setGeometry(place);
+        main.show();
+        const QRect frame = main.frameGeometry();
+        CTemp_Information dlg(TEMP_INFO_PROGRESS, &main);
+        dlg.m_progressKind = PROGRESS_KIND_GENERATE;
+        dlg.Create();
+        EXPECT_FALSE(dlg.isVisible()) << "the generate kind waits for its start";
+        dlg.StartProgress();
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_EQ(dlg.pos(),
+                  QPoint(frame.x() + frame.width() / 2 - 207, frame.y() + frame.height() / 2 - 115));
+        EXPECT_EQ(dlg.size(), QSize(CTemp_Information::kWidth, CTemp_Information::kHeight));
+        dlg.StopProgress();
+    }
+}
+
 TEST_F(TempInformationTest, NoticesShowTheirTextsAndTheSureButtonConfirms) {
     struct Case {
         int mode;
@@ -145,6 +176,10 @@ TEST_F(TempInformationTest, NoticesShowTheirTextsAndTheSureButtonConfirms) {
             EXPECT_FALSE(dlg.ProgressBar()->isVisible());
             EXPECT_FALSE(dlg.CloseButton()->isVisible());
             EXPECT_EQ(dlg.SureButton()->pos(), c.sure);
+            // Icon, result text and sure button stand in one column.
+            const int iconMiddle = dlg.IconButton()->geometry().center().x();
+            EXPECT_NEAR(DrawnTextMiddle(dlg.PercentText()), iconMiddle, 10);
+            EXPECT_NEAR(dlg.SureButton()->geometry().center().x(), iconMiddle, 10);
             for (QWidget* text :
                  {static_cast<QWidget*>(dlg.TitleText()), static_cast<QWidget*>(dlg.PercentText()),
                   static_cast<QWidget*>(dlg.MessageText()), static_cast<QWidget*>(dlg.SureButton())}) {

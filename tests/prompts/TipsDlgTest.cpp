@@ -81,10 +81,15 @@ TEST_F(TipsDlgTest, ShowsTheQuestionOfItsKindInFull) {
         const char* text;
     };
     const Case cases[] = {
-        {TIPS_SAVE_CHANGES, "项目已更改，是否保存？"},
-        {TIPS_AREA_CHANGED, "房间面积已修改，是否更新原有预算？"},
-        {TIPS_CONSTRUCTION_KIND_EXISTS, "该施工种类已存在，请重新命名。"},
-        {TIPS_NO_TEMPLATE_RIGHT, "你没有权限操作此模板"},
+        {2, "项目已更改，是否保存？"},
+        {3, "是否删除该项？"},
+        {6, "请新建至少两个房间"},
+        {7, "请先新建项目"},
+        {8, "房间面积已修改，是否更新原有预算？"},
+        {9, "项目名称已存在，是否覆盖？"},
+        {10, "你没有权限操作此模板"},
+        {11, "该工程类已存在，请重新命名。"},
+        {12, "该施工种类已存在，请重新命名。"},
         {0, ""},
         {4, ""},
         {13, ""},
