@@ -221,7 +221,9 @@ bool CTableDlg::PreTranslateKey(int key) {
     switch (key) {
         case Qt::Key_Escape:
             return true;
+        // Shift+Tab is a Tab as well: it moves right like any other.
         case Qt::Key_Tab:
+        case Qt::Key_Backtab:
         case Qt::Key_Return:
         case Qt::Key_Enter:
             MoveAfterEntry();

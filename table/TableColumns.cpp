@@ -9,7 +9,7 @@ constexpr int kOperationWidth = 35;
 constexpr int kNumberWidth = 30;
 constexpr int kMaxNameWidth = 130;
 
-int Trunc(float value) { return static_cast<int>(value); }
+int Trunc(double value) { return static_cast<int>(value); }
 
 }  // namespace
 
@@ -20,16 +20,17 @@ TableColumnWidths StartColumnWidths() {
 TableColumnWidths ResizedColumnWidths(int mainClientWidth) {
     using namespace BudgetCol;
     const int width = mainClientWidth - kItemPaneWidth;
-    // Whole hundredths, then float products cut toward zero.
-    const float u = static_cast<float>((width - kFixedShare) / 100);
-    const int w1 = Trunc(5.5f * u);
-    int w3 = Trunc(14.0f * u);
+    // Whole hundredths, then products cut toward zero. The fractional factors are taken in double
+    // precision: in single precision 8.1 x 60 comes out a hair above 486 and the description
+    // column a pixel narrower than the formula gives.
+    const double u = static_cast<double>((width - kFixedShare) / 100);
+    const int w1 = Trunc(5.5 * u);
+    int w3 = Trunc(14.0 * u);
     if (w3 > kMaxNameWidth) w3 = kMaxNameWidth;
-    const int w5 = Trunc(4.0f * u);
-    const int w14 = Trunc(6.5f * u);
-    const int priceWidth = Trunc(1.7f * static_cast<float>(w1));
-    const float rest = static_cast<float>(width - w5 - w3) - 8.1f * static_cast<float>(w1) -
-                       static_cast<float>(3 * w14 + kFixedShare + 25);
+    const int w5 = Trunc(4.0 * u);
+    const int w14 = Trunc(6.5 * u);
+    const int priceWidth = Trunc(1.7 * w1);
+    const double rest = static_cast<double>(width - w5 - w3) - 8.1 * w1 - (3 * w14 + kFixedShare + 25);
 
     TableColumnWidths w{};
     w[0] = 0;

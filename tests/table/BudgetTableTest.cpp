@@ -299,6 +299,81 @@ TEST(BudgetRows, HighlightsArePutBackWhenARowIsAdded) {
     EXPECT_EQ(b.Table().Model().effectiveBackColor(g, kName), before);
 }
 
+// What a cell of a budget row looks like in one grid; the columns are given as a range.
+struct CellLook {
+    int col1;
+    int col2;
+    int alignment;  // -1: not checked
+    bool wrap;
+    bool locked;
+};
+
+void ExpectLooks(const GridModel& grid, int row, quint32 back, std::initializer_list<CellLook> looks,
+                 const char* what) {
+    for (const CellLook& l : looks) {
+        for (int col = l.col1; col <= l.col2; ++col) {
+            const GridCell& cell = grid.cell(row, col);
+            if (l.alignment >= 0) {
+                EXPECT_EQ(cell.alignment, l.alignment) << what << " col " << col;
+            }
+            EXPECT_EQ(cell.wrapText, l.wrap) << what << " col " << col;
+            EXPECT_EQ(cell.locked, l.locked) << what << " col " << col;
+            EXPECT_EQ(grid.effectiveBackColor(row, col), back) << what << " col " << col;
+        }
+    }
+}
+
+TEST(BudgetRows, RowLooksInBothGrids) {
+    BudgetPage b;
+    b.AddRoom(Room("主卧", 3, 3));
+    b.AddItem(0, Pipes());
+    const int room = BudgetPage::G(0);
+    const int item = BudgetPage::G(1);
+    const GridModel& table = b.Table().Model();
+    const GridModel& detail = b.detail->Model();
+    constexpr int C = GridAlign::kCentreMiddle, LT = GridAlign::kLeftTop, LM = GridAlign::kLeftMiddle,
+                  R = GridAlign::kRightMiddle;
+
+    // An item row: only the quantity is open in the table; texts wrap, numbers do not.
+    ExpectLooks(table, item, 0xFFFFFF,
+                {{kProject, kName, C, true, true},
+                 {kDesc, kDesc, LT, true, true},
+                 {kUnit, kUnit, C, true, true},
+                 {kQuantity, kQuantity, C, false, false},
+                 {kLoss, kLaborProfit, C, false, true},
+                 {kMaterialSubtotal, kTotal, R, false, true},
+                 {kOperation, kOperation, -1, false, false}},
+                "table item");
+    ExpectLooks(detail, item + 3, 0xFFFFFF,
+                {{kProject, kNumber, C, true, true},
+                 {kName, kName, C, true, false},
+                 {kDesc, kDesc, LT, true, false},
+                 {kUnit, kUnit, C, true, false},
+                 {kQuantity, kLaborProfit, C, false, false},
+                 {kMaterialSubtotal, kTotal, R, false, false}},
+                "bill item");
+
+    // A room row: grey, the subtotal locked in the table, the whole row locked in the bill.
+    ExpectLooks(table, room, 0xEDEDED,
+                {{kProject, kProject, C, false, false},
+                 {kDesc, kDesc, LM, false, false},
+                 {kUnit, kUnit, R, false, true},
+                 {kQuantity, kTotal, -1, false, false},
+                 {kOperation, kOperation, C, false, false}},
+                "table room");
+    ExpectLooks(detail, room + 3, 0xEDEDED,
+                {{kProject, kProject, C, false, true},
+                 {kDesc, kDesc, LM, false, true},
+                 {kUnit, kUnit, R, false, true},
+                 {kQuantity, kTotal, -1, false, true}},
+                "bill room");
+    for (const GridModel* grid : {&table, &detail}) {
+        const int g = grid == &table ? room : room + 3;
+        EXPECT_EQ(grid->mergedAreaAt(g, kName), (GridArea{g, kProject, g, kName}));
+        EXPECT_EQ(grid->mergedAreaAt(g, kTotal), (GridArea{g, kUnit, g, kLastMirrored}));
+    }
+}
+
 TEST(BudgetRows, ScratchSourcesTakeTheScratchItem) {
     BudgetPage b;
     b.AddRoom(Room("主卧", 3, 3));

@@ -30,11 +30,24 @@ const std::vector<int> kWidthsAt1205 = {0, 49, 30, 126, 169, 36, 49, 49, 83, 0, 
 // ---- column widths ------------------------------------------------------------------------------
 
 TEST(TableColumns, ResizeSpreadsTheMainWindowWidth) {
-    BudgetPage b;
-    b.page->LayoutColumnsOnResize(1205);
-    EXPECT_EQ(Widths(b.Table()), kWidthsAt1205);
-    EXPECT_EQ(std::vector<int>(b.page->m_columnWidths.begin(), b.page->m_columnWidths.end()), kWidthsAt1205);
-    EXPECT_EQ(b.detail->GetColWidth(kLoss), 40);
+    struct Case {
+        int clientWidth;
+        std::vector<int> widths;
+    };
+    const Case cases[] = {
+        {1205, kWidthsAt1205},
+        // 8.1 x 60 is exactly 486: the description column keeps its last pixel; the name column is
+        // held at 130.
+        {1378, {0, 60, 30, 130, 202, 44, 60, 60, 102, 0, 102, 0, 102, 0, 71, 71, 71, 35}},
+    };
+    for (const Case& c : cases) {
+        BudgetPage b;
+        b.page->LayoutColumnsOnResize(c.clientWidth);
+        EXPECT_EQ(Widths(b.Table()), c.widths) << c.clientWidth;
+        EXPECT_EQ(std::vector<int>(b.page->m_columnWidths.begin(), b.page->m_columnWidths.end()), c.widths)
+            << c.clientWidth;
+        EXPECT_EQ(b.detail->GetColWidth(kLoss), 40);
+    }
 }
 
 TEST(TableColumns, HiddenLossGivesItsRoomToUnitAndQuantity) {
@@ -102,6 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"TabFromMain", kMain, Qt::Key_Tab, true, kAux},
                     KeyCase{"EnterFromAux", kAux, Qt::Key_Return, true, kLabor},
                     KeyCase{"KeypadEnterFromName", kName, Qt::Key_Enter, true, kDesc},
+                    KeyCase{"ShiftTabMovesRightToo", kAux, Qt::Key_Backtab, true, kLabor},
                     KeyCase{"TabIntoHiddenLoss", kQuantity, Qt::Key_Tab, false, kLoss},
                     KeyCase{"LastColumnStays", kOperation, Qt::Key_Tab, true, kOperation},
                     KeyCase{"EscapeIsSwallowed", kQuantity, Qt::Key_Escape, true, kQuantity}),
