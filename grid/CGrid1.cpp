@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QScrollBar>
 #include <algorithm>
 
@@ -48,7 +49,11 @@ CGrid1::CGrid1(QWidget* parent) : QAbstractScrollArea(parent) {
     m_editor = new QLineEdit(viewport());
     m_editor->setFrame(false);
     m_editor->setStyleSheet(
-        QStringLiteral("QLineEdit { border: 2px solid #217346; padding: 0 1px; background: white; }"));
+        QStringLiteral("QLineEdit { border: 2px solid #217346; padding: 0; background: white; }"));
+    // The line edit keeps a few pixels of its own beside the text (and room for the caret at the
+    // right); these margins put the text where the cell draws it, so that it does not jump when
+    // editing starts.
+    m_editor->setTextMargins(GridPainter::kPaddingX - 3, 0, GridPainter::kPaddingX - 6, 0);
     m_editor->hide();
     m_editor->installEventFilter(this);
 }
@@ -108,10 +113,7 @@ void CGrid1::paintEvent(QPaintEvent* event) {
     const GridViewGeometry g = Geometry();
     const GridArea current =
         m_model.isValidCell(m_curRow, m_curCol) ? m_model.cellArea(m_curRow, m_curCol) : GridArea{};
-    m_painter.paint(p, m_model, g, event->rect(), current);
-    if (!m_selection.isEmpty() && !(m_selection == current)) {
-        p.fillRect(g.areaRect(m_selection), QColor(33, 115, 70, 40));
-    }
+    m_painter.paint(p, m_model, g, event->rect(), current, m_selection);
 }
 
 void CGrid1::resizeEvent(QResizeEvent* event) {
@@ -363,16 +365,19 @@ void CGrid1::MoveCurrent(int dRow, int dCol, bool wrap) {
         return;
     }
     const GridArea area = m_model.cellArea(m_curRow, m_curCol);
+    // From the body the keys never reach the fixed header rows and columns.
+    const int minRow = m_curRow >= m_model.fixedRows() ? m_model.fixedRows() : 0;
+    const int minCol = m_curCol >= m_model.fixedCols() ? m_model.fixedCols() : 0;
     int row = m_curRow;
     int col = m_curCol;
     if (dRow != 0) row = NextVisibleRow(dRow > 0 ? area.row2 + 1 : area.row1 - 1, dRow);
     if (dCol != 0) col = NextVisibleCol(dCol > 0 ? area.col2 + 1 : area.col1 - 1, dCol);
-    if (col < 0 && wrap) {
+    if (col < minCol && wrap) {
         // Tab past the end of a row goes on at the start of the next one (and back).
         row = NextVisibleRow(dCol > 0 ? area.row2 + 1 : area.row1 - 1, dCol);
         col = dCol > 0 ? NextVisibleCol(m_model.fixedCols(), 1) : NextVisibleCol(m_model.cols() - 1, -1);
     }
-    if (row >= 0 && col >= 0) SetCurrent(row, col, true);
+    if (row >= minRow && col >= minCol) SetCurrent(row, col, true);
 }
 
 void CGrid1::MoveByPage(int direction) {
@@ -425,12 +430,22 @@ bool CGrid1::StartEdit(const QString* initialText) {
 
 void CGrid1::PlaceEditor() {
     if (!IsEditing()) return;
-    const QRect r = CellRect(m_editRow, m_editCol);
-    if (r.isEmpty()) {
+    const QRect r = CellRect(m_editRow, m_editCol).translated(-viewport()->pos()).adjusted(0, 0, -1, -1);
+    // A cell scrolled partly under the fixed rows or columns shows only the part beside them.
+    const GridViewGeometry g = Geometry();
+    const QRect pane(QPoint(m_editCol >= m_model.fixedCols() ? g.fixedWidth() : 0,
+                            m_editRow >= m_model.fixedRows() ? g.fixedHeight() : 0),
+                     viewport()->rect().bottomRight());
+    const QRect shown = r.intersected(pane);
+    if (r.isEmpty() || shown.isEmpty()) {
         m_editor->setGeometry(QRect(-10, -10, 1, 1));
         return;
     }
-    m_editor->setGeometry(r.translated(-viewport()->pos()).adjusted(0, 0, -1, -1));
+    m_editor->setGeometry(r);
+    if (shown == r)
+        m_editor->clearMask();
+    else
+        m_editor->setMask(QRegion(shown.translated(-r.topLeft())));
 }
 
 void CGrid1::CloseEditor() {
@@ -548,6 +563,15 @@ bool CGrid1::eventFilter(QObject* watched, QEvent* event) {
 // ---- keyboard ---------------------------------------------------------------------------------
 
 void CGrid1::keyPressEvent(QKeyEvent* e) {
+    // Text that reaches the grid while the editor is open (typed ahead of the focus) belongs to
+    // it; other keys the editor passes on come here and are handled as usual.
+    if (IsEditing() && IsTypedText(e) && !m_forwardingKey) {
+        QPointer<CGrid1> self(this);
+        m_forwardingKey = true;
+        QCoreApplication::sendEvent(m_editor, e);
+        if (self) m_forwardingKey = false;
+        return;
+    }
     if (m_keyHook && m_keyHook(e)) return;
     const bool ctrl = e->modifiers() & Qt::ControlModifier;
     switch (e->key()) {
@@ -579,6 +603,11 @@ void CGrid1::keyPressEvent(QKeyEvent* e) {
             return;
         case Qt::Key_Delete:
             return ClearCurrentCell();
+        case Qt::Key_Backspace: {
+            const QString empty;  // starts the cell over, as typing does
+            StartEdit(&empty);
+            return;
+        }
         default:
             break;
     }
@@ -691,7 +720,9 @@ void CGrid1::mouseDoubleClickEvent(QMouseEvent* e) {
     const int col = g.colAt(pos.x());
     if (row < 0 || col < 0) return;
     SetCurrent(row, col, false);
-    StartEdit();
+    // The caret goes where the text was clicked.
+    if (StartEdit())
+        m_editor->setCursorPosition(m_editor->cursorPositionAt(m_editor->mapFrom(viewport(), pos)));
     emit GridEvent10();
 }
 

@@ -198,6 +198,7 @@ private:
     int m_resizeStartX = 0;
     int m_resizeStartWidth = 0;
     bool m_clickPending = false;
+    bool m_forwardingKey = false;  // a key on its way from the grid to the editor
     QPoint m_lastMousePos;
     std::function<bool(QKeyEvent*)> m_keyHook;
 };

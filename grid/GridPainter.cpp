@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QRegion>
 #include <algorithm>
 
 namespace {
@@ -33,6 +34,7 @@ int TextFlags(const GridModel& model, int row, int col) {
 }
 
 const QColor kCurrentFrame(33, 115, 70);
+const QColor kSelectionShade(33, 115, 70, 40);
 
 }  // namespace
 
@@ -76,37 +78,61 @@ int GridPainter::textHeight(const GridModel& model, int row, int col, int width)
     const GridCell& cell = model.cell(row, col);
     const QFontMetrics fm(font(model.effectiveFont(row, col)));
     int height = fm.height();
+    const QImage* image = cell.imageKey.isEmpty() ? nullptr : model.image(cell.imageKey);
     if (!cell.text.isEmpty()) {
-        const QRect avail(0, 0, std::max(1, width - 2 * kPaddingX), 1 << 20);
+        // The same room paintCell gives the text: the padding, the grid line and a picture before it.
+        int room = width - 2 * kPaddingX - 1;
+        if (image) room -= image->width() + kPaddingX;
+        const QRect avail(0, 0, std::max(1, room), 1 << 20);
         height = std::max(height, fm.boundingRect(avail, TextFlags(model, row, col), cell.text).height());
     }
-    if (const QImage* image = cell.imageKey.isEmpty() ? nullptr : model.image(cell.imageKey)) {
-        height = std::max(height, image->height());
-    }
+    if (image) height = std::max(height, image->height());
     return height + 2 * kPaddingY + 1;
 }
 
 void GridPainter::paint(QPainter& p, const GridModel& model, const GridViewGeometry& geometry,
-                        const QRect& dirty, const GridArea& current) const {
+                        const QRect& dirty, const GridArea& current, const GridArea& selection) const {
     for (const GridViewGeometry::Pane& pane : geometry.panes()) {
         const QRect clip = pane.clip.intersected(dirty);
         if (clip.isEmpty()) continue;
         p.setClipRect(clip);
         paintPane(p, model, pane);
-        if (!current.isEmpty() && current.row1 < pane.endRow && current.row2 >= pane.firstRow &&
-            current.col1 < pane.endCol && current.col2 >= pane.firstCol) {
-            const QRect r = QRect(model.colLeft(current.col1), model.rowTop(current.row1),
-                                  model.colLeft(current.col2 + 1) - model.colLeft(current.col1),
-                                  model.rowTop(current.row2 + 1) - model.rowTop(current.row1))
-                                .translated(pane.offset);
-            if (r.width() > 0 && r.height() > 0) {
-                p.setPen(QPen(kCurrentFrame, 2));
-                p.setBrush(Qt::NoBrush);
-                p.drawRect(r.adjusted(0, 0, -1, -1));
-            }
-        }
+        paintMarks(p, model, pane, current, selection);
     }
     p.setClipping(false);
+}
+
+namespace {
+
+// The part of `area` a pane shows, in client pixels; empty when the pane holds none of it.
+QRect PaneRect(const GridModel& model, const GridViewGeometry::Pane& pane, const GridArea& area) {
+    if (area.isEmpty() || area.row1 >= pane.endRow || area.row2 < pane.firstRow || area.col1 >= pane.endCol ||
+        area.col2 < pane.firstCol) {
+        return {};
+    }
+    const QRect r(model.colLeft(area.col1), model.rowTop(area.row1),
+                  model.colLeft(area.col2 + 1) - model.colLeft(area.col1),
+                  model.rowTop(area.row2 + 1) - model.rowTop(area.row1));
+    return r.isEmpty() ? QRect() : r.translated(pane.offset);
+}
+
+}  // namespace
+
+// The selection's shade and the current cell's frame, within the pane's clip so that cells
+// scrolled under the fixed rows or columns leave no marks on them.
+void GridPainter::paintMarks(QPainter& p, const GridModel& model, const GridViewGeometry::Pane& pane,
+                             const GridArea& current, const GridArea& selection) const {
+    const QRect cur = PaneRect(model, pane, current);
+    const QRect sel = selection == current ? QRect() : PaneRect(model, pane, selection);
+    if (!sel.isEmpty()) {
+        // The current cell keeps its own background inside the selection.
+        for (const QRect& r : QRegion(sel).subtracted(QRegion(cur))) p.fillRect(r, kSelectionShade);
+    }
+    if (!cur.isEmpty()) {
+        p.setPen(QPen(kCurrentFrame, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(cur.adjusted(0, 0, -1, -1));
+    }
 }
 
 void GridPainter::paintPane(QPainter& p, const GridModel& model, const GridViewGeometry::Pane& pane) const {

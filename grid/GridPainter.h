@@ -18,9 +18,10 @@ class GridPainter {
 public:
     GridPainter();
 
-    // Paints every pane of the window that meets `dirty`; `current` is framed when not empty.
+    // Paints every pane of the window that meets `dirty`; `current` is framed and `selection`
+    // shaded (but for the current cell) when not empty.
     void paint(QPainter& p, const GridModel& model, const GridViewGeometry& geometry, const QRect& dirty,
-               const GridArea& current) const;
+               const GridArea& current, const GridArea& selection = GridArea{}) const;
     // Paints one cell (or merged area, given as `area`) into `rect`: background, image, text and
     // the grid lines on its right and bottom edges.
     void paintCell(QPainter& p, const GridModel& model, const GridArea& area, const QRect& rect) const;
@@ -38,6 +39,8 @@ public:
 
 private:
     void paintPane(QPainter& p, const GridModel& model, const GridViewGeometry::Pane& pane) const;
+    void paintMarks(QPainter& p, const GridModel& model, const GridViewGeometry::Pane& pane,
+                    const GridArea& current, const GridArea& selection) const;
     void paintImage(QPainter& p, const QImage& image, QRect& inner, Qt::Alignment align, bool hasText) const;
 
     mutable QHash<QString, QFont> m_fonts;

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFontMetrics>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -170,12 +172,103 @@ TEST_F(GridView, HidingTheGridDropsAnOpenEditSilently) {
     EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& s) { return s != "left"; }), 0);
 }
 
-TEST_F(GridView, ChineseTextIsTypedAndKept) {
-    grid->Cell(3, 1).SetFocus();
-    Type("铺地砖");
-    Key(Qt::Key_Return);
-    EXPECT_EQ(grid->Cell(3, 1).GetText(), "铺地砖");
-    EXPECT_EQ(log, Log{"edited 3,1"});
+TEST_F(GridView, TypedTextArrivesWhole) {
+    struct Case {
+        const char* name;
+        std::function<void()> type;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"chineseKeys", [&] { Type("铺地砖"); }, "铺地砖"},
+        // Keys the grid itself receives after the first one opened the editor are not dropped.
+        {"keysAllSentToTheGrid", [&] { QTest::keyClicks(grid, "a1b"); }, "a1b"},
+        {"composedInput",
+         [&] {
+             QInputMethodEvent compose(QStringLiteral("pu"), {});
+             QApplication::sendEvent(grid, &compose);
+             QInputMethodEvent commit;
+             commit.setCommitString(QStringLiteral("铺地砖"));
+             QApplication::sendEvent(KeyTarget(), &commit);
+         },
+         "铺地砖"},
+        // Keys the editor passes on reach the grid and stop there.
+        {"keysTheEditorIgnores",
+         [&] {
+             Type("1");
+             Key(Qt::Key_F5);
+             QTest::keyClick(grid, Qt::Key_F5, Qt::ControlModifier);
+             Type("2");
+         },
+         "12"},
+        {"backspaceStartsTheCellOver",
+         [&] {
+             Key(Qt::Key_Backspace);
+             Type("5");
+         },
+         "5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->setFocus();
+        grid->Cell(3, 1).SetText("old");
+        grid->Cell(3, 1).SetFocus();
+        log.clear();
+        c.type();
+        Key(Qt::Key_Return);
+        EXPECT_EQ(grid->Cell(3, 1).GetText(), c.expected);
+        EXPECT_EQ(log, Log{"edited 3,1"});
+    }
+}
+
+namespace {
+
+// Where the text's ink starts and ends horizontally inside `r` (min > max when there is none).
+std::pair<int, int> InkColumns(const QImage& image, const QRect& r) {
+    int lo = r.right(), hi = r.left();
+    for (int y = r.top() + 4; y < r.bottom() - 4; ++y) {
+        for (int x = r.left() + 3; x < r.right() - 3; ++x) {
+            if (qGray(image.pixel(x, y)) >= 120) continue;
+            lo = std::min(lo, x);
+            hi = std::max(hi, x);
+        }
+    }
+    return {lo, hi};
+}
+
+}  // namespace
+
+TEST_F(GridView, EditorCoversTheCellAndKeepsTheTextInPlace) {
+    struct Case {
+        const char* name;
+        int alignment;
+        GridArea merged;
+    };
+    const Case cases[] = {
+        {"left", GridAlign::kLeftMiddle, {}},
+        {"right", GridAlign::kRightMiddle, {}},
+        {"centre", GridAlign::kCentreMiddle, {}},
+        {"mergedCentre", GridAlign::kCentreMiddle, {3, 2, 4, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.merged.isEmpty())
+            grid->Range(c.merged.row1, c.merged.col1, c.merged.row2, c.merged.col2).Merge();
+        grid->Cell(3, 2).SetText("1234.5");
+        grid->Cell(3, 2).SetAlignment(c.alignment);
+        grid->Cell(8, 4).SetFocus();
+        const QRect cell = grid->CellRect(3, 2);
+        const auto drawn = InkColumns(grid->viewport()->grab().toImage(), cell);
+        grid->Cell(3, 2).SetFocus();
+        Key(Qt::Key_F2);
+        ASSERT_TRUE(grid->IsEditing());
+        grid->Editor()->setCursorPosition(0);  // the caret is no ink of the text
+        EXPECT_EQ(grid->Editor()->geometry(), cell.adjusted(0, 0, -1, -1));
+        EXPECT_EQ(grid->Editor()->font().pixelSize(), 12);  // 9 points at 96 dpi, as drawn
+        const auto edited = InkColumns(grid->viewport()->grab().toImage(), cell);
+        EXPECT_NEAR(edited.first, drawn.first, 1);
+        EXPECT_NEAR(edited.second, drawn.second, 1);
+        Key(Qt::Key_Escape);
+    }
 }
 
 TEST_F(GridView, LockedCellOpensNoEditorButFixedRowsStayEditable) {
@@ -202,11 +295,26 @@ TEST_F(GridView, LockedCellOpensNoEditorButFixedRowsStayEditable) {
 }
 
 TEST_F(GridView, DoubleClickEditsAnUnlockedCellAndRaisesEvent10) {
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, Centre(4, 2));
-    ASSERT_TRUE(grid->IsEditing());
-    EXPECT_EQ(grid->Editor()->text(), "4,2");
-    EXPECT_EQ(log.back(), "dblclick 4,2");
-    EXPECT_LE(std::count(log.begin(), log.end(), "click 4,2"), 1);  // the second release is no Click
+    struct Case {
+        const char* name;
+        int x;  // from the cell's left edge
+        int caret;
+    };
+    // The caret lands where the text was clicked.
+    const Case cases[] = {{"beforeTheText", 2, 0}, {"pastTheText", 70, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->Cell(4, 2).SetFocus();
+        log.clear();
+        const QPoint at(grid->CellRect(4, 2).left() + c.x, Centre(4, 2).y());
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        ASSERT_TRUE(grid->IsEditing());
+        EXPECT_EQ(grid->Editor()->text(), "4,2");
+        EXPECT_EQ(grid->Editor()->cursorPosition(), c.caret);
+        EXPECT_EQ(log.back(), "dblclick 4,2");
+        EXPECT_LE(std::count(log.begin(), log.end(), "click 4,2"), 1);  // the second release is no Click
+        Key(Qt::Key_Escape);
+    }
 }
 
 TEST_F(GridView, HandlersThatRemoveRowsLeaveTheGridUsable) {
@@ -308,6 +416,40 @@ TEST_F(GridView, FixedRowsAndColumnsStayWhileScrolling) {
     EXPECT_EQ(image.pixelColor(300, 40), QColor(255, 255, 255));
 }
 
+TEST_F(GridView, CellsScrolledUnderTheFixedRowsLeaveNoMarksOnThem) {
+    struct Case {
+        const char* name;
+        std::function<void()> mark;  // on row 11, which the scroll puts half under the fixed row
+    };
+    const Case cases[] = {
+        {"currentFrame", [&] { grid->Cell(11, 2).SetFocus(); }},
+        {"selection",
+         [&] {
+             grid->SelectArea(GridArea{11, 1, 13, 4});
+         }},
+        {"editor",
+         [&] {
+             grid->Cell(11, 2).SetFocus();
+             Key(Qt::Key_F2);
+         }},
+    };
+    grid->Range(0, 1, 0, 5).SetBackColor(kRedBgr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->verticalScrollBar()->setValue(0);
+        c.mark();
+        grid->verticalScrollBar()->setValue(10 * 24 + 12);
+        QApplication::processEvents();
+        const QImage image = grid->viewport()->grab().toImage();
+        for (int x : {82, 120, 170, 200}) {
+            for (int y : {13, 22}) EXPECT_EQ(image.pixelColor(x, y), QColor(255, 0, 0)) << x << "," << y;
+        }
+        // The half below the fixed row still shows the mark.
+        EXPECT_NE(image.pixelColor(160, 30), QColor(255, 255, 255));
+        if (grid->IsEditing()) Key(Qt::Key_Escape);
+    }
+}
+
 TEST_F(GridView, MergedAreaIsDrawnAsOneCell) {
     grid->Range(1, 1, 29, 5).SetBackColor(0xFFFFFF);
     auto* model = const_cast<GridModel*>(&grid->Model());
@@ -352,6 +494,12 @@ TEST_F(GridView, KeyboardSkipsHiddenCellsAndMergedAreas) {
         {Qt::Key_Right, {}, 5, 2},
         {Qt::Key_End, {}, 5, 5},
         {Qt::Key_Home, Qt::ControlModifier, 1, 1},
+        // The keys stay out of the fixed row and column.
+        {Qt::Key_Up, {}, 1, 1},
+        {Qt::Key_Left, {}, 1, 1},
+        {Qt::Key_Backtab, {}, 1, 1},
+        {Qt::Key_Down, {}, 2, 1},
+        {Qt::Key_Backtab, {}, 1, 5},
         {Qt::Key_End, Qt::ControlModifier, 29, 5},
     };
     for (const Step& s : steps) {
@@ -429,6 +577,18 @@ TEST_F(GridView, AutoFitRowFitsWrappedText) {
     EXPECT_GT(single, 12);
     EXPECT_LT(single, 30);
     EXPECT_GT(tall, 4 * single - 4 * 4);  // at least several lines
+    // At every width the fitted row holds every line the cell draws in its padded inner room.
+    grid->Cell(4, 3).SetWrapText(true);
+    grid->Cell(4, 3).SetText("Cement mortar screed, tile adhesive, cross spacers 十字卡控制缝宽");
+    const QFontMetrics fm(GridPainter().font(grid->Cell(4, 3).GetFont()));
+    for (int width = 40; width <= 140; ++width) {
+        grid->Column(3).SetWidth(width);
+        grid->AutoFitRow(4);
+        const QRect inner = QRect(0, 0, width, 1 << 20).adjusted(3, 2, -4, -3);
+        const int lines = fm.boundingRect(inner, Qt::TextWordWrap, grid->Cell(4, 3).GetText()).height();
+        EXPECT_GE(grid->GetRowHeight(4) - 5, lines) << width;
+    }
+    grid->Column(3).SetWidth(60);
     // An area merged over rows is left out of the fit.
     grid->Cell(6, 3).SetWrapText(true);
     grid->Cell(6, 3).SetText(grid->Cell(4, 3).GetText());
