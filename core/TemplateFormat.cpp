@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 #include "core/XmlAttr.h"
 #include "platform/Numbers.h"
@@ -96,6 +97,30 @@ const QString kMainMaterialClass = QStringLiteral("主材");
 
 // ---------------------------------------------------------------- reading
 
+// Values that recur all over a library (units, classes, brands, room names) are read into one
+// shared string each instead of one allocation per occurrence. A small direct-mapped table of
+// recent values: a value that misses is simply read and takes the slot.
+class TextCache {
+public:
+    TextCache() : m_slots(kSlotCount) {}
+
+    QString Text(QStringView raw) {
+        if (raw.isEmpty() || raw.size() > kMaxLength) return XmlValueText(raw);
+        Slot& slot = m_slots[qHash(raw) % kSlotCount];
+        if (slot.raw != raw) slot = {raw, XmlValueText(raw)};
+        return slot.text;
+    }
+
+private:
+    static constexpr qsizetype kMaxLength = 40;
+    static constexpr size_t kSlotCount = 1024;
+    struct Slot {
+        QStringView raw;  // into the text being read, which outlives the cache
+        QString text;
+    };
+    std::vector<Slot> m_slots;
+};
+
 // End of the element that starts at `from`: its `closing` tag, or when that is missing, the next
 // sibling (`opening`) or `limit`. One pass over the element's tags, so reading a run of unclosed
 // elements stays linear.
@@ -103,10 +128,35 @@ qsizetype RangeEnd(QStringView text, qsizetype from, qsizetype limit, QStringVie
                    QStringView opening) {
     const QStringView range = text.first(limit);
     for (qsizetype tag = FindText(range, u"<", from + 1); tag >= 0; tag = FindText(range, u"<", tag + 1)) {
-        const QStringView rest = range.sliced(tag);
-        if (rest.startsWith(closing) || rest.startsWith(opening)) return tag;
+        if (HasTextAt(range, tag, closing) || HasTextAt(range, tag, opening)) return tag;
     }
     return limit;
+}
+
+// Number of times `needle` occurs in `text` (without overlaps).
+qsizetype CountText(QStringView text, QStringView needle) {
+    qsizetype count = 0;
+    for (qsizetype pos = FindText(text, needle); pos >= 0; pos = FindText(text, needle, pos + needle.size()))
+        ++count;
+    return count;
+}
+
+// What one walk over the tags of the whole text finds: the first owner line, and how many items
+// there are at most. A large library does not fit in the cache; one pass over it instead of two.
+struct TagSurvey {
+    qsizetype ownerPos = -1;
+    qsizetype itemTags = 0;
+};
+
+TagSurvey SurveyTags(QStringView text) {
+    TagSurvey survey;
+    for (qsizetype tag = FindText(text, u"<"); tag >= 0; tag = FindText(text, u"<", tag + 1)) {
+        if (HasTextAt(text, tag, u"<construction"))
+            ++survey.itemTags;
+        else if (survey.ownerPos < 0 && HasTextAt(text, tag, u"<PassWord"))
+            survey.ownerPos = tag;
+    }
+    return survey;
 }
 
 // The room-type slot that an amount line's serial selects, or -1 when the serial is not an
@@ -116,12 +166,12 @@ int SlotOfSerial(float serial) {
     return AmountSlotOfRoomType(static_cast<int>(serial));
 }
 
-QuantityFormula ReadAmountLine(QStringView element) {
+QuantityFormula ReadAmountLine(QStringView element, TextCache& cache) {
     const XmlAttrIndex attrs(element, kAmountAttrs);
     QuantityFormula line;
     line.serial = attrs.Number(kAmountSerial);
     line.bDefault = attrs.Number(kAmountDefault);
-    line.RoomName = attrs.Text(kAmountRoomName);
+    line.RoomName = cache.Text(attrs.RawValue(kAmountRoomName));
     int index = kAmountFirstNumber;
     for (const AmountNumber& field : kAmountNumbers) line.*field.member = attrs.Number(index++);
     if (line.RoomName.isEmpty() && SlotOfSerial(line.serial) > 0)
@@ -130,9 +180,10 @@ QuantityFormula ReadAmountLine(QStringView element) {
 }
 
 // Amount lines are the amount elements before the brand element.
-void ReadAmountLines(QStringView block, qsizetype brandPos, ConstructionItem& item) {
+void ReadAmountLines(QStringView block, qsizetype brandPos, ConstructionItem& item, TextCache& cache) {
     const QStringView region = block.first(brandPos < 0 ? block.size() : brandPos);
     qsizetype pos = FindText(region, u"<amount");
+    if (pos >= 0) item.amounts.reserve(CountText(region.sliced(pos), u"<amount"));
     while (pos >= 0) {
         const qsizetype next = FindText(region, u"<amount", pos + 1);
         const QStringView element = region.first(next < 0 ? region.size() : next);
@@ -142,73 +193,82 @@ void ReadAmountLines(QStringView block, qsizetype brandPos, ConstructionItem& it
         qsizetype end = selfClosed;
         if (end < 0 || (closeTag >= 0 && closeTag < end)) end = closeTag;
         if (end < 0) break;
-        const QuantityFormula line = ReadAmountLine(ElementView(region, pos, end));
+        QuantityFormula line = ReadAmountLine(ElementView(region, pos, end), cache);
         const int slot = SlotOfSerial(line.serial);
         if (slot >= 0) item.amountSlots[static_cast<size_t>(slot)] = static_cast<int>(item.amounts.size());
-        item.amounts.append(line);
+        item.amounts.append(std::move(line));
         pos = next;
     }
     const int defaultLine = item.amountSlots[0];
     item.currentAmount = defaultLine == kNoAmountLine ? QuantityFormula{} : item.amounts[defaultLine];
 }
 
-void ReadPrices(QStringView block, qsizetype pos, ConstructionItem& item) {
+void ReadPrices(QStringView block, qsizetype pos, ConstructionItem& item, TextCache& cache) {
     if (pos < 0) return;
     const XmlAttrIndex attrs(ElementView(block, pos, block.size()), kBrandAttrs);
-    item.unit = attrs.Text(kBrandUnit);
+    item.unit = cache.Text(attrs.RawValue(kBrandUnit));
     int index = kBrandFirstNumber;
     for (const PriceNumber& field : kPriceNumbers) item.*field.member = attrs.Number(index++);
 }
 
-MaterialLine ReadMaterial(QStringView element) {
+MaterialLine ReadMaterial(QStringView element, TextCache& cache) {
     const XmlAttrIndex attrs(element, kMaterialAttrs);
     MaterialLine material;
     int index = kMaterialFirstField;
     for (const MaterialField& field : kMaterialFields) {
-        if (field.text != nullptr) material.*field.text = attrs.Text(index);
+        if (field.text != nullptr) material.*field.text = cache.Text(attrs.RawValue(index));
         if (field.number != nullptr) material.*field.number = attrs.Number(index);
         ++index;
     }
-    material.name = attrs.Text(attrs.Has(kMaterialName) ? kMaterialName : kMaterialId);
+    material.name = cache.Text(attrs.RawValue(attrs.Has(kMaterialName) ? kMaterialName : kMaterialId));
     if (attrs.Has(kMaterialSelect)) material.bSelect = TruncateToInt(attrs.Number(kMaterialSelect));
     return material;
 }
 
-void ReadMaterials(QStringView block, ConstructionItem& item) {
+void ReadMaterials(QStringView block, ConstructionItem& item, TextCache& cache) {
     qsizetype pos = FindText(block, u"<mt");
     while (pos >= 0) {
-        const MaterialLine material = ReadMaterial(ElementView(block, pos, block.size()));
-        (material.classify == kMainMaterialClass ? item.mainMaterials : item.auxiliaryMaterials)
-            .append(material);
+        MaterialLine material = ReadMaterial(ElementView(block, pos, block.size()), cache);
+        QList<MaterialLine>& list =
+            material.classify == kMainMaterialClass ? item.mainMaterials : item.auxiliaryMaterials;
+        list.append(std::move(material));
         pos = FindText(block, u"<mt", pos + 3);
     }
 }
 
-LibraryItem ReadItem(QStringView block, const LibraryItem& projectFields) {
+LibraryItem ReadItem(QStringView block, const LibraryItem& projectFields, TextCache& cache) {
     LibraryItem item = projectFields;
     const QStringView tag = ElementView(block, 0, block.size());
     item.constructionId = GetXmlAttrText(tag, u"id=");
     item.name = GetXmlAttrText(tag, u"name=");
     item.desc = GetXmlAttrText(tag, u"desc=");
     const qsizetype brandPos = FindText(block, u"<brand");
-    ReadAmountLines(block, brandPos, item);
-    ReadPrices(block, brandPos, item);
-    ReadMaterials(block, item);
+    ReadAmountLines(block, brandPos, item, cache);
+    ReadPrices(block, brandPos, item, cache);
+    ReadMaterials(block, item, cache);
     return item;
 }
 
-void AddToRoomTypeLists(const LibraryItem& item, TemplateLibrary& library) {
+// Each room type's list holds, in file order, a copy of every item with a line for that room
+// type, the line made current. Counted first, so that each list is allocated once.
+void FillRoomTypeLists(TemplateLibrary& library) {
     for (int display = 0; display < kRoomTypeCount; ++display) {
-        const int line = item.amountSlots[static_cast<size_t>(display + 1)];
-        if (line == kNoAmountLine) continue;
-        LibraryItem copy = item;
-        copy.currentAmount = item.amounts[line];
-        library.roomTypeItems[static_cast<size_t>(display)].append(copy);
+        const size_t slot = static_cast<size_t>(display + 1);
+        QList<LibraryItem>& list = library.roomTypeItems[static_cast<size_t>(display)];
+        list.reserve(std::count_if(
+            library.items.cbegin(), library.items.cend(),
+            [slot](const LibraryItem& item) { return item.amountSlots[slot] != kNoAmountLine; }));
+        for (const LibraryItem& item : std::as_const(library.items)) {
+            const int line = item.amountSlots[slot];
+            if (line == kNoAmountLine) continue;
+            list.append(item);
+            list.last().currentAmount = item.amounts[line];
+        }
     }
 }
 
 // Reads the project element at `pos` and its items; returns where the next search starts.
-qsizetype ReadProject(QStringView text, qsizetype pos, TemplateLibrary& library) {
+qsizetype ReadProject(QStringView text, qsizetype pos, TemplateLibrary& library, TextCache& cache) {
     const qsizetype end = RangeEnd(text, pos, text.size(), u"</project>", u"<project");
     const QStringView tag = ElementView(text, pos, end);
     LibraryItem projectFields;
@@ -220,9 +280,7 @@ qsizetype ReadProject(QStringView text, qsizetype pos, TemplateLibrary& library)
     qsizetype itemPos = FindText(text.first(end), u"<construction", pos);
     while (itemPos >= 0) {
         const qsizetype itemEnd = RangeEnd(text, itemPos, end, u"</construction>", u"<construction");
-        const LibraryItem item = ReadItem(text.mid(itemPos, itemEnd - itemPos), projectFields);
-        library.items.append(item);
-        AddToRoomTypeLists(item, library);
+        library.items.append(ReadItem(text.mid(itemPos, itemEnd - itemPos), projectFields, cache));
         itemPos = FindText(text.first(end), u"<construction", itemEnd);
     }
     return end;
@@ -389,17 +447,21 @@ bool ParseTemplateText(const QString& rawText, const QStringList& defaultRoomNam
     if (FindText(text, u"<project") < 0) return false;
 
     TemplateLibrary read;
-    const qsizetype ownerPos = FindText(text, u"<PassWord");
-    if (ownerPos >= 0) {
+    const TagSurvey survey = SurveyTags(text);
+    if (survey.ownerPos >= 0) {
         read.hasOwner = true;
-        read.owner = GetXmlAttrText(ElementView(text, ownerPos, text.size()), u"user=");
+        read.owner = GetXmlAttrText(ElementView(text, survey.ownerPos, text.size()), u"user=");
     }
     read.roomNames = ReadRoomNames(text, defaultRoomNames);
+    // Every item starts with an item tag: counting them first allocates the list once.
+    read.items.reserve(survey.itemTags);
+    TextCache cache;
     qsizetype pos = FindText(text, u"<project");
     while (pos >= 0) {
-        const qsizetype end = ReadProject(text, pos, read);
+        const qsizetype end = ReadProject(text, pos, read, cache);
         pos = FindText(text, u"<project", end);
     }
+    FillRoomTypeLists(read);
     library = std::move(read);
     return true;
 }

@@ -1,22 +1,48 @@
 #include "core/XmlAttr.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/Numbers.h"
 
 namespace {
 
+// Position of the first `c` in `text` at or after `from` (0 or more), or -1. Every search of
+// the reader ends here, most of them over a few dozen characters: eight characters are compared
+// at a time, in place, without a call into the library.
+qsizetype FindChar(QStringView text, char16_t c, qsizetype from) {
+    const char16_t* chars = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = from;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi16(static_cast<short>(c));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + i));
+        const unsigned found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(block, wanted)));
+        if (found != 0) return i + std::countr_zero(found) / 2;
+    }
+#endif
+    for (; i < n; ++i)
+        if (chars[i] == c) return i;
+    return -1;
+}
+
+bool ContainsChar(QStringView text, char16_t c) { return !text.isEmpty() && FindChar(text, c, 0) >= 0; }
+
 // The raw (still escaped) value of the attribute whose name starts at `p`; empty when the value
 // is empty or its closing quote is missing.
 QStringView ValueAt(QStringView text, qsizetype p) {
     if (p < 0) return {};
-    const qsizetype q = FindText(text, u"\"", p + 1);
+    const qsizetype q = FindChar(text, u'"', p + 1);
     if (q < 0) return {};
-    const qsizetype e = FindText(text, u"\"", q + 1);
+    const qsizetype e = FindChar(text, u'"', q + 1);
     if (e <= q + 1) return {};
-    return text.mid(q + 1, e - q - 1);
+    return text.sliced(q + 1, e - q - 1);
 }
 
 // The raw value of attribute `name` at or after `start`; empty when absent.
@@ -25,13 +51,10 @@ QStringView FindAttrValue(QStringView text, QStringView name, qsizetype start) {
     return ValueAt(text, FindText(text, name, start));
 }
 
-QString ValueText(QStringView value) { return value.contains(u'&') ? XmlUnescape(value) : value.toString(); }
-
 float ValueNumber(QStringView value) {
     if (value.isEmpty()) return 0.0f;
-    // A view of the value, not a copy: numbers are read by the hundred thousand.
-    double number = ParseNumber(QString::fromRawData(value.data(), value.size()));
-    if (value.contains(u'%')) number /= 100.0;
+    double number = ParseNumber(value);
+    if (ContainsChar(value, u'%')) number /= 100.0;
     return static_cast<float>(number);
 }
 
@@ -47,7 +70,7 @@ constexpr Entity kEntities[] = {
 }  // namespace
 
 QString GetXmlAttrText(QStringView text, QStringView name, qsizetype start) {
-    return ValueText(FindAttrValue(text, name, start));
+    return XmlValueText(FindAttrValue(text, name, start));
 }
 
 float GetXmlAttrNumber(QStringView text, QStringView name, qsizetype start) {
@@ -57,32 +80,51 @@ float GetXmlAttrNumber(QStringView text, QStringView name, qsizetype start) {
 XmlAttrIndex::XmlAttrIndex(QStringView element, std::span<const QStringView> names) : m_element(element) {
     m_positions.fill(-1);
     const size_t count = std::min(names.size(), static_cast<size_t>(kMaxNames));
-    size_t unresolved = 0;
+    // Names still looked for, grouped by the character before their '=' (a name of "=" alone
+    // waits in `anyChar`), so that each '=' of the element is tried against one or two names.
+    static_assert(kMaxNames <= 32);
+    constexpr size_t kBuckets = 32;
+    std::array<quint32, kBuckets> byLastChar{};
+    quint32 anyChar = 0;
+    quint32 unresolved = 0;
     for (size_t i = 0; i < count; ++i) {
-        if (names[i].endsWith(u'='))
-            ++unresolved;
+        const QStringView name = names[i];
+        if (!name.endsWith(u'=')) {
+            m_positions[i] = FindText(element, name);
+            continue;
+        }
+        const quint32 bit = quint32(1) << i;
+        unresolved |= bit;
+        if (name.size() == 1)
+            anyChar |= bit;
         else
-            m_positions[i] = FindText(element, names[i]);
+            byLastChar[name[name.size() - 2].unicode() % kBuckets] |= bit;
     }
     // Every occurrence of a name ends at an '=': walking the '=' signs in order and matching the
     // names that end there finds each name's first occurrence.
-    for (qsizetype eq = FindText(element, u"="); eq >= 0 && unresolved > 0;
-         eq = FindText(element, u"=", eq + 1)) {
-        for (size_t i = 0; i < count; ++i) {
-            const QStringView name = names[i];
-            const qsizetype start = eq + 1 - name.size();
-            if (m_positions[i] >= 0 || start < 0 || element[start] != name.front() || !name.endsWith(u'='))
-                continue;
-            if (element.mid(start, name.size()) == name) {
-                m_positions[i] = start;
-                --unresolved;
-            }
+    const char16_t* chars = element.utf16();
+    for (qsizetype eq = FindChar(element, u'=', 0); eq >= 0 && unresolved != 0;
+         eq = FindChar(element, u'=', eq + 1)) {
+        quint32 candidates = anyChar;
+        if (eq > 0) candidates |= byLastChar[chars[eq - 1] % kBuckets];
+        for (candidates &= unresolved; candidates != 0; candidates &= candidates - 1) {
+            const int i = std::countr_zero(candidates);
+            const qsizetype start = eq + 1 - names[static_cast<size_t>(i)].size();
+            if (!HasTextAt(element, start, names[static_cast<size_t>(i)])) continue;
+            m_positions[static_cast<size_t>(i)] = start;
+            unresolved &= ~(quint32(1) << i);
         }
     }
 }
 
+QString XmlValueText(QStringView raw) { return ContainsChar(raw, u'&') ? XmlUnescape(raw) : raw.toString(); }
+
+QStringView XmlAttrIndex::RawValue(int name) const {
+    return ValueAt(m_element, m_positions[static_cast<size_t>(name)]);
+}
+
 QString XmlAttrIndex::Text(int name) const {
-    return ValueText(ValueAt(m_element, m_positions[static_cast<size_t>(name)]));
+    return XmlValueText(ValueAt(m_element, m_positions[static_cast<size_t>(name)]));
 }
 
 float XmlAttrIndex::Number(int name) const {
@@ -150,13 +192,14 @@ QString XmlUnescape(QStringView value) {
 qsizetype FindText(QStringView text, QStringView needle, qsizetype from) {
     if (from < 0 || from > text.size()) return -1;
     if (needle.isEmpty()) return from;
-    // The first character is found with the library's vectorised character search; the rest is
-    // compared in place.
-    const QChar first = needle.front();
-    const QStringView rest = needle.sliced(1);
+    // Only a start up to `last` leaves room for the whole needle.
     const qsizetype last = text.size() - needle.size();
-    for (qsizetype at = text.indexOf(first, from); at >= 0 && at <= last; at = text.indexOf(first, at + 1)) {
-        if (rest.isEmpty() || text.sliced(at + 1, rest.size()) == rest) return at;
+    if (from > last) return -1;
+    const QStringView starts = text.first(last + 1);
+    const char16_t first = needle.front().unicode();
+    const QStringView rest = needle.sliced(1);
+    for (qsizetype at = FindChar(starts, first, from); at >= 0; at = FindChar(starts, first, at + 1)) {
+        if (HasTextAt(text, at + 1, rest)) return at;
     }
     return -1;
 }
@@ -164,7 +207,7 @@ qsizetype FindText(QStringView text, QStringView needle, qsizetype from) {
 QStringView ElementView(QStringView text, qsizetype pos, qsizetype end) {
     end = qBound(qsizetype(0), end, text.size());
     if (pos < 0 || pos >= end) return {};
-    const QStringView element = text.mid(pos, end - pos);
-    const qsizetype next = FindText(element, u"<", 1);
+    const QStringView element = text.sliced(pos, end - pos);
+    const qsizetype next = element.size() > 1 ? FindChar(element, u'<', 1) : -1;
     return next < 0 ? element : element.first(next);
 }

@@ -34,6 +34,8 @@ public:
     XmlAttrIndex(QStringView element, std::span<const QStringView> names);
 
     bool Has(int name) const { return m_positions[static_cast<size_t>(name)] >= 0; }
+    // The value as it stands in the element, still escaped (see XmlValueText).
+    QStringView RawValue(int name) const;
     QString Text(int name) const;
     float Number(int name) const;
 
@@ -41,6 +43,9 @@ private:
     QStringView m_element;
     std::array<qsizetype, kMaxNames> m_positions{};
 };
+
+// A raw attribute value read as text: entities unescaped, anything else as it stands.
+QString XmlValueText(QStringView raw);
 
 // Truncates toward zero; 0 for a value outside the int range.
 int TruncateToInt(double value);
@@ -57,6 +62,16 @@ QString XmlUnescape(QStringView value);
 // Position of the first `needle` in `text` at or after `from`, or -1. A plain forward scan: the
 // files' elements are short, where it beats a table-driven search, and it never looks back.
 qsizetype FindText(QStringView text, QStringView needle, qsizetype from = 0);
+
+// Whether `text` holds `needle` at `pos` (any position; out of range gives false). Needles are a
+// few characters long: compared in place rather than by a library call.
+inline bool HasTextAt(QStringView text, qsizetype pos, QStringView needle) {
+    if (pos < 0 || pos > text.size() - needle.size()) return false;
+    const char16_t* at = text.utf16() + pos;
+    for (qsizetype i = 0; i < needle.size(); ++i)
+        if (at[i] != needle.utf16()[i]) return false;
+    return true;
+}
 
 // The text of the element that starts at `pos`: up to the next '<' after it, or `end`.
 // Start tags are read within this view, so a search for a missing attribute never runs into

@@ -14,7 +14,7 @@ bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 // The longest leading decimal number of `text` from `pos` (sign already consumed) as ASCII,
 // empty when there is none. Only decimal notation is read: "0x10" yields "0".
-std::string LeadingDecimal(const QString& text, qsizetype pos) {
+std::string LeadingDecimal(QStringView text, qsizetype pos) {
     std::string out;
     const qsizetype n = text.size();
     qsizetype digits = 0;
@@ -38,6 +38,32 @@ std::string LeadingDecimal(const QString& text, qsizetype pos) {
     return out;
 }
 
+// The number at `pos` when it is plain digits with an optional point, at most 15 digits in all
+// and no exponent: the digits and the power of ten are then exact doubles, and one division
+// rounds to the nearest double as std::from_chars does. False for any other text, which takes
+// the general path. Files are full of such numbers ("0.35", "125.500").
+bool ReadShortDecimal(QStringView text, qsizetype pos, double& value) {
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    constexpr int kMaxDigits = 15;
+    const char16_t* chars = text.utf16();
+    const qsizetype n = text.size();
+    quint64 mantissa = 0;
+    int digits = 0;
+    int fractionDigits = 0;
+    for (; pos < n && IsDigit(chars[pos]) && digits <= kMaxDigits; ++pos, ++digits)
+        mantissa = mantissa * 10 + (chars[pos] - u'0');
+    if (pos < n && chars[pos] == u'.') {
+        for (++pos; pos < n && IsDigit(chars[pos]) && digits <= kMaxDigits; ++pos, ++digits, ++fractionDigits)
+            mantissa = mantissa * 10 + (chars[pos] - u'0');
+    }
+    if (digits == 0 || digits > kMaxDigits) return false;
+    if (pos < n && (chars[pos] == u'e' || chars[pos] == u'E' || IsDigit(chars[pos]) || chars[pos] == u'.'))
+        return false;
+    value = static_cast<double>(mantissa) / kPowersOfTen[fractionDigits];
+    return true;
+}
+
 }  // namespace
 
 QString FormatFixed(double value, int decimals) {
@@ -53,17 +79,23 @@ QString FormatFixed(double value, int decimals) {
 
 QString FormatInt(long long value) { return QString::number(value); }
 
-double ParseNumber(const QString& text) {
+double ParseNumber(const QString& text) { return ParseNumber(QStringView(text)); }
+
+double ParseNumber(QStringView text) {
+    const char16_t* chars = text.utf16();
+    const qsizetype n = text.size();
     qsizetype pos = 0;
-    while (pos < text.size() && IsCBlank(text[pos].unicode())) ++pos;
+    while (pos < n && IsCBlank(chars[pos])) ++pos;
     bool negative = false;
-    if (pos < text.size() && (text[pos] == u'+' || text[pos] == u'-')) negative = text[pos++] == u'-';
-    const std::string number = LeadingDecimal(text, pos);
-    if (number.empty()) return 0;
+    if (pos < n && (chars[pos] == u'+' || chars[pos] == u'-')) negative = chars[pos++] == u'-';
     double value = 0;
-    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
-    // Out of range either way (overflow or underflow) reads as 0, as does anything beyond float.
-    if (ec != std::errc{} || !std::isfinite(value) || std::fabs(value) > FLT_MAX) return 0;
+    if (!ReadShortDecimal(text, pos, value)) {
+        const std::string number = LeadingDecimal(text, pos);
+        if (number.empty()) return 0;
+        const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+        // Out of range either way (overflow or underflow) reads as 0, as does anything beyond float.
+        if (ec != std::errc{} || !std::isfinite(value) || std::fabs(value) > FLT_MAX) return 0;
+    }
     return negative ? -value : value;
 }
 

@@ -14,5 +14,6 @@ QString FormatInt(long long value);
 // "nan", "inf" and "infinity" read as 0, as does a value out of float range. Only decimal
 // notation is read: "0x10" and "0x1p3" read as 0 (the leading "0").
 double ParseNumber(const QString& text);
+double ParseNumber(QStringView text);
 // ParseNumber truncated toward zero to an int (0 when out of range).
 int ParseInt(const QString& text);

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <cstring>
 
 namespace {
 
@@ -12,21 +13,22 @@ const QByteArray kUtf8Mark("\xEF\xBB\xBF");
 QString DecodeTextBytes(const QByteArray& bytes) {
     QByteArrayView body(bytes);
     if (body.startsWith(kUtf8Mark)) body = body.sliced(kUtf8Mark.size());
-    const QString decoded = QString::fromUtf8(body);
-    // One pass: CRLF and a lone CR both become LF (QString::replace of a two-character
-    // pattern grows quadratically on large files).
-    QString text(decoded.size(), Qt::Uninitialized);
-    QChar* out = text.data();
-    const QChar* in = decoded.constData();
-    const qsizetype n = decoded.size();
-    qsizetype written = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (in[i] == u'\r') {
-            out[written++] = u'\n';
-            if (i + 1 < n && in[i + 1] == u'\n') ++i;
-        } else {
-            out[written++] = in[i];
-        }
+    QString text = QString::fromUtf8(body);
+    // In place, line by line from the first CR on: CRLF and a lone CR both become LF.
+    // (QString::replace of a two-character pattern grows quadratically on large files, and a
+    // second buffer of a large file costs more in fresh pages than the folding itself.)
+    qsizetype cr = text.indexOf(u'\r');
+    if (cr < 0) return text;
+    char16_t* chars = reinterpret_cast<char16_t*>(text.data());
+    const qsizetype n = text.size();
+    qsizetype written = cr;
+    while (cr >= 0) {
+        chars[written++] = u'\n';
+        const qsizetype lineStart = cr + 1 < n && chars[cr + 1] == u'\n' ? cr + 2 : cr + 1;
+        cr = lineStart < n ? text.indexOf(u'\r', lineStart) : -1;
+        const qsizetype lineEnd = cr < 0 ? n : cr;
+        std::memmove(chars + written, chars + lineStart, sizeof(char16_t) * (lineEnd - lineStart));
+        written += lineEnd - lineStart;
     }
     text.truncate(written);
     return text;
