@@ -8,6 +8,7 @@
 
 #include "core/XmlAttr.h"
 #include "platform/Numbers.h"
+#include "platform/TextBuffer.h"
 
 namespace {
 
@@ -298,21 +299,15 @@ QStringList ReadRoomNames(QStringView text, const QStringList& defaultRoomNames)
 
 // ---------------------------------------------------------------- writing
 
-// The text being written, straight into the characters of one QString that grows by doubling:
-// libraries of thousands of items are written at every project save, and many small appends or
-// a final copy would cost more than the writing itself.
+// The text being written, straight into one buffer: libraries of thousands of items are
+// written at every project save, and many small appends or a final copy would cost more than
+// the writing itself.
 class TextOut {
 public:
-    explicit TextOut(qsizetype expectedSize) { m_text.resize(expectedSize); }
+    explicit TextOut(qsizetype expectedSize) : m_text(expectedSize) {}
 
-    void Put(QStringView text) {
-        std::copy_n(text.utf16(), text.size(), Reserve(text.size()));
-        m_size += text.size();
-    }
-    void Put(char16_t c) {
-        *Reserve(1) = c;
-        ++m_size;
-    }
+    void Put(QStringView text) { m_text.Append(text); }
+    void Put(char16_t c) { m_text.Append(c); }
 
     void Escaped(QStringView value) {
         qsizetype plainFrom = 0;
@@ -335,8 +330,7 @@ public:
             Put(FormatFixed(value, decimals));  // very long numbers
             return;
         }
-        std::copy(buffer, end, Reserve(end - buffer));
-        m_size += end - buffer;
+        m_text.AppendAscii(buffer, end);
     }
 
     void TextAttr(QStringView gap, QStringView attr, QStringView value) {
@@ -355,20 +349,10 @@ public:
         Put(u'"');
     }
 
-    QString Text() {
-        m_text.truncate(m_size);
-        return std::move(m_text);
-    }
+    QString Text() { return m_text.Take(); }
 
 private:
-    // Room for `count` more characters; where they go.
-    char16_t* Reserve(qsizetype count) {
-        if (m_size + count > m_text.size()) m_text.resize(std::max(m_text.size() * 2, m_size + count));
-        return reinterpret_cast<char16_t*>(m_text.data()) + m_size;
-    }
-
-    QString m_text;  // its size is the capacity; m_size characters are written
-    qsizetype m_size = 0;
+    TextBuffer m_text;
 };
 
 void WriteAmountLine(TextOut& out, const QuantityFormula& line) {

@@ -2,25 +2,22 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <cstring>
+
+#include "platform/TextBuffer.h"
 
 namespace {
 
 const QByteArray kUtf8Mark("\xEF\xBB\xBF");
 
-}  // namespace
-
-QString DecodeTextBytes(const QByteArray& bytes) {
-    QByteArrayView body(bytes);
-    if (body.startsWith(kUtf8Mark)) body = body.sliced(kUtf8Mark.size());
-    QString text = QString::fromUtf8(body);
-    // In place, line by line from the first CR on: CRLF and a lone CR both become LF.
-    // (QString::replace of a two-character pattern grows quadratically on large files, and a
-    // second buffer of a large file costs more in fresh pages than the folding itself.)
+// CRLF and a lone CR both become LF, in place, line by line from the first CR on; returns the
+// new length. (QString::replace of a two-character pattern grows quadratically on large files,
+// and a second buffer of a large file costs more in fresh pages than the folding itself.)
+qsizetype FoldLineEnds(char16_t* chars, qsizetype n) {
+    const QStringView text(chars, n);  // read only at or after where the next line is written
     qsizetype cr = text.indexOf(u'\r');
-    if (cr < 0) return text;
-    char16_t* chars = reinterpret_cast<char16_t*>(text.data());
-    const qsizetype n = text.size();
+    if (cr < 0) return n;
     qsizetype written = cr;
     while (cr >= 0) {
         chars[written++] = u'\n';
@@ -30,7 +27,81 @@ QString DecodeTextBytes(const QByteArray& bytes) {
         std::memmove(chars + written, chars + lineStart, sizeof(char16_t) * (lineEnd - lineStart));
         written += lineEnd - lineStart;
     }
-    text.truncate(written);
+    return written;
+}
+
+// A file is read in pieces through one small buffer that stays in the cache, and each piece is
+// decoded straight into the text, sized once from the file size, and its line ends folded while
+// it is still in the cache: a large file then costs no copy of its bytes and no second pass.
+// A piece ends just after an ASCII byte other than CR, where UTF-8 decoding holds no state and
+// no CRLF is split, so working piece by piece gives exactly what working on the whole would.
+class PieceDecoder {
+public:
+    explicit PieceDecoder(qsizetype expectedBytes) : m_text(expectedBytes + 1) {}
+
+    // Decodes the next piece, which ends the text or ends just after an ASCII byte.
+    void Decode(QByteArrayView bytes) {
+        if (bytes.isEmpty()) return;
+        if (m_first && bytes.startsWith(kUtf8Mark)) bytes = bytes.sliced(kUtf8Mark.size());
+        // The decoder drops a second mark right after the first, as decoding the whole text at
+        // once does, but must keep a mark that merely starts a later piece.
+        const auto flags =
+            m_first ? QStringConverter::Flag::Stateless
+                    : QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
+        QStringDecoder decoder(QStringConverter::Utf8, flags);
+        m_first = false;
+        char16_t* start = m_text.Reserve(decoder.requiredSpace(bytes.size()));
+        const QChar* end = decoder.appendToBuffer(reinterpret_cast<QChar*>(start), bytes);
+        m_text.Commit(FoldLineEnds(start, reinterpret_cast<const char16_t*>(end) - start));
+    }
+
+    QString Text() { return m_text.Take(); }
+
+private:
+    TextBuffer m_text;
+    bool m_first = true;
+};
+
+// Where a piece of `bytes` may end: just after its last ASCII byte other than CR, or 0.
+qsizetype PieceEnd(QByteArrayView bytes) {
+    for (qsizetype i = bytes.size(); i > 0; --i) {
+        const auto byte = static_cast<unsigned char>(bytes[i - 1]);
+        if (byte < 0x80 && byte != '\r') return i;
+    }
+    return 0;
+}
+
+// Reads and decodes the rest of `file`; false on a read error.
+bool ReadDecoded(QFile& file, QString& text) {
+    constexpr qsizetype kPieceSize = 256 * 1024;
+    PieceDecoder decoder(file.size());
+    QByteArray buffer(kPieceSize, Qt::Uninitialized);
+    qsizetype held = 0;  // bytes at the start of the buffer not decoded yet
+    while (true) {
+        if (held == buffer.size()) buffer.resize(buffer.size() * 2);  // no ASCII byte in a whole piece
+        const qint64 got = file.read(buffer.data() + held, buffer.size() - held);
+        if (got < 0) return false;
+        if (got == 0) break;
+        held += got;
+        const qsizetype end = PieceEnd(QByteArrayView(buffer).first(held));
+        decoder.Decode(QByteArrayView(buffer).first(end));
+        std::memmove(buffer.data(), buffer.data() + end, static_cast<size_t>(held - end));
+        held -= end;
+    }
+    if (file.error() != QFileDevice::NoError) return false;
+    decoder.Decode(QByteArrayView(buffer).first(held));
+    text = decoder.Text();
+    return true;
+}
+
+}  // namespace
+
+QString DecodeTextBytes(const QByteArray& bytes) {
+    QByteArrayView body(bytes);
+    if (body.startsWith(kUtf8Mark)) body = body.sliced(kUtf8Mark.size());
+    QString text = QString::fromUtf8(body);
+    if (text.contains(u'\r'))
+        text.truncate(FoldLineEnds(reinterpret_cast<char16_t*>(text.data()), text.size()));
     return text;
 }
 
@@ -56,11 +127,8 @@ QByteArray EncodeTextBytes(const QString& text) {
 bool ReadTextFile(const QString& path, QString& text) {
     text.clear();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return false;
-    text = DecodeTextBytes(bytes);
-    return true;
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
+    return ReadDecoded(file, text);
 }
 
 bool WriteTextFile(const QString& path, const QString& text) {

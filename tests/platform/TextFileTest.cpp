@@ -52,3 +52,48 @@ TEST_F(TextFileTest, FailuresAreReportedAndLeaveNoPartialFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// Large files are read in pieces of 256 kB; whatever straddles a piece boundary (a CRLF pair, a
+// byte-order mark inside the text, a multi-byte or broken UTF-8 sequence, a long run without
+// plain ASCII) must read exactly as the whole file decoded at once.
+struct PieceBoundaryCase {
+    const char* name;
+    QByteArray straddling;
+};
+
+class TextFilePieceBoundary : public ::testing::TestWithParam<PieceBoundaryCase> {};
+
+TEST_P(TextFilePieceBoundary, ReadsLikeTheWholeFileDecodedAtOnce) {
+    constexpr qsizetype kPiece = 256 * 1024;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("big.txt");
+    const QByteArray straddling = GetParam().straddling;
+    for (qsizetype offset = -4; offset <= 4; ++offset) {
+        QByteArray bytes("\xEF\xBB\xBF");
+        bytes += QByteArray(kPiece - bytes.size() + offset - straddling.size() / 2, 'a');
+        bytes += straddling;
+        bytes += QByteArray(1000, 'b');
+        bytes += "\r\n\xE6\xB0\xB4\r";
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+        file.close();
+        QString text;
+        ASSERT_TRUE(ReadTextFile(path, text));
+        EXPECT_EQ(text, DecodeTextBytes(bytes)) << GetParam().name << " offset " << offset;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextFilePieceBoundary,
+    ::testing::Values(PieceBoundaryCase{"crlf", QByteArray("\r\n\r\n")},
+                      PieceBoundaryCase{"loneCr", QByteArray("\r\rx\r")},
+                      PieceBoundaryCase{"markInside", QByteArray("x\xEF\xBB\xBFy\xEF\xBB\xBF")},
+                      PieceBoundaryCase{"chinese", QByteArray("\xE6\xB0\xB4\xE6\xB3\xA5\xE5\xB7\xA5")},
+                      PieceBoundaryCase{"brokenUtf8", QByteArray("\xE6\xB0\xFF\xC3\x28\xF0\x9F")},
+                      PieceBoundaryCase{"noAscii", QByteArray(300 * 1024, '\xE6').replace(1, 1, "\xB0")}),
+    [](const ::testing::TestParamInfo<PieceBoundaryCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
