@@ -122,9 +122,7 @@ QString CutToCharacters(const QString& text, int count) {
 }  // namespace
 
 CAppData::CAppData() {
-    m_roomNames = {QStringLiteral("主卧"),   QStringLiteral("客厅"), QStringLiteral("厨房"),
-                   QStringLiteral("卫生间"), QStringLiteral("阳台"), QStringLiteral("自定义"),
-                   QStringLiteral("次卧")};
+    m_roomNames = RoomTypeNamesInCodeOrder();
     m_defaultRoomNames = m_roomNames;
     // The page setup holds the settings file's defaults until LoadSettings reads the file.
     for (const TextSetting& s : kPageSettings) this->*s.member = Text(s.fallback);

@@ -26,6 +26,22 @@ QString RoomTypeName(int roomTypeCode) {
     return QString::fromUtf16(kNames[roomTypeCode]);
 }
 
+QStringList RoomTypeNamesInCodeOrder() {
+    QStringList names;
+    for (int code = 1; code <= kRoomTypeCount; ++code) names.append(RoomTypeName(code));
+    return names;
+}
+
+Opening OpeningOfSize(float width, float height, const QString& name) {
+    Opening opening;
+    opening.width = width;
+    opening.height = height;
+    opening.area = width * height;
+    opening.perimeter = 2 * (width + height);
+    opening.name = name;
+    return opening;
+}
+
 void TableRow::ComputeMoney() {
     // Each step is rounded to single precision in this order; the worked examples
     // of the budget depend on it (the build forbids fused multiply-add).

@@ -40,6 +40,9 @@ int RoomTypeOfAmountSlot(int slot);
 int DisplayIndexOfRoomType(int roomTypeCode);
 // The Chinese name of a room-type code 1 to 7 (主卧 … 次卧); empty for any other code.
 QString RoomTypeName(int roomTypeCode);
+// The seven room-type names in code order (主卧, 客厅, 厨房, 卫生间, 阳台, 自定义, 次卧): the room
+// names a template without its own room line uses.
+QStringList RoomTypeNamesInCodeOrder();
 
 // One material of a construction item.
 struct MaterialLine {
@@ -128,6 +131,9 @@ struct Opening {
     float perimeter = 0;
     QString name;
 };
+
+// An opening of the given size with its area and perimeter derived from it.
+Opening OpeningOfSize(float width, float height, const QString& name = {});
 
 // The room part of a table row.
 struct RoomGeometry {

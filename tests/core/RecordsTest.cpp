@@ -55,8 +55,17 @@ TEST(RoomTypes, SlotOrderPutsSecondBedroomSecond) {
     }
     EXPECT_EQ(RoomTypeName(ROOM_TYPE_SECOND_BEDROOM), QString::fromUtf8("次卧"));
     EXPECT_EQ(RoomTypeName(ROOM_TYPE_BATHROOM), QString::fromUtf8("卫生间"));
+    EXPECT_EQ(RoomTypeNamesInCodeOrder(),
+              QStringList({"主卧", "客厅", "厨房", "卫生间", "阳台", "自定义", "次卧"}));
     EXPECT_EQ(AmountSlotOfRoomType(8), -1);
     EXPECT_EQ(RoomTypeOfAmountSlot(8), -1);
+}
+
+TEST(Records, OpeningDerivesAreaAndPerimeterFromItsSize) {
+    const Opening door = OpeningOfSize(0.9f, 2.1f, "门1");
+    EXPECT_FLOAT_EQ(door.area, 1.89f);
+    EXPECT_FLOAT_EQ(door.perimeter, 6.0f);
+    EXPECT_EQ(door.name, "门1");
 }
 
 TEST(Records, DefaultsAsDocumented) {

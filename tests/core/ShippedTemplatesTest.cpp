@@ -27,15 +27,6 @@ const Region kRegions[] = {{"Tarvello9", "默认"},  {"Tarvello2", "广东"},  {
 
 QString ShippedPath(const QString& name) { return JoinPath(QCoreApplication::applicationDirPath(), name); }
 
-Opening MakeOpening(float width, float height) {
-    Opening o;
-    o.width = width;
-    o.height = height;
-    o.area = width * height;
-    o.perimeter = 2 * (width + height);
-    return o;
-}
-
 RoomGeometry MakeRoom(float length, float width, int doors, bool window) {
     RoomGeometry room;
     room.length = length;
@@ -43,8 +34,8 @@ RoomGeometry MakeRoom(float length, float width, int doors, bool window) {
     room.height = 2.8f;
     room.area = length * width;
     room.perimeter = 2 * (length + width);
-    for (int i = 0; i < doors; ++i) room.doors.append(MakeOpening(0.9f, 2.1f));
-    if (window) room.windows.append(MakeOpening(1.5f, 1.5f));
+    for (int i = 0; i < doors; ++i) room.doors.append(OpeningOfSize(0.9f, 2.1f));
+    if (window) room.windows.append(OpeningOfSize(1.5f, 1.5f));
     room.wallArea = room.perimeter * room.height;
     for (const Opening& o : room.doors) room.wallArea -= o.area;
     for (const Opening& o : room.windows) room.wallArea -= o.area;

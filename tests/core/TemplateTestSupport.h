@@ -26,11 +26,7 @@ inline bool WriteFileBytes(const QString& path, const QByteArray& bytes) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-inline QStringList DefaultRoomNames() {
-    return {QStringLiteral("主卧"),   QStringLiteral("客厅"), QStringLiteral("厨房"),
-            QStringLiteral("卫生间"), QStringLiteral("阳台"), QStringLiteral("自定义"),
-            QStringLiteral("次卧")};
-}
+inline QStringList DefaultRoomNames() { return RoomTypeNamesInCodeOrder(); }
 
 inline QuantityFormula AmountLine(float serial, float bDefault, const QString& roomName) {
     QuantityFormula line;

@@ -6,15 +6,6 @@
 
 namespace {
 
-Opening MakeOpening(float width, float height) {
-    Opening o;
-    o.width = width;
-    o.height = height;
-    o.area = width * height;
-    o.perimeter = 2 * (width + height);
-    return o;
-}
-
 RoomGeometry MakeRoom(float length, float width, float height, QList<Opening> doors = {},
                       QList<Opening> windows = {}) {
     RoomGeometry r;
@@ -33,7 +24,7 @@ RoomGeometry MakeRoom(float length, float width, float height, QList<Opening> do
 // one window 1.5 × 1 (ΣWwh 1.5, ΣW2 5). Every value is exact in binary and the measures differ,
 // so each expected quantity shows which measure a rule picked.
 RoomGeometry FullRoom() {
-    return MakeRoom(5, 3, 2.5f, {MakeOpening(0.75f, 2), MakeOpening(0.5f, 2)}, {MakeOpening(1.5f, 1)});
+    return MakeRoom(5, 3, 2.5f, {OpeningOfSize(0.75f, 2), OpeningOfSize(0.5f, 2)}, {OpeningOfSize(1.5f, 1)});
 }
 
 RoomGeometry BareRoom() { return MakeRoom(5, 3, 2.5f); }
@@ -111,8 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
     AtLeastOne, ItemNameRules,
     testing::Values(NameCase{"铺地砖", EmptyRoom(), 1}, NameCase{"卫生间防水处理", EmptyRoom(), 3},
                     NameCase{"踢脚线", EmptyRoom(), 1}, NameCase{"大理石挡水", EmptyRoom(), 1},
-                    NameCase{"顶面乳胶漆", MakeRoom(0, 0, 0, {MakeOpening(0.9f, 2.1f)}), 1},
-                    NameCase{"墙面铺瓷砖", MakeRoom(0.1f, 0.2f, 2.4f, {MakeOpening(0.9f, 2.1f)}), 1},
+                    NameCase{"顶面乳胶漆", MakeRoom(0, 0, 0, {OpeningOfSize(0.9f, 2.1f)}), 1},
+                    NameCase{"墙面铺瓷砖", MakeRoom(0.1f, 0.2f, 2.4f, {OpeningOfSize(0.9f, 2.1f)}), 1},
                     NameCase{"pvc电线管", EmptyRoom(), 1}, NameCase{"电线墙开槽", EmptyRoom(), 1},
                     NameCase{"灯槽", EmptyRoom(), 1}));
 
@@ -125,12 +116,12 @@ TEST(QuantityExamples, WorkedExamplesByName) {
 
     RoomGeometry narrow;  // perimeter 2, one door 0.9 × 2.1, no window
     narrow.perimeter = 2;
-    narrow.doors = {MakeOpening(0.9f, 2.1f)};
+    narrow.doors = {OpeningOfSize(0.9f, 2.1f)};
     EXPECT_FLOAT_EQ(QuantityFromItemName(narrow, "墙面铺瓷砖"), 2.91f);
     narrow.perimeter = 0.5f;
     EXPECT_FLOAT_EQ(QuantityFromItemName(narrow, "墙面铺瓷砖"), 1);
 
-    const RoomGeometry twoDoors = MakeRoom(4, 3, 2.8f, {MakeOpening(0.8f, 2), MakeOpening(0.9f, 2.1f)});
+    const RoomGeometry twoDoors = MakeRoom(4, 3, 2.8f, {OpeningOfSize(0.8f, 2), OpeningOfSize(0.9f, 2.1f)});
     EXPECT_FLOAT_EQ(QuantityFromItemName(twoDoors, "成品套装门"), 2);
     EXPECT_FLOAT_EQ(QuantityFromItemName(twoDoors, "成品套装门(白色)"), 5.6f + 6.0f);
 
@@ -157,16 +148,16 @@ RoomGeometry FormulaRoom() {
     r.area = 14;       // not 5 × 3
     r.perimeter = 17;  // not 2 × (5 + 3)
     r.wallArea = 37;
-    Opening door1 = MakeOpening(0.75f, 2);
+    Opening door1 = OpeningOfSize(0.75f, 2);
     door1.area = 1.75f;
     door1.perimeter = 6;
-    Opening door2 = MakeOpening(0.5f, 2);
+    Opening door2 = OpeningOfSize(0.5f, 2);
     door2.area = 1.25f;
     door2.perimeter = 4.5f;
-    Opening window = MakeOpening(1.5f, 1);
+    Opening window = OpeningOfSize(1.5f, 1);
     window.area = 2;
     window.perimeter = 7;
-    Opening window2 = MakeOpening(1, 1);
+    Opening window2 = OpeningOfSize(1, 1);
     window2.area = 1.5f;
     window2.perimeter = 4;
     r.doors = {door1, door2};
