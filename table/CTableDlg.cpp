@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include "app/prompts/CTipsDlg.h"
+#include "prompts/CTipsDlg.h"
 #include "core/WindowMessages.h"
 #include "grid/CGrid1.h"
 #include "platform/Paths.h"

@@ -5,7 +5,7 @@
 #include <QProgressBar>
 #include <QThread>
 
-#include "app/prompts/ExportProgress.h"
+#include "prompts/ExportProgress.h"
 #include "core/CAppData.h"
 #include "skin/Skin.h"
 

@@ -2,8 +2,8 @@
 
 #include <QPushButton>
 
-#include "app/prompts/CMaskWindow.h"
-#include "app/prompts/CNoSkinGuard.h"
+#include "prompts/CMaskWindow.h"
+#include "prompts/CNoSkinGuard.h"
 #include "skin/Skin.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/prompts/CTemp_Information.h"
-#include "app/prompts/ProfitRateEntry.h"
+#include "prompts/CTemp_Information.h"
+#include "prompts/ProfitRateEntry.h"
 #include "core/CAppData.h"
 #include "core/WindowMessages.h"
 #include "skin/Skin.h"

@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/prompts/CTemp_Information.h"
+#include "prompts/CTemp_Information.h"
 #include "core/CAppData.h"
 #include "skin/Skin.h"
 #include "tests/prompts/PromptTestSupport.h"

@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "app/prompts/CTipsDlg.h"
+#include "prompts/CTipsDlg.h"
 #include "skin/Skin.h"
 #include "tests/prompts/PromptTestSupport.h"
 

@@ -7,7 +7,7 @@
 #include <QDialog>
 #include <functional>
 
-#include "app/prompts/PromptResult.h"
+#include "prompts/PromptResult.h"
 #include "platform/Messages.h"
 
 class QLabel;

@@ -1,4 +1,4 @@
-#include "app/prompts/CMaskWindow.h"
+#include "prompts/CMaskWindow.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -1,10 +1,10 @@
-#include "app/prompts/CTipsDlg.h"
+#include "prompts/CTipsDlg.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <array>
 
-#include "app/prompts/PromptPlacement.h"
+#include "prompts/PromptPlacement.h"
 #include "skin/Skin.h"
 
 namespace {

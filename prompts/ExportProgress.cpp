@@ -1,4 +1,4 @@
-#include "app/prompts/ExportProgress.h"
+#include "prompts/ExportProgress.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "app/prompts/CNoSkinGuard.h"
+#include "prompts/CNoSkinGuard.h"
 
 #include <QVariant>
 #include <QWidget>

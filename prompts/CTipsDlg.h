@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-#include "app/prompts/PromptResult.h"
+#include "prompts/PromptResult.h"
 
 class QLabel;
 class QPushButton;

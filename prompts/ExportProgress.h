@@ -19,7 +19,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 
-#include "app/prompts/CTemp_Information.h"
+#include "prompts/CTemp_Information.h"
 
 class ExportProgress {
 public:

@@ -1,4 +1,4 @@
-#include "app/prompts/CTemp_Information.h"
+#include "prompts/CTemp_Information.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <array>
 
-#include "app/prompts/ProfitRateEntry.h"
-#include "app/prompts/PromptPlacement.h"
+#include "prompts/ProfitRateEntry.h"
+#include "prompts/PromptPlacement.h"
 #include "core/CAppData.h"
 #include "core/WindowMessages.h"
 #include "skin/Skin.h"

@@ -1,4 +1,4 @@
-#include "app/prompts/ProfitRateEntry.h"
+#include "prompts/ProfitRateEntry.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/prompts/PromptPlacement.h"
+#include "prompts/PromptPlacement.h"
 
 #include <QApplication>
 #include <QScreen>
