@@ -37,9 +37,7 @@ void SetTextIfPresent(CGrid1& grid, int row, int col, const QString& text) {
 
 void ResetTitleCells(CGrid1& grid, BillKind kind) {
     SetTextIfPresent(grid, 1, 1, QStringLiteral("新工程"));
-    for (const BillHeaderCell& cell : BillHeaderCells(kind)) {
-        SetTextIfPresent(grid, cell.row, cell.col, QString::fromUtf8(cell.label));
-    }
+    WriteBillHeaderLabels(grid, kind);
 }
 
 void UnlockRows(CGrid1& grid, int firstRow, int lastRow) {
@@ -80,6 +78,12 @@ QString BillHeaderValue(const GridModel& grid, const BillHeaderCell& cell) {
     QString text = grid.cell(cell.row, cell.col).text;
     text.remove(QString::fromUtf8(cell.label));
     return text;
+}
+
+void WriteBillHeaderLabels(CGrid1& grid, BillKind kind) {
+    for (const BillHeaderCell& cell : BillHeaderCells(kind)) {
+        SetTextIfPresent(grid, cell.row, cell.col, QString::fromUtf8(cell.label));
+    }
 }
 
 void ResetBillTitleCells(CGrid1& auxList, CGrid1& mainList, CGrid1& detailBill) {

@@ -28,6 +28,9 @@ BillHeaderCell FindBillHeaderCell(BillKind kind, const QString& label);
 // A header value: the cell's text with every occurrence of its label removed.
 QString BillHeaderValue(const GridModel& grid, const BillHeaderCell& cell);
 
+// Writes the six bare labels into their cells of one bill; a grid too small for a cell leaves it out.
+void WriteBillHeaderLabels(CGrid1& grid, BillKind kind);
+
 // Writes "新工程" into cell (1, 1) and the six bare labels into their cells, for the auxiliary
 // list, the main-material list and the detailed bill in this order. A grid too small for a cell
 // leaves that cell out.
