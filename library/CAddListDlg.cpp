@@ -215,9 +215,10 @@ void CAddListDlg::FillPreviewItemTree() {
             nodes[size_t(n.parent)]->addChild(node);
     }
     m_previewTree->addTopLevelItems(roots);
-    for (qsizetype i = 0; i < layout.nodes.size(); ++i)
-        dsSetDrawItemValueEx(m_previewTree, nodes[size_t(i)], 0, QStringLiteral("treeitemicon"),
-                             NodeIconValue(layout.nodes[i].kind), 0);
+    QStringList icons;
+    icons.reserve(layout.nodes.size());
+    for (const LibraryTreeNode& n : layout.nodes) icons.append(NodeIconValue(n.kind));
+    SetNodeIcons(m_previewTree, QList<QTreeWidgetItem*>(nodes.begin(), nodes.end()), icons);
     const int shown = layout.itemNode.value(m_previewItem, -1);
     if (shown >= 0) {
         QTreeWidgetItem* node = nodes[size_t(shown)];

@@ -244,9 +244,10 @@ void CItemDlg::FillCategoryTree() {
         if (n.kind == LibraryNodeKind::AddTrade) m_addTradeNode = id;
     }
     m_categoryTree->addTopLevelItems(roots);
-    for (qsizetype i = 0; i < layout.nodes.size(); ++i)
-        dsSetDrawItemValueEx(m_categoryTree, nodes[size_t(i)], 0, QStringLiteral("treeitemicon"),
-                             NodeIconValue(layout.nodes[i].kind), 1);
+    QStringList icons;
+    icons.reserve(layout.nodes.size());
+    for (const LibraryTreeNode& n : layout.nodes) icons.append(NodeIconValue(n.kind));
+    SetNodeIcons(m_categoryTree, QList<QTreeWidgetItem*>(nodes.begin(), nodes.end()), icons);
     m_data.m_treeProjectNames = layout.tradeNames;
     for (qsizetype i = 0; i < items.size(); ++i) {
         const int node = layout.itemNode[i];
@@ -314,11 +315,7 @@ void CItemDlg::OnSearchTextChanged() {
         m_searchHits.push_back({0, id});
     }
     m_searchTree->addTopLevelItems(roots);
-    if (!hits.isEmpty()) {
-        for (QTreeWidgetItem* node : roots)
-            dsSetDrawItemValueEx(m_searchTree, node, 0, QStringLiteral("treeitemicon"),
-                                 QStringLiteral("tree2.downloaded"), 0);
-    }
+    if (!hits.isEmpty()) SetNodeIcons(m_searchTree, roots, QStringList(roots.size(), QStringLiteral("tree2.downloaded")));
     m_searchTree->setUpdatesEnabled(true);
 }
 

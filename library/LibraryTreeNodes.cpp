@@ -1,5 +1,10 @@
 #include "library/LibraryTreeNodes.h"
 
+#include <QHash>
+#include <QTreeWidget>
+
+#include "skin/Skin.h"
+
 bool IsPlaceholderItem(const QString& name) {
     return name == QStringLiteral("自定义") || name == QStringLiteral("自定义项目");
 }
@@ -54,4 +59,19 @@ QString NodeIconValue(LibraryNodeKind kind) {
     case LibraryNodeKind::AddTrade: return QStringLiteral("tree2.additem");
     }
     return {};
+}
+
+void SetNodeIcons(QTreeWidget* tree, const QList<QTreeWidgetItem*>& nodes, const QStringList& values) {
+    QHash<QString, QTreeWidgetItem*> drawn;
+    for (qsizetype i = 0; i < nodes.size() && i < values.size(); ++i) {
+        QTreeWidgetItem* node = nodes[i];
+        if (QTreeWidgetItem* model = drawn.value(values[i])) {
+            node->setData(0, SkinDrawItemRole, model->data(0, SkinDrawItemRole));
+            node->setIcon(0, model->icon(0));
+            continue;
+        }
+        dsSetDrawItemValueEx(tree, node, 0, QStringLiteral("treeitemicon"), values[i], 0);
+        drawn.insert(values[i], node);
+    }
+    if (tree) tree->viewport()->update();
 }

@@ -49,3 +49,9 @@ constexpr int kItemNodePadding = 50;
 QString PaddedNodeText(const LibraryTreeNode& node);
 // Icon value of a node for dsSetDrawItemValueEx.
 QString NodeIconValue(LibraryNodeKind kind);
+
+class QTreeWidget;
+class QTreeWidgetItem;
+// Sets the "treeitemicon" drawing item of each node to its value (dsSetDrawItemValueEx), drawing
+// each distinct icon once and sharing it among the nodes that show it.
+void SetNodeIcons(QTreeWidget* tree, const QList<QTreeWidgetItem*>& nodes, const QStringList& values);
