@@ -22,8 +22,11 @@ CTarvelloStepDlg::CTarvelloStepDlg(const QString& commandLine, int intervalMs, i
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
     m_progress->setTextVisible(false);
+    // The partner decides the strip's size, however thin; the bar takes whatever it gets.
+    m_progress->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
     layout->addWidget(m_progress);
     resize(kDefaultWidth, kDefaultHeight);
     OnInitDialog(commandLine);
