@@ -147,7 +147,9 @@ QString ZovAssociation::UpdateMimeDatabase() const {
 }
 
 QString ZovAssociation::UpdateDesktopDatabase() const {
-    // Optional: without it the desktop reads the entries itself.
-    if (QStandardPaths::findExecutable("update-desktop-database").isEmpty()) return {};
-    return AssocFiles::RunTool("update-desktop-database", {m_places.dataHome + "/applications"});
+    // Optional: without it the desktop reads the entries itself. A folder that does not exist
+    // holds no entry to index.
+    const QString folder = m_places.dataHome + "/applications";
+    if (QStandardPaths::findExecutable("update-desktop-database").isEmpty() || !QFileInfo(folder).isDir()) return {};
+    return AssocFiles::RunTool("update-desktop-database", {folder});
 }
