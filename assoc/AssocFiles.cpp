@@ -25,9 +25,11 @@ QString WriteReplacing(const QString& path, const QByteArray& bytes) {
 QString ReadSmall(const QString& path, qint64 maxSize, QByteArray* bytes) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return "cannot read " + path + ": " + file.errorString();
-    if (file.size() > maxSize) return path + " is larger than " + QString::number(maxSize) + " bytes; left as it is";
+    if (file.size() > maxSize)
+        return path + " is larger than " + QString::number(maxSize) + " bytes; left as it is";
     *bytes = file.read(maxSize + 1);
-    if (bytes->size() > maxSize) return path + " is larger than " + QString::number(maxSize) + " bytes; left as it is";
+    if (bytes->size() > maxSize)
+        return path + " is larger than " + QString::number(maxSize) + " bytes; left as it is";
     return {};
 }
 
@@ -38,7 +40,8 @@ QString CopyReplacing(const QString& source, const QString& target) {
     if (!out.open(QIODevice::WriteOnly)) return "cannot write " + target + ": " + out.errorString();
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(kCopyChunk);
-        if (chunk.isEmpty() && in.error() != QFile::NoError) return "cannot read " + source + ": " + in.errorString();
+        if (chunk.isEmpty() && in.error() != QFile::NoError)
+            return "cannot read " + source + ": " + in.errorString();
         if (out.write(chunk) != chunk.size()) return "cannot write " + target + ": " + out.errorString();
     }
     if (!out.commit()) return "cannot write " + target + ": " + out.errorString();

@@ -7,8 +7,7 @@
 // Every mode first lists the argument count and the arguments on standard output. The exit
 // code is 0 on success and 1 on any failure, which is also named on standard error.
 
-#include <cstdio>
-
 #include <QString>
+#include <cstdio>
 
 int RunPellinvale(int argc, char** argv, const QString& programDir, FILE* in, FILE* out, FILE* err);

@@ -66,19 +66,18 @@ QByteArray ZovAssociation::MimePackageText() {
 std::optional<QByteArray> ZovAssociation::DesktopEntryText() const {
     const auto exec = ExecValue(m_places.programDir + '/' + kMainProgram);
     if (!exec) return std::nullopt;
-    return QByteArray("[Desktop Entry]\n"
-                      "Type=Application\n"
-                      "Name=Pellinvale\n") +
-           "Exec=" + *exec + "\n" +
-           "Icon=" + EscapeString((m_places.programDir + '/' + kIconFile).toUtf8()) + "\n" +
-           "MimeType=" + kMimeType + ";\n"
+    return QByteArray(
+               "[Desktop Entry]\n"
+               "Type=Application\n"
+               "Name=Pellinvale\n") +
+           "Exec=" + *exec + "\n" + "Icon=" + EscapeString((m_places.programDir + '/' + kIconFile).toUtf8()) +
+           "\n" + "MimeType=" + kMimeType +
+           ";\n"
            "NoDisplay=true\n"
            "Terminal=false\n";
 }
 
-QString ZovAssociation::DesktopEntryPath() const {
-    return m_places.dataHome + "/applications/" + kDesktopId;
-}
+QString ZovAssociation::DesktopEntryPath() const { return m_places.dataHome + "/applications/" + kDesktopId; }
 
 QString ZovAssociation::Register() {
     const QString program = m_places.programDir + '/' + kMainProgram;
@@ -90,11 +89,11 @@ QString ZovAssociation::Register() {
     QByteArray icon;
     QString error = AssocFiles::ReadSmall(m_places.programDir + '/' + kIconFile, 16 * 1024 * 1024, &icon);
     if (error.isEmpty())
-        error = AssocFiles::WriteReplacing(m_places.dataHome + "/icons/hicolor/48x48/mimetypes/application-x-zov.png",
-                                           icon);
-    error = FirstError(error,
-                       AssocFiles::WriteReplacing(m_places.dataHome + "/mime/packages/pellinvale-zov.xml",
-                                                  MimePackageText()));
+        error = AssocFiles::WriteReplacing(
+            m_places.dataHome + "/icons/hicolor/48x48/mimetypes/application-x-zov.png", icon);
+    error =
+        FirstError(error, AssocFiles::WriteReplacing(m_places.dataHome + "/mime/packages/pellinvale-zov.xml",
+                                                     MimePackageText()));
     error = FirstError(error, AssocFiles::WriteReplacing(DesktopEntryPath(), *desktopEntry));
     error = FirstError(error, EditUserChoices(true));
     error = FirstError(error, UpdateMimeDatabase());
@@ -119,7 +118,8 @@ QString ZovAssociation::Disable() {
 
 QString ZovAssociation::EditUserChoices(bool addDefault) const {
     QStringList lists{m_places.configHome + "/mimeapps.list"};
-    for (const QString& name : QDir(m_places.configHome).entryList({"*-mimeapps.list"}, QDir::Files, QDir::Name))
+    for (const QString& name :
+         QDir(m_places.configHome).entryList({"*-mimeapps.list"}, QDir::Files, QDir::Name))
         lists << m_places.configHome + '/' + name;
     QString error;
     for (const QString& path : lists) {
@@ -150,6 +150,7 @@ QString ZovAssociation::UpdateDesktopDatabase() const {
     // Optional: without it the desktop reads the entries itself. A folder that does not exist
     // holds no entry to index.
     const QString folder = m_places.dataHome + "/applications";
-    if (QStandardPaths::findExecutable("update-desktop-database").isEmpty() || !QFileInfo(folder).isDir()) return {};
+    if (QStandardPaths::findExecutable("update-desktop-database").isEmpty() || !QFileInfo(folder).isDir())
+        return {};
     return AssocFiles::RunTool("update-desktop-database", {folder});
 }

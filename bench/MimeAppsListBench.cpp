@@ -11,12 +11,17 @@
 namespace {
 
 QByteArray LargeMimeAppsList(int lines) {
-    const char* const sections[] = {"[Default Applications]\n", "[Added Associations]\n", "[Removed Associations]\n"};
+    const char* const sections[] = {"[Default Applications]\n", "[Added Associations]\n",
+                                    "[Removed Associations]\n"};
     QByteArray text;
     for (int i = 0; i < lines; ++i) {
-        if (i % (lines / 3) == 0 && i / (lines / 3) < 3) text += sections[i / (lines / 3)];
-        else if (i % 500 == 0) text += "application/x-zov=other" + QByteArray::number(i) + ".desktop;\n";
-        else text += "application/x-type" + QByteArray::number(i) + "=program" + QByteArray::number(i % 37) + ".desktop;\n";
+        if (i % (lines / 3) == 0 && i / (lines / 3) < 3)
+            text += sections[i / (lines / 3)];
+        else if (i % 500 == 0)
+            text += "application/x-zov=other" + QByteArray::number(i) + ".desktop;\n";
+        else
+            text += "application/x-type" + QByteArray::number(i) + "=program" + QByteArray::number(i % 37) +
+                    ".desktop;\n";
     }
     return text;
 }

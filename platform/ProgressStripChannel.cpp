@@ -52,7 +52,9 @@ qint64 ProgressStripChannel::PeerUserId(qintptr socketDescriptor) {
     return credentials.uid;
 }
 
-bool ProgressStripChannel::AcceptsPeerUser(qint64 peerUid, qint64 ownUid) { return peerUid >= 0 && peerUid == ownUid; }
+bool ProgressStripChannel::AcceptsPeerUser(qint64 peerUid, qint64 ownUid) {
+    return peerUid >= 0 && peerUid == ownUid;
+}
 
 qint64 ProgressStripChannel::OwnUserId() { return geteuid(); }
 
@@ -88,7 +90,9 @@ void ProgressStripChannel::OnReadyRead(QLocalSocket* socket) {
     auto it = m_readers.find(socket);
     if (it == m_readers.end()) return;
     for (const ProgressStripMessage& message : it->second.Feed(socket->readAll())) {
-        if (message.kind != ProgressStripMessage::Notify || message.code != ProgressStripChannelReader::kStripReadyCode) continue;
+        if (message.kind != ProgressStripMessage::Notify ||
+            message.code != ProgressStripChannelReader::kStripReadyCode)
+            continue;
         if (m_strip == socket) continue;  // announced already
         if (m_strip) {
             // One strip at a time: the newcomer is sent away.

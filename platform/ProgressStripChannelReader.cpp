@@ -4,7 +4,6 @@
 
 namespace {
 
-
 // A decimal number of at most six digits with an optional minus sign, within [low, high].
 std::optional<int> ParseNumber(QByteArrayView token, int low, int high) {
     qsizetype i = 0;
@@ -88,13 +87,16 @@ std::optional<ProgressStripMessage> ProgressStripChannelReader::ParseLine(QByteA
     return std::nullopt;
 }
 
-QByteArray ProgressStripChannelReader::NotifyLine(int code) { return "notify " + QByteArray::number(code) + '\n'; }
+QByteArray ProgressStripChannelReader::NotifyLine(int code) {
+    return "notify " + QByteArray::number(code) + '\n';
+}
 
 QByteArray ProgressStripChannelReader::PlaceLine(const QRect& rect) {
     const auto clamp = [](int v, int low) { return std::clamp(v, low, kMaxCoordinate); };
     return "place " + QByteArray::number(clamp(rect.x(), -kMaxCoordinate)) + ' ' +
            QByteArray::number(clamp(rect.y(), -kMaxCoordinate)) + ' ' +
-           QByteArray::number(clamp(rect.width(), 0)) + ' ' + QByteArray::number(clamp(rect.height(), 0)) + '\n';
+           QByteArray::number(clamp(rect.width(), 0)) + ' ' + QByteArray::number(clamp(rect.height(), 0)) +
+           '\n';
 }
 
 QByteArray ProgressStripChannelReader::CloseLine() { return "close\n"; }

@@ -60,7 +60,8 @@ const EditCase kCases[] = {
      "[Default Applications]\napplication/x-zov=pellinvale.desktop;\n[Default Applications]\n",
      "[Default Applications]\n[Default Applications]\n"},
     {"an empty section", "[Default Applications]\n[Other]\n",
-     "[Default Applications]\napplication/x-zov=pellinvale.desktop;\n[Other]\n", "[Default Applications]\n[Other]\n"},
+     "[Default Applications]\napplication/x-zov=pellinvale.desktop;\n[Other]\n",
+     "[Default Applications]\n[Other]\n"},
 };
 
 TEST(MimeAppsListEditor, RegistersAndClearsLineByLine) {

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <map>
 
+#include "assoc/ZovAssociation.h"
+
 namespace {
 
 QString Fixture(const QString& name) {
@@ -53,6 +55,8 @@ struct RunCase {
     QByteArray outputAfterListing;
     std::vector<ExpectedFile> files;
     bool typeRegistered;
+    bool oversizedList = false;  // mimeapps.list over 1 MB before the run
+    bool noTools = false;        // no helper program on the PATH
 };
 
 const RunCase kCases[] = {
@@ -101,8 +105,49 @@ const RunCase kCases[] = {
       {kMimeApps, "mimeapps-user-cleared.list"},
       {kDesktopMimeApps, "desktop-mimeapps-user-cleared.list"}},
      true},
-    {"one argument without a desktop entry", {"x"}, true, false, false, {}, 0, {}, {{kDesktop, nullptr}, {kMimeApps, nullptr}}, false},
-    {"two arguments disable", {"a", "b"}, true, true, false, {}, 0, {}, {{kDesktop, "pellinvale-disabled.desktop"}}, true},
+    {"register with a mimeapps.list over 1 MB leaves it alone and fails",
+     {},
+     true,
+     false,
+     false,
+     {},
+     1,
+     {},
+     {{kDesktop, "pellinvale.desktop"}},
+     true,
+     true},
+    {"register without update-mime-database fails after writing its files",
+     {},
+     true,
+     false,
+     false,
+     {},
+     1,
+     {},
+     {{kPackage, "pellinvale-zov.xml"}, {kDesktop, "pellinvale.desktop"}, {kMimeApps, "mimeapps-new.list"}},
+     false,
+     false,
+     true},
+    {"one argument without a desktop entry",
+     {"x"},
+     true,
+     false,
+     false,
+     {},
+     0,
+     {},
+     {{kDesktop, nullptr}, {kMimeApps, nullptr}},
+     false},
+    {"two arguments disable",
+     {"a", "b"},
+     true,
+     true,
+     false,
+     {},
+     0,
+     {},
+     {{kDesktop, "pellinvale-disabled.desktop"}},
+     true},
     {"four arguments disable",
      {"a", "b", "c", "d"},
      true,
@@ -113,7 +158,16 @@ const RunCase kCases[] = {
      {},
      {{kDesktop, "pellinvale-disabled.desktop"}},
      true},
-    {"an argument is printed, not used as a format", {"%d%s"}, true, false, false, {}, 0, {}, {{kDesktop, nullptr}}, false},
+    {"an argument is printed, not used as a format",
+     {"%d%s"},
+     true,
+     false,
+     false,
+     {},
+     0,
+     {},
+     {{kDesktop, nullptr}},
+     false},
     {"three arguments copy the second over the third",
      {"ignored", "@ROOT@/in.zov", "@ROOT@/out.zov"},
      true,
@@ -166,20 +220,21 @@ protected:
         QByteArray out, err;
     };
 
-    Outcome Run(const QStringList& arguments, const QByteArray& input) {
+    Outcome Run(const QStringList& arguments, const QByteArray& input, bool noTools = false) {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("HOME", root + "/home");
         environment.insert("XDG_DATA_HOME", root + "/data");
         environment.insert("XDG_CONFIG_HOME", root + "/config");
+        if (noTools) environment.insert("PATH", root + "/home");
         process.setProcessEnvironment(environment);
         process.start(program(), arguments);
         EXPECT_TRUE(process.waitForStarted());
         process.write(input);
         process.closeWriteChannel();
         EXPECT_TRUE(process.waitForFinished(30000));
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
-                process.readAllStandardError()};
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                process.readAllStandardOutput(), process.readAllStandardError()};
     }
 
     // Every file outside the two XDG folders, with its bytes.
@@ -210,12 +265,14 @@ TEST_P(PellinvaleRunTest, RunsItsMode) {
         Write(root + "/" + kMimeApps, ReadAll(Fixture("mimeapps-user.list")));
         Write(root + "/" + kDesktopMimeApps, ReadAll(Fixture("desktop-mimeapps-user.list")));
     }
+    const QByteArray oversized = QByteArray("[Default Applications]\n") + QByteArray(1024 * 1024, '#');
+    if (c.oversizedList) Write(root + "/" + kMimeApps, oversized);
     QStringList arguments;
     for (const QString& argument : c.arguments) arguments << QString(argument).replace("@ROOT@", root);
     const QString copyTarget = arguments.size() == 3 ? arguments[2] : QString();
     const auto before = Outside(copyTarget);
 
-    const Outcome outcome = Run(arguments, c.input);
+    const Outcome outcome = Run(arguments, c.input, c.noTools);
 
     EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.err.constData();
     QByteArray listing = QByteArray::number(arguments.size() + 1) + '\n' + program().toUtf8() + '\n';
@@ -237,6 +294,9 @@ TEST_P(PellinvaleRunTest, RunsItsMode) {
         EXPECT_EQ(ReadAll(root + "/" + kIcon), ReadAll(programDir + "/Pellinvale.png"));
         EXPECT_TRUE(ReadAll(root + "/data/mime/globs2").contains(":application/x-zov:*.zov\n"));
     }
+    if (c.oversizedList) {
+        EXPECT_EQ(ReadAll(root + "/" + kMimeApps), oversized);
+    }
     if (!copyTarget.isEmpty()) {
         EXPECT_EQ(ReadAll(copyTarget), c.exitCode == 0 ? ReadAll(arguments[1]) : QByteArray("old\n"));
         EXPECT_TRUE(QDir(root).entryList({"out.zov?*", ".out.zov*"}, QDir::Files | QDir::Hidden).isEmpty());
@@ -245,6 +305,26 @@ TEST_P(PellinvaleRunTest, RunsItsMode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, PellinvaleRunTest, ::testing::ValuesIn(kCases));
+
+TEST(PellinvaleRunDesktopEntry, QuotesTheProgramByTheDesktopEntryRules) {
+    const struct {
+        const char* program;
+        const char* exec;  // as written in the file
+    } cases[] = {
+        // Inside the quotes " ` $ \ get a backslash, which the file's string escaping doubles.
+        {"/opt/p/Pellinvale", R"("/opt/p/Pellinvale" %f)"},
+        {"/opt/a b/Pellinvale", R"("/opt/a b/Pellinvale" %f)"},
+        {R"(/opt/"q"/Pellinvale)", R"("/opt/\\"q\\"/Pellinvale" %f)"},
+        {"/opt/`x`/$HOME/Pellinvale", R"("/opt/\\`x\\`/\\$HOME/Pellinvale" %f)"},
+        {R"(/opt/back\slash/Pellinvale)", R"("/opt/back\\\\slash/Pellinvale" %f)"},
+        {"/opt/100%/Pellinvale", R"("/opt/100%%/Pellinvale" %f)"},
+        {"/opt/\xe4\xb8\xad/Pellinvale", "\"/opt/\xe4\xb8\xad/Pellinvale\" %f"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ZovAssociation::ExecValue(QString::fromUtf8(c.program)), QByteArray(c.exec)) << c.program;
+    for (const char* bad : {"/opt/a\nb/Pellinvale", "/opt/a\tb/Pellinvale", "/opt/a\x7f/Pellinvale"})
+        EXPECT_FALSE(ZovAssociation::ExecValue(bad).has_value()) << bad;
+}
 
 TEST(PellinvaleRunDesktopEntry, PassesTheDesktopEntryValidator) {
     const QString validator = QStandardPaths::findExecutable("desktop-file-validate");

@@ -12,10 +12,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArrayView stream(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1));
     ProgressStripChannelReader reader;
     for (qsizetype at = 0; at < stream.size(); at += piece) {
-        for (const ProgressStripMessage& message : reader.Feed(stream.sliced(at, std::min<qsizetype>(piece, stream.size() - at)))) {
+        for (const ProgressStripMessage& message :
+             reader.Feed(stream.sliced(at, std::min<qsizetype>(piece, stream.size() - at)))) {
             const int limit = ProgressStripChannelReader::kMaxCoordinate;
             const QRect& r = message.rect;
-            if (message.kind == ProgressStripMessage::Notify && message.code != ProgressStripChannelReader::kStripReadyCode)
+            if (message.kind == ProgressStripMessage::Notify &&
+                message.code != ProgressStripChannelReader::kStripReadyCode)
                 __builtin_trap();
             if (message.kind == ProgressStripMessage::Place &&
                 (r.x() < -limit || r.x() > limit || r.y() < -limit || r.y() > limit || r.width() < 0 ||

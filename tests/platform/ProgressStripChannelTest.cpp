@@ -103,7 +103,8 @@ TEST(ProgressStripChannelReader, AnOverlongLineBreaksTheStream) {
 
 TEST(ProgressStripChannelReader, WrittenPlacesReadBackClampedToTheLimits) {
     const auto readBack = [](const QRect& rect) {
-        return ProgressStripChannelReader::ParseLine(ProgressStripChannelReader::PlaceLine(rect).chopped(1))->rect;
+        return ProgressStripChannelReader::ParseLine(ProgressStripChannelReader::PlaceLine(rect).chopped(1))
+            ->rect;
     };
     EXPECT_EQ(readBack(QRect(211, 740, 1068, 10)), QRect(211, 740, 1068, 10));
     EXPECT_EQ(readBack(QRect(-300000, 5, 200000, 10)), QRect(-100000, 5, 100000, 10));
@@ -114,8 +115,11 @@ TEST(ProgressStripChannelClient, ReadsThePartnerIdFromTheCommandLine) {
         const char* text;
         qint64 id;
     } cases[] = {
-        {" 1234", 1234}, {"1234", 1234}, {"\t7", 7},      {"  42abc", 42}, {"abc", 0},
-        {"", 0},         {"-5", 0},      {"4194304", 4194304}, {"4194305", 0}, {"99999999999999999999999", 0},
+        {" 1234", 1234}, {"1234", 1234},
+        {"\t7", 7},      {"  42abc", 42},
+        {"abc", 0},      {"", 0},
+        {"-5", 0},       {"4194304", 4194304},
+        {"4194305", 0},  {"99999999999999999999999", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(ProgressStripChannelClient::ParsePartnerId(c.text), c.id) << c.text;
 }
@@ -159,8 +163,9 @@ TEST_F(ProgressStripChannelTest, ListensOnAUserOnlySocketNamedAfterTheProcess) {
     EXPECT_EQ(path, ProgressStripChannel::SocketPath(QCoreApplication::applicationPid()));
     const QFileInfo info(path);
     EXPECT_TRUE(info.exists());
-    EXPECT_EQ(info.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
-              QFile::Permissions());
+    EXPECT_EQ(
+        info.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+        QFile::Permissions());
     const QFileInfo folder(info.absolutePath());
     EXPECT_EQ(folder.permissions() & (QFile::ExeGroup | QFile::ExeOther), QFile::Permissions());
 }

@@ -42,7 +42,8 @@ TEST(TarvelloStepOnScreen, LiesOverThePartnersBottomEdge) {
     QTest::qWait(1500);
 
     const QImage screen = window.screen()->grabWindow(0).toImage();
-    if (!qEnvironmentVariableIsEmpty("PELLINVALE_SCREENSHOT")) screen.save(qEnvironmentVariable("PELLINVALE_SCREENSHOT"));
+    if (!qEnvironmentVariableIsEmpty("PELLINVALE_SCREENSHOT"))
+        screen.save(qEnvironmentVariable("PELLINVALE_SCREENSHOT"));
     const QColor magenta(255, 0, 255);
     EXPECT_NE(screen.pixelColor(place.center()), magenta);
     EXPECT_EQ(screen.pixelColor(place.left() - 5, place.center().y()), magenta);
