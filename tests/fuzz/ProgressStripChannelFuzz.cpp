@@ -1,6 +1,7 @@
 // The line reader of the progress-strip channel, fed with arbitrary bytes in pieces whose
 // sizes come from the input itself. Whatever arrives, every message read must be well formed.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
