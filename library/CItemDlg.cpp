@@ -36,7 +36,8 @@ QTreeWidget* MakeTree(QWidget* parent) {
     tree->setHeaderHidden(true);
     tree->setColumnCount(1);
     tree->setUniformRowHeights(true);
-    tree->header()->setStretchLastSection(false);
+    tree->header()->setStretchLastSection(true);
+    tree->setTextElideMode(Qt::ElideNone);  // the padding blanks would turn every name into "…"
     tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return tree;
 }

@@ -16,7 +16,8 @@ QTreeWidget* MakeListTree(QWidget* parent) {
     tree->setHeaderHidden(true);
     tree->setRootIsDecorated(false);
     tree->setUniformRowHeights(true);
-    tree->header()->setStretchLastSection(false);
+    tree->header()->setStretchLastSection(true);
+    tree->setTextElideMode(Qt::ElideNone);  // the padding blanks would turn every name into "…"
     tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return tree;
 }
