@@ -17,6 +17,7 @@
 #include "prompts/CNoSkinGuard.h"
 #include "prompts/CTipsDlg.h"
 #include "skin/Skin.h"
+#include "table/CTableDlg.h"
 
 namespace {
 
@@ -401,7 +402,10 @@ void CItemDlg::OnRoomButtonDoubleClicked(int serial) {
     if (serial < 1 || serial > kRoomTypeCount) return;
     HidePopups();
     m_data.m_currentRoomType = serial;
-    if (m_applyRoomDefaults) m_applyRoomDefaults(kRoomDefaultsBase + serial);
+    if (m_applyRoomDefaults)
+        m_applyRoomDefaults(kRoomDefaultsBase + serial);
+    else if (m_table)
+        m_table->OnApplyRoomDefaults(kRoomDefaultsBase + serial);
 }
 
 // ---- context menus ----

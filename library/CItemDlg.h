@@ -20,6 +20,7 @@
 #include "core/CAppData.h"
 #include "platform/Messages.h"
 
+class CTableDlg;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
@@ -101,7 +102,8 @@ public:
     std::function<void()> m_hidePopups;      // hides the material details pop-up; unset: nothing
     std::function<int(int kind, int buttons)> m_promptRunner;  // unset: CTipsDlg; returns its result
     std::function<void()> m_itemEditor;      // runs the template item editor modally; unset: nothing
-    std::function<void(int commandId)> m_applyRoomDefaults;  // the table page's room defaults (1223 + serial)
+    CTableDlg* m_table = nullptr;            // the table page: room defaults (1223 + serial)
+    std::function<void(int commandId)> m_applyRoomDefaults;  // in place of m_table's, for tests
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
