@@ -275,13 +275,13 @@ void CItemDlg::FillCategoryTree() {
 
 void CItemDlg::OnSearchTextChanged() {
     const QString text = m_searchEdit->text().trimmed();
-    if (text.isEmpty()) {
-        m_searchTree->hide();
-        m_categoryTree->show();
-        return;
+    // Outside the table view the trees stay hidden; LayoutPane shows the right one on return.
+    const bool tableView = ViewState() == 1;
+    if (tableView) {
+        m_searchTree->setVisible(!text.isEmpty());
+        m_categoryTree->setVisible(text.isEmpty());
     }
-    m_categoryTree->hide();
-    m_searchTree->show();
+    if (text.isEmpty()) return;
     m_searchTree->setUpdatesEnabled(false);
     m_searchTree->clear();
     m_resultNodes.clear();

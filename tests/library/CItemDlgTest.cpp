@@ -205,6 +205,7 @@ TEST_F(ItemPane, RightButtonOnARoomPicksItsTypeAndDoubleClickAppliesDefaults) {
 TEST_F(ItemPane, ListViewHidesSearchAndTreesAndTableViewRestoresThem) {
     Search("开槽");
     m_pane->LayoutPane(QRect(0, 0, 1280, 900), 2);
+    m_pane->FillCategoryTree();  // a template load while a list shows
     EXPECT_FALSE(m_pane->SearchEdit()->isVisibleTo(m_pane.get()));
     EXPECT_FALSE(m_pane->SearchTree()->isVisibleTo(m_pane.get()));
     EXPECT_FALSE(m_pane->CategoryTree()->isVisibleTo(m_pane.get()));
