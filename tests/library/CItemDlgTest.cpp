@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "core/WindowMessages.h"
@@ -200,6 +201,25 @@ TEST_F(ItemPane, RightButtonOnARoomPicksItsTypeAndDoubleClickAppliesDefaults) {
     m_pane->OnRoomButtonDoubleClicked(3);
     EXPECT_EQ(m_data.m_currentRoomType, 3);
     EXPECT_EQ(applied, (std::vector<int>{1226}));
+}
+
+TEST_F(ItemPane, RightPressesAnywhereInThePaneAreTakenByThePane) {
+    m_pane->show();
+    QTreeWidget* tree = m_pane->CategoryTree();
+    tree->expandAll();
+    ChooseCommand(0);
+    const QRect rect = tree->visualItemRect(m_pane->CategoryNode(Node(0)));
+    QTest::mousePress(tree->viewport(), Qt::RightButton, {}, rect.center());
+    EXPECT_EQ(m_menus.size(), 1);
+    EXPECT_EQ(tree->currentItem(), m_pane->CategoryNode(Node(0)));
+    std::vector<int> applied;
+    m_pane->m_applyRoomDefaults = [&](int id) { applied.push_back(id); };
+    QTest::mouseDClick(m_pane->RoomButton(2), Qt::LeftButton);
+    EXPECT_EQ(applied, (std::vector<int>{1225}));
+    // Outside the table view a right press does nothing at all.
+    m_pane->LayoutPane(QRect(0, 0, 1280, 900), 2);
+    QTest::mousePress(m_pane->PageButton(1003), Qt::RightButton);
+    EXPECT_EQ(m_menus.size(), 1);
 }
 
 TEST_F(ItemPane, ListViewHidesSearchAndTreesAndTableViewRestoresThem) {
