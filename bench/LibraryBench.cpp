@@ -26,8 +26,10 @@ void FillLibrary(CAppData& data) {
     for (int k = 0; k < kItems; ++k) {
         LibraryItem item;
         item.projectName = QStringLiteral("工程类%1").arg(k / kPerTrade);
+        // One item in ten is a ceiling item, so a search for "吊顶" finds 200.
         item.name = k % kPerTrade == kPerTrade - 1 ? QStringLiteral("自定义")
-                                                    : QStringLiteral("墙面乳胶漆施工项目%1").arg(k);
+                    : k % 10 == 0                  ? QStringLiteral("吊顶石膏板施工%1").arg(k)
+                                                   : QStringLiteral("墙面乳胶漆施工项目%1").arg(k);
         item.unit = QStringLiteral("平方米");
         data.m_libraryItems.append(item);
     }
@@ -55,7 +57,7 @@ void RunSearch(benchmark::State& state, const QString& a, const QString& b) {
     state.counters["hits"] = double(p.pane.m_searchHits.size());
 }
 
-void BM_SearchSomeHits(benchmark::State& state) { RunSearch(state, QStringLiteral("施工项目1"), QStringLiteral("施工项目12")); }
+void BM_SearchSomeHits(benchmark::State& state) { RunSearch(state, QStringLiteral("吊顶"), QStringLiteral("吊顶石")); }
 BENCHMARK(BM_SearchSomeHits)->Unit(benchmark::kMillisecond);
 
 void BM_SearchEveryItemMatches(benchmark::State& state) { RunSearch(state, QStringLiteral("*"), QStringLiteral("?")); }
