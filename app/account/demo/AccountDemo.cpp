@@ -20,6 +20,7 @@
 #include "skin/Skin.h"
 
 int main(int argc, char** argv) {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName("Pellinvale");
     dsLoadSkin(QStringLiteral("ControlSKin"), 0);
