@@ -3,6 +3,7 @@
 
 #include "app/account/AccountAddresses.h"
 #include "app/account/AccountEvents.h"
+#include "app/account/web/ServicePages.h"
 #include "tests/app/AccountTestSupport.h"
 
 namespace {
@@ -183,6 +184,30 @@ TEST(AccountAddresses, SchemesAndQueries) {
     EXPECT_FALSE(UpdatePageUrl(QStringLiteral("  ")).isValid());
     for (const char* host : {"127.0.0.1", "127.8.9.1:80", "[::1]:8080", "LOCALHOST"}) EXPECT_TRUE(IsLoopbackHost(QString::fromLatin1(host))) << host;
     for (const char* host : {"", "10.0.0.1", "localhost.example", "example.com:127"}) EXPECT_FALSE(IsLoopbackHost(QString::fromLatin1(host))) << host;
+}
+
+TEST(AccountAddresses, ServiceHostCheck) {
+    struct Case {
+        const char* address;
+        const char* host;
+        bool on;
+    };
+    const Case cases[] = {
+        {"http://acc.example/login", "acc.example", true},
+        {"https://ACC.example:8443/x", "acc.example", true},  // no port in the setting: any port
+        {"http://127.0.0.1:8080/x", "127.0.0.1:8080", true},
+        {"http://127.0.0.1:8081/x", "127.0.0.1:8080", false},
+        {"http://acc.example/x", "acc.example:80", true},
+        {"https://acc.example/x", "acc.example:80", false},
+        {"http://acc.example.evil/x", "acc.example", false},
+        {"http://evil.example/?acc.example", "acc.example", false},
+        {"file:///acc.example", "acc.example", false},
+        {"data:text/html,acc.example", "acc.example", false},
+        {"http://acc.example/", "", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsOnServiceHost(QUrl(QString::fromLatin1(c.address)), QString::fromLatin1(c.host)), c.on)
+            << c.address << " on " << c.host;
 }
 
 TEST(AccountAddresses, OnlyWebAddressesOpen) {

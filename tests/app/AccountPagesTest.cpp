@@ -16,6 +16,15 @@
 #include "tests/app/AccountTestSupport.h"
 #include "tests/support/FakeWebService.h"
 
+// The system's web engine is not built for AddressSanitizer: its own allocator pairs trip the
+// sized-delete check inside the engine, so that one check is off for this program (our code is
+// compiled with -Wdelete-non-virtual-dtor as an error, which covers the usual cause in ours).
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" __attribute__((visibility("default"), used)) const char* __asan_default_options() {
+    return "new_delete_type_mismatch=0";
+}
+#endif
+
 namespace {
 
 // A sign-in page whose button is clicked by the page itself once it has loaded, as a user would.
