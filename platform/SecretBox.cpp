@@ -90,7 +90,8 @@ QString SecretBox::Seal(const QString& plain) const {
     QByteArray sealed(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + text.size(), '\0');
     auto* nonce = reinterpret_cast<unsigned char*>(sealed.data());
     randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
-    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char*>(text.constData()),
+    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES,
+                          reinterpret_cast<const unsigned char*>(text.constData()),
                           static_cast<unsigned long long>(text.size()), nonce, key.data());
     return QLatin1String(kPrefix) + QString::fromLatin1(sealed.toBase64());
 }
@@ -111,9 +112,10 @@ QString SecretBox::Open(const QString& sealed) const {
     QByteArray text(bytes.size() - overhead, '\0');
     Wiper textWiper{text.data(), static_cast<size_t>(text.size())};
     const auto* nonce = reinterpret_cast<const unsigned char*>(bytes.constData());
-    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(text.data()), nonce + crypto_secretbox_NONCEBYTES,
-                                   static_cast<unsigned long long>(bytes.size() - crypto_secretbox_NONCEBYTES), nonce,
-                                   key.data()) != 0)
+    if (crypto_secretbox_open_easy(
+            reinterpret_cast<unsigned char*>(text.data()), nonce + crypto_secretbox_NONCEBYTES,
+            static_cast<unsigned long long>(bytes.size() - crypto_secretbox_NONCEBYTES), nonce,
+            key.data()) != 0)
         return {};
     return QString::fromUtf8(text);
 }

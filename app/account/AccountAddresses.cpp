@@ -23,7 +23,8 @@ QUrl SignInPageUrl(const QString& accountHost, const QString& account, const QSt
     QString query = QStringLiteral("username=-1&pwd=-1&autologin=0");
     if (!account.isEmpty() && !password.isEmpty())
         query = QStringLiteral("username=%1&pwd=%2&autologin=0")
-                    .arg(QString::fromLatin1(PercentEncoded(account)), QString::fromLatin1(PercentEncoded(password)));
+                    .arg(QString::fromLatin1(PercentEncoded(account)),
+                         QString::fromLatin1(PercentEncoded(password)));
     return MakeHttpUrl(SecureScheme(accountHost), accountHost, QStringLiteral("/tarvello/login?") + query);
 }
 
@@ -34,7 +35,8 @@ QUrl AutoSignInUrl(const QString& portalHost, const QString& account, const QStr
         CMd5A md5;
         const QString digest = QString::fromLatin1(md5.HexDigest(bytes.constData()));
         bytes.fill('\0');
-        path += QStringLiteral("?Name=%1&Password=%2").arg(QString::fromLatin1(PercentEncoded(account)), digest);
+        path +=
+            QStringLiteral("?Name=%1&Password=%2").arg(QString::fromLatin1(PercentEncoded(account)), digest);
     }
     return MakeHttpUrl(SecureScheme(portalHost), portalHost, path);
 }
@@ -57,6 +59,7 @@ QUrl FeedbackContactUrl(const QString& accountHost) {
 
 bool OpenWebPage(const QUrl& address) {
     const QString scheme = address.scheme().toLower();
-    if (!address.isValid() || address.host().isEmpty() || (scheme != u"http" && scheme != u"https")) return false;
+    if (!address.isValid() || address.host().isEmpty() || (scheme != u"http" && scheme != u"https"))
+        return false;
     return QDesktopServices::openUrl(address);
 }

@@ -29,7 +29,9 @@ PageValues PageValuesFrom(const QVariantMap& values) {
 
 AccountEvents::AccountEvents(CAppData& data) : m_data(data) {}
 
-bool AccountEvents::UpdateAvailable(const QString& updateok) { return updateok.contains(QStringLiteral("true")); }
+bool AccountEvents::UpdateAvailable(const QString& updateok) {
+    return updateok.contains(QStringLiteral("true"));
+}
 
 bool AccountEvents::IsUsableName(const QString& name) {
     if (name.trimmed().isEmpty()) return false;
@@ -55,7 +57,8 @@ PageAction AccountEvents::OnUpdatePageEvent(const QString& elementId, const Page
 }
 
 PageAction AccountEvents::SignIn(const PageValues& values) {
-    if (!values.loginok.contains(QStringLiteral("true")) || !IsUsableName(values.name)) return PageAction::None;
+    if (!values.loginok.contains(QStringLiteral("true")) || !IsUsableName(values.name))
+        return PageAction::None;
     m_data.m_account = values.name;
     RememberedSignIn::Store(values.name, values.password, values.loginok.contains(QStringLiteral("auto")));
     if (onSignedIn) onSignedIn(values.name);
@@ -64,7 +67,8 @@ PageAction AccountEvents::SignIn(const PageValues& values) {
 
 void AccountEvents::OpenSignedInSite() {
     const RememberedSignIn::Values remembered = RememberedSignIn::Read();
-    if (RememberedSignIn::IsStampValid(remembered.auth, RememberedSignIn::DayStamp(RememberedSignIn::Today())))
+    if (RememberedSignIn::IsStampValid(remembered.auth,
+                                       RememberedSignIn::DayStamp(RememberedSignIn::Today())))
         m_data.m_account = remembered.account;
     const QString host = ServiceHost(ServiceEndpoint::PortalHost);
     if (host.isEmpty()) {

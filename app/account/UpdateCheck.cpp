@@ -32,8 +32,9 @@ bool UpdateCheck::eventFilter(QObject* watched, QEvent* event) {
 void UpdateCheck::PlacePopup() {
     if (!m_popup) return;
     const QRect client = m_mainWindow->rect();
-    m_popup->setGeometry(QRect(m_mainWindow->mapToGlobal(QPoint(client.right() + 1 - 351, client.bottom() + 1 - 254)),
-                               QSize(350, 230)));
+    m_popup->setGeometry(
+        QRect(m_mainWindow->mapToGlobal(QPoint(client.right() + 1 - 351, client.bottom() + 1 - 254)),
+              QSize(350, 230)));
 }
 
 void UpdateCheck::Start() {

@@ -50,7 +50,8 @@ qint32 UsageReports::TickCount32() {
 
 QString UsageReports::StatisticsPath(qint32 actionId, const QString& adapterAddress) {
     if (adapterAddress.isEmpty()) return {};
-    return QStringLiteral("/stat/webservice.php?actionid=%1&action=%2&cmd=start&useridfrom=pellinvale&version=25")
+    return QStringLiteral(
+               "/stat/webservice.php?actionid=%1&action=%2&cmd=start&useridfrom=pellinvale&version=25")
         .arg(actionId)
         .arg(adapterAddress);
 }
@@ -94,13 +95,14 @@ QString UsageReports::UsageReportPath() {
     return QStringLiteral("/ecshop2/Payadmin/index.php?g=api&m=Tolvarmarket&a=dwg_action");
 }
 
-QByteArray UsageReports::UsageReportBody(const QString& account, const QString& adapterAddress, quint32 nowSeconds,
-                                         const QString& openTimeText) {
+QByteArray UsageReports::UsageReportBody(const QString& account, const QString& adapterAddress,
+                                         quint32 nowSeconds, const QString& openTimeText) {
     bool ok = false;
     const qulonglong parsed = openTimeText.trimmed().toULongLong(&ok);
     const quint32 openTime = ok ? static_cast<quint32>(parsed) : 0u;
     const qint32 duration = static_cast<qint32>(nowSeconds - openTime);
-    return "clientfrom=4&version=5.1&username=" + PercentEncoded(account) + "&mac=" + PercentEncoded(adapterAddress) +
+    return "clientfrom=4&version=5.1&username=" + PercentEncoded(account) +
+           "&mac=" + PercentEncoded(adapterAddress) +
            "&action_info=1:1&duration=" + QByteArray::number(duration);
 }
 
@@ -108,15 +110,17 @@ void SendUsageReportAtExit(const CAppData& data, QDeadlineTimer deadline) {
     const QString host = ServiceHost(ServiceEndpoint::DataHost);
     const qint64 left = deadline.remainingTime();
     if (!host.isEmpty() && left > 0) {
-        const QString openTime = CIniFile(data.SettingsFilePath()).GetString(QStringLiteral("currentcfg"),
-                                                                             QStringLiteral("OpenTime"));
-        const QByteArray body = UsageReports::UsageReportBody(
-            data.m_account, data.m_macAddress, static_cast<quint32>(QDateTime::currentSecsSinceEpoch()), openTime);
+        const QString openTime = CIniFile(data.SettingsFilePath())
+                                     .GetString(QStringLiteral("currentcfg"), QStringLiteral("OpenTime"));
+        const QByteArray body =
+            UsageReports::UsageReportBody(data.m_account, data.m_macAddress,
+                                          static_cast<quint32>(QDateTime::currentSecsSinceEpoch()), openTime);
         const int budget = static_cast<int>(std::min<qint64>(kExitReportMs, left));
         const HttpTimeouts saved = DefaultHttpTimeouts();
         SetDefaultHttpTimeouts({budget, budget});
         QString reply;
-        WinHttpPostText(SecureScheme(host) + QStringLiteral("://") + host, UsageReports::UsageReportPath(), body, reply);
+        WinHttpPostText(SecureScheme(host) + QStringLiteral("://") + host, UsageReports::UsageReportPath(),
+                        body, reply);
         SetDefaultHttpTimeouts(saved);
     }
     UsageReports::JoinStatistics(deadline);

@@ -31,8 +31,8 @@ public:
     static QString UsageReportPath();
     // The report's form body: account and address percent-encoded, the duration = now - OpenTime
     // as 32-bit second counts written signed; an OpenTime that is missing or not a number counts 0.
-    static QByteArray UsageReportBody(const QString& account, const QString& adapterAddress, quint32 nowSeconds,
-                                      const QString& openTimeText);
+    static QByteArray UsageReportBody(const QString& account, const QString& adapterAddress,
+                                      quint32 nowSeconds, const QString& openTimeText);
 };
 
 // The program's exit, after the main window's loop: sends the usage report (at most 3 s) and

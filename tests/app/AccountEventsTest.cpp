@@ -127,14 +127,16 @@ TEST_F(AccountEventsTest, ClientUrlOpensTheAutoSignInLink) {
     g_appData.m_account = QStringLiteral("keep");
     EXPECT_EQ(events.OnSignInPageEvent(QStringLiteral("clienturl"), {}), PageAction::None);
     ASSERT_EQ(opened.urls.size(), 1);
-    EXPECT_EQ(opened.urls[0].toString(), QStringLiteral("https://portal.example:8080/tarvello/handle/autoLogin.php"));
+    EXPECT_EQ(opened.urls[0].toString(),
+              QStringLiteral("https://portal.example:8080/tarvello/handle/autoLogin.php"));
     EXPECT_EQ(g_appData.m_account, QStringLiteral("keep"));
 
     RememberedSignIn::Store(QStringLiteral("a b&c"), QStringLiteral("pässwörd"), false);
     g_appData.m_account.clear();
     events.OnSignInPageEvent(QStringLiteral("clienturl"), {});
     ASSERT_EQ(opened.urls.size(), 2);
-    const QByteArray digest = QCryptographicHash::hash(QStringLiteral("pässwörd").toUtf8(), QCryptographicHash::Md5).toHex();
+    const QByteArray digest =
+        QCryptographicHash::hash(QStringLiteral("pässwörd").toUtf8(), QCryptographicHash::Md5).toHex();
     EXPECT_EQ(opened.urls[1].toString(QUrl::FullyEncoded).toLatin1(),
               "https://portal.example:8080/tarvello/handle/autoLogin.php?Name=a%20b%26c&Password=" + digest);
     EXPECT_EQ(g_appData.m_account, QStringLiteral("a b&c"));
@@ -170,20 +172,28 @@ TEST(AccountAddresses, SchemesAndQueries) {
          "https://acc.example/tarvello/login?username=-1&pwd=-1&autologin=0"},
         {"sign-in without password", SignInPageUrl(QStringLiteral("acc.example"), QStringLiteral("u"), {}),
          "https://acc.example/tarvello/login?username=-1&pwd=-1&autologin=0"},
-        {"sign-in with blanks and &", SignInPageUrl(QStringLiteral("127.0.0.1:81"), QStringLiteral("a b"), QStringLiteral("x&y=z")),
+        {"sign-in with blanks and &",
+         SignInPageUrl(QStringLiteral("127.0.0.1:81"), QStringLiteral("a b"), QStringLiteral("x&y=z")),
          "http://127.0.0.1:81/tarvello/login?username=a%20b&pwd=x%26y%3Dz&autologin=0"},
         {"loopback name", SignInPageUrl(QStringLiteral("localhost:9"), {}, {}),
          "http://localhost:9/tarvello/login?username=-1&pwd=-1&autologin=0"},
-        {"update page", UpdatePageUrl(QStringLiteral("portal.example")), "http://portal.example/tarvello/update.php?ver=33"},
-        {"download page", DownloadPageUrl(QStringLiteral("portal.example")), "http://portal.example/tarvello.php"},
-        {"contact page", ContactPageUrl(QStringLiteral("portal.example")), "http://portal.example/contact.html"},
-        {"feedback", FeedbackContactUrl(QStringLiteral("acc.example")), "http://acc.example/user/contactCusTarvello"},
+        {"update page", UpdatePageUrl(QStringLiteral("portal.example")),
+         "http://portal.example/tarvello/update.php?ver=33"},
+        {"download page", DownloadPageUrl(QStringLiteral("portal.example")),
+         "http://portal.example/tarvello.php"},
+        {"contact page", ContactPageUrl(QStringLiteral("portal.example")),
+         "http://portal.example/contact.html"},
+        {"feedback", FeedbackContactUrl(QStringLiteral("acc.example")),
+         "http://acc.example/user/contactCusTarvello"},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.url.toString(QUrl::FullyEncoded).toLatin1(), QByteArray(c.expected)) << c.label;
+    for (const Case& c : cases)
+        EXPECT_EQ(c.url.toString(QUrl::FullyEncoded).toLatin1(), QByteArray(c.expected)) << c.label;
     EXPECT_FALSE(SignInPageUrl({}, {}, {}).isValid());
     EXPECT_FALSE(UpdatePageUrl(QStringLiteral("  ")).isValid());
-    for (const char* host : {"127.0.0.1", "127.8.9.1:80", "[::1]:8080", "LOCALHOST"}) EXPECT_TRUE(IsLoopbackHost(QString::fromLatin1(host))) << host;
-    for (const char* host : {"", "10.0.0.1", "localhost.example", "example.com:127"}) EXPECT_FALSE(IsLoopbackHost(QString::fromLatin1(host))) << host;
+    for (const char* host : {"127.0.0.1", "127.8.9.1:80", "[::1]:8080", "LOCALHOST"})
+        EXPECT_TRUE(IsLoopbackHost(QString::fromLatin1(host))) << host;
+    for (const char* host : {"", "10.0.0.1", "localhost.example", "example.com:127"})
+        EXPECT_FALSE(IsLoopbackHost(QString::fromLatin1(host))) << host;
 }
 
 TEST(AccountAddresses, ServiceHostCheck) {

@@ -30,14 +30,20 @@ namespace {
 // A sign-in page whose button is clicked by the page itself once it has loaded, as a user would.
 QByteArray SignInPage(const QByteArray& name, const QByteArray& loginok) {
     return "<html><body style='background:#eef'><h3>Sign in</h3>"
-           "<input id='name' value='" + name + "'><input id='password' type='password' value='pw 1'>"
-           "<div id='loginok'>" + loginok + "</div><button id='clientlogin'>登录</button>"
+           "<input id='name' value='" +
+           name +
+           "'><input id='password' type='password' value='pw 1'>"
+           "<div id='loginok'>" +
+           loginok +
+           "</div><button id='clientlogin'>登录</button>"
            "<script>window.addEventListener('load', function () {"
            " setTimeout(function () { document.getElementById('clientlogin').click(); }, 600); });</script>"
            "</body></html>";
 }
 
-FakeWebService::Reply Html(const QByteArray& body) { return FakeWebService::Reply::Ok(body, "text/html; charset=utf-8"); }
+FakeWebService::Reply Html(const QByteArray& body) {
+    return FakeWebService::Reply::Ok(body, "text/html; charset=utf-8");
+}
 
 // Web-engine tests: the engine's sandbox cannot run as root, so it is turned off for this
 // process only; the plugin is loaded from beside the test program.
@@ -107,6 +113,24 @@ TEST_F(AccountPagesTest, PageReachedByRedirectElsewhereStaysHiddenAndDeaf) {
     EXPECT_EQ(RememberedSignIn::Read().auth, 0u);
 }
 
+TEST_F(AccountPagesTest, EnterAndEscapeDoNothingAndTheWindowsCloseEndsThroughOk) {
+    FakeWebService service;
+    service.SetDefaultReply(Html("<html><body><input id='name'></body></html>"));
+    SetServiceHost(ServiceEndpoint::AccountHost, service.Host());
+    AccountEvents events(g_appData);
+    std::unique_ptr<QDialog> window(SignInWindow::Create(nullptr, events));
+    ASSERT_TRUE(window);
+    window->show();
+    ASSERT_TRUE(WaitFor([&] { return PageArea(window.get())->isVisible(); }, 10000));
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter})
+        QTest::keyClick(window.get(), key);
+    QTest::qWait(50);
+    EXPECT_TRUE(window->isVisible());
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->result(), QDialog::Accepted);
+}
+
 // What the sign-in page is requested with, for the remembered values and the key file's state.
 TEST_F(AccountPagesTest, SignInPageRequestTable) {
     struct Case {
@@ -114,25 +138,34 @@ TEST_F(AccountPagesTest, SignInPageRequestTable) {
         std::function<void()> prepare;
         QByteArray target;
     };
-    const auto remember = [] { RememberedSignIn::Store(QStringLiteral("a b&c"), QStringLiteral("p w&d"), false); };
+    const auto remember = [] {
+        RememberedSignIn::Store(QStringLiteral("a b&c"), QStringLiteral("p w&d"), false);
+    };
     const Case cases[] = {
         {"nothing remembered", [] {}, "/tarvello/login?username=-1&pwd=-1&autologin=0"},
         {"blanks and &", remember, "/tarvello/login?username=a%20b%26c&pwd=p%20w%26d&autologin=0"},
-        {"damaged password", [&] {
+        {"damaged password",
+         [&] {
              remember();
              QSettings profile(RememberedSignIn::ProfilePath(), QSettings::IniFormat);
              QString sealed = profile.value("TarvelloUser/password").toString();
              sealed[sealed.size() - 3] = sealed[sealed.size() - 3] == u'A' ? u'B' : u'A';
              profile.setValue("TarvelloUser/password", sealed);
-         }, "/tarvello/login?username=-1&pwd=-1&autologin=0"},
-        {"key file missing", [&] {
+         },
+         "/tarvello/login?username=-1&pwd=-1&autologin=0"},
+        {"key file missing",
+         [&] {
              remember();
              QFile::remove(RememberedSignIn::KeyPath());
-         }, "/tarvello/login?username=-1&pwd=-1&autologin=0"},
-        {"key file readable by others", [&] {
+         },
+         "/tarvello/login?username=-1&pwd=-1&autologin=0"},
+        {"key file readable by others",
+         [&] {
              remember();
-             QFile::setPermissions(RememberedSignIn::KeyPath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
-         }, "/tarvello/login?username=-1&pwd=-1&autologin=0"},
+             QFile::setPermissions(RememberedSignIn::KeyPath(),
+                                   QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+         },
+         "/tarvello/login?username=-1&pwd=-1&autologin=0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -163,12 +196,16 @@ TEST_F(AccountPagesTest, UpdatePopupTable) {
         "<button id='clientupdate'>下载</button><script>window.addEventListener('load', function () {"
         " setTimeout(function () { document.getElementById('clientupdate').click(); }, 1500); });</script>";
     const UpdateCase cases[] = {
-        {"true", "<html><body style='background:#efe'><p>新版本</p><input id='updateok' value='true'>" + clickLater + "</body></html>", true},
+        {"true",
+         "<html><body style='background:#efe'><p>新版本</p><input id='updateok' value='true'>" + clickLater +
+             "</body></html>",
+         true},
         {"f", "<html><body><div id='updateok'>f</div></body></html>", false},
         {"no element", "<html><body>nothing</body></html>", false},
         {"filled by the page's script on load",
          "<html><body><span id='updateok'>f</span>" + clickLater +
-             "<script>window.onload = function () { document.getElementById('updateok').textContent = 'true'; };</script>"
+             "<script>window.onload = function () { document.getElementById('updateok').textContent = "
+             "'true'; };</script>"
              "</body></html>",
          true},
     };
@@ -194,6 +231,9 @@ TEST_F(AccountPagesTest, UpdatePopupTable) {
         }
         ASSERT_TRUE(WaitFor([&] { return popup->isVisible(); }, 10000));
         EXPECT_EQ(popup->size(), QSize(350, 230));
+        EXPECT_EQ(popup->pos(), mainWindow.mapToGlobal(QPoint(900 - 351, 600 - 254)));
+        mainWindow.move(mainWindow.pos() + QPoint(40, 20));  // it follows the main window
+        QTest::qWait(50);
         EXPECT_EQ(popup->pos(), mainWindow.mapToGlobal(QPoint(900 - 351, 600 - 254)));
         if (!qEnvironmentVariableIsEmpty("PELLINVALE_SCREENSHOTS")) {
             QTest::qWait(300);

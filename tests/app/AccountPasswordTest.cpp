@@ -48,22 +48,28 @@ TEST_F(AccountPasswordTest, UnopenableValuesReadAsEmpty) {
         std::function<void()> spoil;
     };
     const Case cases[] = {
-        {"damaged value", [] {
+        {"damaged value",
+         [] {
              QSettings profile(RememberedSignIn::ProfilePath(), QSettings::IniFormat);
              QString sealed = profile.value("TarvelloUser/password").toString();
              sealed[10] = sealed[10] == u'x' ? u'y' : u'x';
              profile.setValue("TarvelloUser/password", sealed);
          }},
-        {"value in the clear", [this] {
+        {"value in the clear",
+         [this] {
              QSettings profile(RememberedSignIn::ProfilePath(), QSettings::IniFormat);
              profile.setValue("TarvelloUser/password", m_password);
          }},
         {"key file missing", [] { QFile::remove(RememberedSignIn::KeyPath()); }},
-        {"key file readable by others", [] {
-             QFile::setPermissions(RememberedSignIn::KeyPath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+        {"key file readable by others",
+         [] {
+             QFile::setPermissions(RememberedSignIn::KeyPath(),
+                                   QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
          }},
-        {"key file writable by the group", [] {
-             QFile::setPermissions(RememberedSignIn::KeyPath(), QFile::ReadOwner | QFile::WriteOwner | QFile::WriteGroup);
+        {"key file writable by the group",
+         [] {
+             QFile::setPermissions(RememberedSignIn::KeyPath(),
+                                   QFile::ReadOwner | QFile::WriteOwner | QFile::WriteGroup);
          }},
     };
     for (const Case& c : cases) {
@@ -89,7 +95,10 @@ TEST_F(AccountPasswordTest, AKeyFileOthersCanReadIsNeverWidenedOrUsedForSealing)
     key.close();
     QFile::setPermissions(key.fileName(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
     SignIn();
-    EXPECT_TRUE(QSettings(RememberedSignIn::ProfilePath(), QSettings::IniFormat).value("TarvelloUser/password").toString().isEmpty());
+    EXPECT_TRUE(QSettings(RememberedSignIn::ProfilePath(), QSettings::IniFormat)
+                    .value("TarvelloUser/password")
+                    .toString()
+                    .isEmpty());
     EXPECT_TRUE(RememberedSignIn::Read().password.isEmpty());
     EXPECT_TRUE(QFile::permissions(key.fileName()).testFlag(QFile::ReadOther));  // left as found
 }

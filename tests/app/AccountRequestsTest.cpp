@@ -48,7 +48,9 @@ TEST_F(AccountRequestsTest, StatisticsRequestWithAndWithoutAnAdapterAddress) {
 
 TEST(UsageReportsPaths, ActionIdAndDurationAreSigned32BitNumbers) {
     EXPECT_EQ(UsageReports::StatisticsPath(-5, QStringLiteral("AA-BB-CC-DD-EE-FF")),
-              QStringLiteral("/stat/webservice.php?actionid=-5&action=AA-BB-CC-DD-EE-FF&cmd=start&useridfrom=pellinvale&version=25"));
+              QStringLiteral("/stat/"
+                             "webservice.php?actionid=-5&action=AA-BB-CC-DD-EE-FF&cmd=start&useridfrom="
+                             "pellinvale&version=25"));
     EXPECT_TRUE(UsageReports::StatisticsPath(1, {}).isEmpty());
     struct Case {
         const char* label;
@@ -65,11 +67,14 @@ TEST(UsageReportsPaths, ActionIdAndDurationAreSigned32BitNumbers) {
         {"across the 32-bit turn", 5u, "4294967295", "6"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(UsageReports::UsageReportBody(QStringLiteral("u"), QStringLiteral("AA-BB"), c.now, QString::fromLatin1(c.openTime)),
-                  QByteArray("clientfrom=4&version=5.1&username=u&mac=AA-BB&action_info=1:1&duration=") + c.duration)
+        EXPECT_EQ(UsageReports::UsageReportBody(QStringLiteral("u"), QStringLiteral("AA-BB"), c.now,
+                                                QString::fromLatin1(c.openTime)),
+                  QByteArray("clientfrom=4&version=5.1&username=u&mac=AA-BB&action_info=1:1&duration=") +
+                      c.duration)
             << c.label;
-    EXPECT_EQ(UsageReports::UsageReportBody(QStringLiteral("李 a&b"), {}, 1, {}),
-              QByteArray("clientfrom=4&version=5.1&username=%E6%9D%8E%20a%26b&mac=&action_info=1:1&duration=1"));
+    EXPECT_EQ(
+        UsageReports::UsageReportBody(QStringLiteral("李 a&b"), {}, 1, {}),
+        QByteArray("clientfrom=4&version=5.1&username=%E6%9D%8E%20a%26b&mac=&action_info=1:1&duration=1"));
 }
 
 TEST_F(AccountRequestsTest, UsageReportAtExitWithAndWithoutOpenTime) {
@@ -80,7 +85,8 @@ TEST_F(AccountRequestsTest, UsageReportAtExitWithAndWithoutOpenTime) {
         const quint32 now = static_cast<quint32>(QDateTime::currentSecsSinceEpoch());
         CIniFile ini(g_appData.SettingsFilePath());
         if (withOpenTime)
-            ini.SetString(QStringLiteral("currentcfg"), QStringLiteral("OpenTime"), QString::number(now - 90));
+            ini.SetString(QStringLiteral("currentcfg"), QStringLiteral("OpenTime"),
+                          QString::number(now - 90));
         else
             ini.DeleteKey(QStringLiteral("currentcfg"), QStringLiteral("OpenTime"));
         g_appData.m_account = QStringLiteral("wang wu");
@@ -88,8 +94,10 @@ TEST_F(AccountRequestsTest, UsageReportAtExitWithAndWithoutOpenTime) {
         const QList<FakeWebService::Request> requests = service.Requests();
         ASSERT_EQ(requests.size(), 1);
         EXPECT_EQ(requests[0].method, QByteArray("POST"));
-        EXPECT_EQ(requests[0].target, QByteArray("/ecshop2/Payadmin/index.php?g=api&m=Tolvarmarket&a=dwg_action"));
-        const QByteArray prefix = "clientfrom=4&version=5.1&username=wang%20wu&mac=0A-1B-2C-3D-4E-5F&action_info=1:1&duration=";
+        EXPECT_EQ(requests[0].target,
+                  QByteArray("/ecshop2/Payadmin/index.php?g=api&m=Tolvarmarket&a=dwg_action"));
+        const QByteArray prefix =
+            "clientfrom=4&version=5.1&username=wang%20wu&mac=0A-1B-2C-3D-4E-5F&action_info=1:1&duration=";
         ASSERT_TRUE(requests[0].body.startsWith(prefix)) << requests[0].body.constData();
         const qint64 duration = requests[0].body.mid(prefix.size()).toLongLong();
         const qint64 expected = withOpenTime ? 90 : static_cast<qint32>(now);
@@ -121,7 +129,8 @@ TEST_F(AccountRequestsTest, FeedbackReplies) {
     const FeedbackCase cases[] = {
         {"number", FakeWebService::Reply::Ok("12345", "text/plain"), ""},
         {"number and line end", FakeWebService::Reply::Ok("12345\r\n", "text/plain"), ""},
-        {"21 digits", FakeWebService::Reply::Ok("123456789012345678901", "text/plain"), "网络异常，请稍后再试"},
+        {"21 digits", FakeWebService::Reply::Ok("123456789012345678901", "text/plain"),
+         "网络异常，请稍后再试"},
         {"letters", FakeWebService::Reply::Ok("abc", "text/plain"), "网络异常，请稍后再试"},
         {"empty", FakeWebService::Reply::Ok("", "text/plain"), "网络异常，请稍后再试"},
         {"404", FakeWebService::Reply::WithStatus(404, "12345"), "网络异常，请检查网络"},
@@ -169,15 +178,22 @@ TEST(AccountLinksReply, ContactNumberClassifier) {
         const char* number;  // null: not a contact number
     };
     const Case cases[] = {
-        {"12345", "12345"},       {"  12345\r\n", "12345"}, {"\n\n42\n", "42"},
-        {"12\r\n34", nullptr},    {"", nullptr},            {"+12345", nullptr},
-        {"１２３", nullptr},      {QByteArray(20, '9'), "99999999999999999999"},
-        {QByteArray(21, '9'), nullptr}, {QByteArray(4097, ' ') + "1", nullptr},
+        {"12345", "12345"},
+        {"  12345\r\n", "12345"},
+        {"\n\n42\n", "42"},
+        {"12\r\n34", nullptr},
+        {"", nullptr},
+        {"+12345", nullptr},
+        {"１２３", nullptr},
+        {QByteArray(20, '9'), "99999999999999999999"},
+        {QByteArray(21, '9'), nullptr},
+        {QByteArray(4097, ' ') + "1", nullptr},
     };
     for (const Case& c : cases) {
         const std::optional<QString> number = AccountLinks::ContactNumberFromReply(c.reply);
         if (c.number)
-            EXPECT_EQ(number.value_or(QStringLiteral("-")), QString::fromLatin1(c.number)) << c.reply.constData();
+            EXPECT_EQ(number.value_or(QStringLiteral("-")), QString::fromLatin1(c.number))
+                << c.reply.constData();
         else
             EXPECT_FALSE(number) << c.reply.constData();
     }

@@ -48,7 +48,8 @@ protected:
         QFile::remove(ServiceSettingsPath());
         QDir().mkpath(DataFolder());
         g_appData.m_account.clear();
-        m_previousNotice = SetNoticeHandler([this](const QString& text, const QString&) { notices.append(text); });
+        m_previousNotice =
+            SetNoticeHandler([this](const QString& text, const QString&) { notices.append(text); });
         SetToday(QDate(2026, 3, 10));
     }
     void TearDown() override {

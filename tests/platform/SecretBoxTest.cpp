@@ -17,7 +17,8 @@ protected:
 
 TEST_F(SecretBoxTest, RoundTripsAndCreatesAPrivateKey) {
     const SecretBox box(KeyPath());
-    for (const QString& text : {QString(), QStringLiteral("a"), QStringLiteral("密码 with blanks & signs"), QString(300, u'x')}) {
+    for (const QString& text :
+         {QString(), QStringLiteral("a"), QStringLiteral("密码 with blanks & signs"), QString(300, u'x')}) {
         const QString sealed = box.Seal(text);
         ASSERT_TRUE(sealed.startsWith(QStringLiteral("sb1:")));
         EXPECT_FALSE(text.size() > 3 && sealed.contains(text));
@@ -36,8 +37,14 @@ TEST_F(SecretBoxTest, AnythingThatDoesNotOpenReadsEmpty) {
     QString flipped = sealed;
     flipped[8] = flipped[8] == u'A' ? u'B' : u'A';
     const QString cases[] = {
-        QString(), QStringLiteral("secret"), QStringLiteral("sb1:"), QStringLiteral("sb1:!!!!"),
-        sealed.left(sealed.size() - 4), flipped, QStringLiteral("sb2:") + sealed.mid(4), sealed + QStringLiteral("AAAA"),
+        QString(),
+        QStringLiteral("secret"),
+        QStringLiteral("sb1:"),
+        QStringLiteral("sb1:!!!!"),
+        sealed.left(sealed.size() - 4),
+        flipped,
+        QStringLiteral("sb2:") + sealed.mid(4),
+        sealed + QStringLiteral("AAAA"),
         QStringLiteral("sb1:") + QString(5000, u'A'),
     };
     for (const QString& c : cases) EXPECT_TRUE(box.Open(c).isEmpty()) << qPrintable(c.left(40));

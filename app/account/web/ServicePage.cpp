@@ -23,7 +23,8 @@ public:
     using QWebEnginePage::QWebEnginePage;
 
 protected:
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int, const QString&) override {}
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int,
+                                  const QString&) override {}
 };
 
 constexpr char kValuesScript[] = R"JS(
@@ -69,7 +70,8 @@ QString ChannelScript() {
 
 }  // namespace
 
-ServicePage::ServicePage(QWidget* parent, ServicePageSetup setup) : QWidget(parent), m_setup(std::move(setup)) {
+ServicePage::ServicePage(QWidget* parent, ServicePageSetup setup)
+    : QWidget(parent), m_setup(std::move(setup)) {
     m_profile = new QWebEngineProfile(this);  // no storage name: off the record
     m_page = new QuietPage(m_profile, this);
     m_view = new QWebEngineView(this);
@@ -139,25 +141,25 @@ void ServicePage::GuardInput() {
 
 bool ServicePage::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride: {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) return true;
-        break;
-    }
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) return true;
-        break;
-    case QEvent::ContextMenu:
-        return true;
-    case QEvent::ChildAdded:
-        GuardInput();
-        break;
-    default:
-        break;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) return true;
+            break;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) return true;
+            break;
+        case QEvent::ContextMenu:
+            return true;
+        case QEvent::ChildAdded:
+            GuardInput();
+            break;
+        default:
+            break;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -46,7 +46,8 @@ inline bool IsOnServiceHost(const QUrl& address, const QString& serviceHost) {
     const QString scheme = address.scheme().toLower();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) return false;
     const QUrl service(QStringLiteral("http://") + serviceHost.trimmed());
-    if (service.host().isEmpty() || address.host().compare(service.host(), Qt::CaseInsensitive) != 0) return false;
+    if (service.host().isEmpty() || address.host().compare(service.host(), Qt::CaseInsensitive) != 0)
+        return false;
     const int port = service.port(-1);
     return port < 0 || address.port(scheme == QLatin1String("https") ? 443 : 80) == port;
 }
