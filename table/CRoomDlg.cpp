@@ -115,6 +115,8 @@ void CRoomDlg::CreateControls() {
 }
 
 void CRoomDlg::SetUpGrid(CGrid1* grid) {
+    // The grid is as wide as its columns (plus a vertical scroll bar when it has one).
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid->SetAutoRedraw(false);
     grid->SetCols(5);
     grid->SetRows(1);
