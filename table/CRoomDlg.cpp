@@ -90,6 +90,8 @@ void CRoomDlg::CreateControls() {
     m_addWindowButton = Named(new QPushButton(QStringLiteral("添加窗"), this), 1002);
     m_doorNote = Named(new QLabel(QStringLiteral("请注意，避免将同一个门重复添加"), this), 1161);
     m_windowNote = Named(new QLabel(QStringLiteral("请注意，避免将同一个窗重复添加"), this), 1162);
+    m_doorNote->hide();
+    m_windowNote->hide();
     m_defaultsBox = Named(new QCheckBox(QStringLiteral("添加默认施工项"), this), 1070);
     m_okButton = Named(new QPushButton(QStringLiteral("确认"), this), 1);
     m_skipButton = Named(new QPushButton(QStringLiteral("跳过"), this), 1006);

@@ -77,6 +77,8 @@ TEST_F(RoomDlgTest, NewRoomWithOpeningsGivesItsGeometry) {
     QTest::keyClick(Box(&dialog, 1021), Qt::Key_Escape);
     EXPECT_TRUE(dialog.isVisible());
 
+    EXPECT_FALSE(Control<QLabel>(&dialog, 1161)->isVisible()) << "no note before an opening";
+    EXPECT_FALSE(dialog.m_doorGrid->isVisible());
     Control<QPushButton>(&dialog, 1001)->click();
     EXPECT_EQ(dialog.size(), QSize(560, 515));
     Control<QPushButton>(&dialog, 1001)->click();
