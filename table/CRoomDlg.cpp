@@ -79,7 +79,8 @@ void CRoomDlg::CreateControls() {
         m_labels[i] = Named(new QPushButton(this), 1003 + i);
         m_labels[i]->setFocusPolicy(Qt::NoFocus);
         m_boxes[i] = Named(new QLineEdit(this), boxIds[i]);
-        m_modeBoxes[i] = Named(new QCheckBox(QString::fromUtf8(kModeBoxes[i].caption), this), kModeBoxes[i].id);
+        m_modeBoxes[i] =
+            Named(new QCheckBox(QString::fromUtf8(kModeBoxes[i].caption), this), kModeBoxes[i].id);
     }
     m_labels[2]->setText(QStringLiteral("高度"));
     m_nameLabel->setFocusPolicy(Qt::NoFocus);
@@ -110,8 +111,10 @@ void CRoomDlg::CreateControls() {
     }
     connect(m_doorGrid, &CGrid1::Click, this, &CRoomDlg::OnDoorGridClick);
     connect(m_windowGrid, &CGrid1::Click, this, &CRoomDlg::OnWindowGridClick);
-    connect(m_doorGrid, &CGrid1::GridEvent27, this, [this] { m_doorGrid->SetCurrentCell(0, RoomForm::kNameCol); });
-    connect(m_doorGrid, &CGrid1::GridEvent20, this, [this] { m_doorGrid->SetCurrentCell(0, RoomForm::kNameCol); });
+    connect(m_doorGrid, &CGrid1::GridEvent27, this,
+            [this] { m_doorGrid->SetCurrentCell(0, RoomForm::kNameCol); });
+    connect(m_doorGrid, &CGrid1::GridEvent20, this,
+            [this] { m_doorGrid->SetCurrentCell(0, RoomForm::kNameCol); });
     connect(m_windowGrid, &CGrid1::GridEvent27, this,
             [this] { m_windowGrid->SetCurrentCell(m_windowGrid->CurrentRow(), RoomForm::kNameCol); });
 }
@@ -352,22 +355,23 @@ RoomBox CRoomDlg::BoxOf(const QWidget* widget) const {
 
 QLineEdit* CRoomDlg::BoxWidget(RoomBox box) const {
     switch (box) {
-    case RoomBox::Name:
-        return m_nameEdit;
-    case RoomBox::First:
-        return m_boxes[0];
-    case RoomBox::Second:
-        return m_boxes[1];
-    case RoomBox::Third:
-        return m_boxes[2];
-    case RoomBox::None:
-        break;
+        case RoomBox::Name:
+            return m_nameEdit;
+        case RoomBox::First:
+            return m_boxes[0];
+        case RoomBox::Second:
+            return m_boxes[1];
+        case RoomBox::Third:
+            return m_boxes[2];
+        case RoomBox::None:
+            break;
     }
     return nullptr;
 }
 
 bool CRoomDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return QDialog::eventFilter(watched, event);
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return QDialog::eventFilter(watched, event);
     auto* receiver = static_cast<QWidget*>(watched);
     if (receiver != this && !isAncestorOf(receiver)) return QDialog::eventFilter(watched, event);
     return HandleKey(receiver, static_cast<QKeyEvent*>(event)->key());
@@ -381,27 +385,27 @@ bool CRoomDlg::HandleKey(QWidget* receiver, int key) {
     CGrid1* tabGrid = m_form.m_tabInWindowGrid ? m_windowGrid : m_doorGrid;
     const TabStep step = m_form.OnTab(BoxOf(receiver), tabGrid->CurrentRow(), tabGrid->CurrentCol());
     switch (step.kind) {
-    case TabStep::Default:
-        focusNextPrevChild(true);
-        break;
-    case TabStep::Stay:
-        break;
-    case TabStep::Box:
-        BoxWidget(step.box)->setFocus(Qt::TabFocusReason);
-        BoxWidget(step.box)->selectAll();
-        break;
-    case TabStep::Cell: {
-        CGrid1* grid = step.windowGrid ? m_windowGrid : m_doorGrid;
-        grid->SetCurrentCell(step.row, step.col);
-        grid->setFocus(Qt::TabFocusReason);
-        break;
-    }
+        case TabStep::Default:
+            focusNextPrevChild(true);
+            break;
+        case TabStep::Stay:
+            break;
+        case TabStep::Box:
+            BoxWidget(step.box)->setFocus(Qt::TabFocusReason);
+            BoxWidget(step.box)->selectAll();
+            break;
+        case TabStep::Cell: {
+            CGrid1* grid = step.windowGrid ? m_windowGrid : m_doorGrid;
+            grid->SetCurrentCell(step.row, step.col);
+            grid->setFocus(Qt::TabFocusReason);
+            break;
+        }
     }
     return true;
 }
 
-std::optional<RoomInput> RunRoomEditor(QWidget* parent, const RoomGeometry& room, const RoomGeometry* existingRoom,
-                                       CAppData& data) {
+std::optional<RoomInput> RunRoomEditor(QWidget* parent, const RoomGeometry& room,
+                                       const RoomGeometry* existingRoom, CAppData& data) {
     CRoomDlg dialog(parent, data);
     dialog.m_room = room;
     dialog.m_existingRoom = existingRoom != nullptr ? 1 : 0;

@@ -50,12 +50,12 @@ public:
     static constexpr int kHeight = 365;
     static constexpr int kHeightWithOpenings = 515;
 
-    RoomGeometry m_room;     // in: the room to edit; out after OK: the edited room
-    int m_existingRoom = 0;  // set by the caller when a room of the table is edited
-    bool m_changed = false;  // out: the measures, the openings or the mode changed
+    RoomGeometry m_room;        // in: the room to edit; out after OK: the edited room
+    int m_existingRoom = 0;     // set by the caller when a room of the table is edited
+    bool m_changed = false;     // out: the measures, the openings or the mode changed
     bool m_addDefaults = true;  // out: the box "添加默认施工项" was ticked at OK
-    CGrid1* m_doorGrid;    // 1016
-    CGrid1* m_windowGrid;  // 1017
+    CGrid1* m_doorGrid;         // 1016
+    CGrid1* m_windowGrid;       // 1017
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -78,23 +78,23 @@ private:
     RoomForm m_form;
     bool m_grown = false;
 
-    QLineEdit* m_nameEdit;        // 1069
-    QLineEdit* m_boxes[3];        // 1035, 1020, 1021
-    QPushButton* m_labels[3];     // 1003, 1004, 1005
-    QCheckBox* m_modeBoxes[3];    // by mode: 1083 (0), 1082 (1), 1205 (2)
-    QPushButton* m_nameLabel;     // 1068
-    QLabel* m_unitText;           // 1072
-    QPushButton* m_line;          // 1015
+    QLineEdit* m_nameEdit;           // 1069
+    QLineEdit* m_boxes[3];           // 1035, 1020, 1021
+    QPushButton* m_labels[3];        // 1003, 1004, 1005
+    QCheckBox* m_modeBoxes[3];       // by mode: 1083 (0), 1082 (1), 1205 (2)
+    QPushButton* m_nameLabel;        // 1068
+    QLabel* m_unitText;              // 1072
+    QPushButton* m_line;             // 1015
     QPushButton* m_addDoorButton;    // 1001
     QPushButton* m_addWindowButton;  // 1002
-    QLabel* m_doorNote;    // 1161
-    QLabel* m_windowNote;  // 1162
-    QCheckBox* m_defaultsBox;  // 1070
+    QLabel* m_doorNote;              // 1161
+    QLabel* m_windowNote;            // 1162
+    QCheckBox* m_defaultsBox;        // 1070
     QPushButton* m_okButton;
     QPushButton* m_skipButton;  // 1006
 };
 
 // Runs CRoomDlg on `room` (a new room carries its name and room type; `existingRoom` is the room
 // of the table being edited, or nullptr). Nothing on Cancel, "跳过" or a close.
-std::optional<RoomInput> RunRoomEditor(QWidget* parent, const RoomGeometry& room, const RoomGeometry* existingRoom,
-                                       CAppData& data = g_appData);
+std::optional<RoomInput> RunRoomEditor(QWidget* parent, const RoomGeometry& room,
+                                       const RoomGeometry* existingRoom, CAppData& data = g_appData);

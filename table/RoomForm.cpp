@@ -40,11 +40,12 @@ QList<Opening> BuildOpenings(const QList<OpeningRow>& rows, const QList<Opening>
                              bool& changed) {
     QList<Opening> openings;
     for (const OpeningRow& row : rows) {
-        const float width = row.loaded ? ValueOf(row.width, RoomForm::Shown(row.loaded->width), row.loaded->width, true)
-                                       : static_cast<float>(ParseNumber(row.width));
-        const float height = row.loaded
-                                 ? ValueOf(row.height, RoomForm::Shown(row.loaded->height), row.loaded->height, true)
-                                 : static_cast<float>(ParseNumber(row.height));
+        const float width =
+            row.loaded ? ValueOf(row.width, RoomForm::Shown(row.loaded->width), row.loaded->width, true)
+                       : static_cast<float>(ParseNumber(row.width));
+        const float height =
+            row.loaded ? ValueOf(row.height, RoomForm::Shown(row.loaded->height), row.loaded->height, true)
+                       : static_cast<float>(ParseNumber(row.height));
         if (Refused(width) || Refused(height)) continue;
         if (track) {
             const auto i = openings.size();
@@ -142,16 +143,16 @@ GridClickResult RoomForm::OnGridClick(bool windowGrid, int row, int col) {
 
 TabStep RoomForm::OnTab(RoomBox focus, int row, int col) {
     switch (focus) {
-    case RoomBox::Name:
-        return {TabStep::Box, RoomBox::First};
-    case RoomBox::First:
-        return m_mode == 2 ? TabFromLastBox() : TabStep{TabStep::Box, RoomBox::Second};
-    case RoomBox::Second:
-        return {TabStep::Box, RoomBox::Third};
-    case RoomBox::Third:
-        return TabFromLastBox();
-    case RoomBox::None:
-        break;
+        case RoomBox::Name:
+            return {TabStep::Box, RoomBox::First};
+        case RoomBox::First:
+            return m_mode == 2 ? TabFromLastBox() : TabStep{TabStep::Box, RoomBox::Second};
+        case RoomBox::Second:
+            return {TabStep::Box, RoomBox::Third};
+        case RoomBox::Third:
+            return TabFromLastBox();
+        case RoomBox::None:
+            break;
     }
     return TabInGrid(row, col);
 }
@@ -201,7 +202,8 @@ RoomFormResult RoomForm::Accept(bool addDefaults) const {
     if (m_mode == 2) {
         if (!InRange(values[0])) return result;
     } else {
-        const bool accepted = InRange(values[0]) || InRange(values[1]) || (values[2] >= 100 && values[1] >= kMinMeasure);
+        const bool accepted =
+            InRange(values[0]) || InRange(values[1]) || (values[2] >= 100 && values[1] >= kMinMeasure);
         if (!accepted) return result;
     }
 
@@ -213,7 +215,8 @@ RoomFormResult RoomForm::Accept(bool addDefaults) const {
     if (track && m_mode != m_openedRoom.checkType) result.changed = true;
 
     if (m_mode == 2) {
-        const bool keepStored = track && m_openedRoom.checkType == 2 && m_measures[0].trimmed() == m_filledTexts[0];
+        const bool keepStored =
+            track && m_openedRoom.checkType == 2 && m_measures[0].trimmed() == m_filledTexts[0];
         if (!keepStored) {
             room.width = std::sqrt(values[0] / kAreaOnlyAspect);
             room.length = kAreaOnlyAspect * room.width;

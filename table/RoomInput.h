@@ -20,8 +20,8 @@ struct RoomInput {
 
 // Runs a room editor on `room` (a new room carries only its name and room type); `existingRoom`
 // is the room being edited, or nullptr when a room is being added. Nothing on Cancel.
-using RoomEditorFunction = std::function<std::optional<RoomInput>(
-    QWidget* parent, const RoomGeometry& room, const RoomGeometry* existingRoom)>;
+using RoomEditorFunction = std::function<std::optional<RoomInput>(QWidget* parent, const RoomGeometry& room,
+                                                                  const RoomGeometry* existingRoom)>;
 
 // A room measured by length and width (mode 1): floor area, perimeter and wall area follow.
 RoomGeometry MeasuredRoom(const QString& name, float length, float width, float height, int kind);

@@ -174,6 +174,34 @@ TEST_F(RoomDlgTest, ExistingRoomFillsTheBoxesAndHidesTheDefaultsBox) {
     }
 }
 
+TEST_F(RoomDlgTest, ModeBoxesSwitchLabelsAndBoxes) {
+    CRoomDlg dialog(nullptr, data);
+    dialog.OnInitDialog();
+    auto* lengthLabel = Control<QPushButton>(&dialog, 1003);
+    auto* widthLabel = Control<QPushButton>(&dialog, 1004);
+    auto* areaPerimeter = Control<QCheckBox>(&dialog, 1083);
+    auto* lengthWidth = Control<QCheckBox>(&dialog, 1082);
+    EXPECT_EQ(lengthLabel->text(), QStringLiteral("长度"));
+
+    areaPerimeter->click();
+    EXPECT_EQ(dialog.Form().m_mode, 0);
+    EXPECT_FALSE(lengthWidth->isChecked());
+    EXPECT_EQ(lengthLabel->text(), QStringLiteral("面积"));
+    EXPECT_EQ(widthLabel->text(), QStringLiteral("周长"));
+    areaPerimeter->click();
+    EXPECT_TRUE(areaPerimeter->isChecked()) << "clicking the ticked box leaves it ticked";
+    EXPECT_EQ(dialog.Form().m_mode, 0);
+
+    dialog.OnModeAreaOnly();
+    EXPECT_TRUE(Box(&dialog, 1020)->isHidden());
+    EXPECT_TRUE(widthLabel->isHidden());
+    EXPECT_EQ(lengthLabel->text(), QStringLiteral("面积"));
+    lengthWidth->click();
+    EXPECT_EQ(dialog.Form().m_mode, 1);
+    EXPECT_FALSE(Box(&dialog, 1021)->isHidden());
+    EXPECT_EQ(widthLabel->text(), QStringLiteral("宽度"));
+}
+
 // ---- through the table page ---------------------------------------------------------------------
 
 // Runs `drive` on the room editor once it is up.

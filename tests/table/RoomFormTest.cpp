@@ -166,7 +166,8 @@ TEST(RoomFormLoading, LoadedDoorNamesSetTheNextNumber) {
 
 TEST(RoomFormLoading, DeletingEveryDoorRestartsTheNumbering) {
     RoomForm form;
-    form.Load(StoredRoom(4, 3, 2.8f, 1, {OpeningOfSize(0.9f, 2.1f, "门1"), OpeningOfSize(0.8f, 2, "门2")}), true);
+    form.Load(StoredRoom(4, 3, 2.8f, 1, {OpeningOfSize(0.9f, 2.1f, "门1"), OpeningOfSize(0.8f, 2, "门2")}),
+              true);
     // Not the delete column, the header row, a row past the end: nothing goes.
     EXPECT_FALSE(form.OnGridClick(false, 1, RoomForm::kWidthCol).removed);
     EXPECT_FALSE(form.OnGridClick(false, 0, RoomForm::kDeleteCol).removed);
@@ -217,8 +218,7 @@ TEST(RoomFormChanges, OnlyWhatDiffersAtTheShownPrecisionCounts) {
         {"SameTextTypedAgain", bedroom, [](RoomForm& f) { f.m_measures[0] = "4.00"; }, false},
         {"OneMeasure", bedroom, [](RoomForm& f) { f.m_measures[1] = "3.1"; }, true},
         {"DoorSize", bedroom, [](RoomForm& f) { f.m_doors[0].height = "2.2"; }, true},
-        {"DoorCount",
-         bedroom,
+        {"DoorCount", bedroom,
          [](RoomForm& f) {
              f.AddDoor();
              f.m_doors[1].width = "0.8";
@@ -228,7 +228,8 @@ TEST(RoomFormChanges, OnlyWhatDiffersAtTheShownPrecisionCounts) {
         {"DoorDeleted", bedroom, [](RoomForm& f) { f.OnGridClick(false, 1, RoomForm::kDeleteCol); }, true},
         {"Mode", bedroom, [](RoomForm& f) { f.SetMode(0); }, true},
         {"AreaOnlyUntouched", StoredRoom(5.1f, 3.92f, 2.65f, 2), [](RoomForm&) {}, false},
-        {"AreaOnlyTyped", StoredRoom(5.1f, 3.92f, 2.65f, 2), [](RoomForm& f) { f.m_measures[0] = "21"; }, true},
+        {"AreaOnlyTyped", StoredRoom(5.1f, 3.92f, 2.65f, 2), [](RoomForm& f) { f.m_measures[0] = "21"; },
+         true},
     };
     for (const Case& c : cases) {
         RoomForm form;
@@ -283,7 +284,10 @@ TEST(RoomFormTab, SequencesThroughBoxesAndGrids) {
     };
     const RoomBox N = RoomBox::None;
     const Case cases[] = {
-        {"LengthWidthHeightWithDoors", 1, 2, 1,
+        {"LengthWidthHeightWithDoors",
+         1,
+         2,
+         1,
          {{RoomBox::Name, 0, 0, K::Box, RoomBox::First, false, 0, 0},
           {RoomBox::First, 0, 0, K::Box, RoomBox::Second, false, 0, 0},
           {RoomBox::Second, 0, 0, K::Box, RoomBox::Third, false, 0, 0},
@@ -293,15 +297,24 @@ TEST(RoomFormTab, SequencesThroughBoxesAndGrids) {
           {N, 2, 4, K::Cell, N, true, 1, 2},  // last door row: on into the windows
           {N, 1, 4, K::Stay, N, true, 0, 0},  // last window row: nowhere to go
           {N, 0, 1, K::Stay, N, true, 0, 0}}},
-        {"AreaPerimeterWindowsOnly", 0, 0, 2,
+        {"AreaPerimeterWindowsOnly",
+         0,
+         0,
+         2,
          {{RoomBox::Third, 0, 0, K::Cell, N, true, 2, 2},
           {N, 1, 4, K::Cell, N, true, 2, 1},
           {N, 2, 0, K::Stay, N, true, 0, 0}}},
-        {"AreaOnlySkipsTheHiddenBoxes", 2, 1, 0,
+        {"AreaOnlySkipsTheHiddenBoxes",
+         2,
+         1,
+         0,
          {{RoomBox::Name, 0, 0, K::Box, RoomBox::First, false, 0, 0},
           {RoomBox::First, 0, 0, K::Cell, N, false, 1, 2},
           {N, 1, 4, K::Stay, N, false, 0, 0}}},
-        {"NoOpenings", 1, 0, 0,
+        {"NoOpenings",
+         1,
+         0,
+         0,
          {{RoomBox::Third, 0, 0, K::Default, N, false, 0, 0}, {N, 0, 0, K::Default, N, false, 0, 0}}},
     };
     for (const Case& c : cases) {
@@ -321,7 +334,8 @@ TEST(RoomFormTab, SequencesThroughBoxesAndGrids) {
                 EXPECT_EQ(t.windowGrid, s.windowGrid) << at;
                 EXPECT_EQ(t.row, s.toRow) << at;
                 EXPECT_EQ(t.col, s.toCol) << at;
-                EXPECT_EQ(form.m_tabInWindowGrid, s.windowGrid) << at << ": Tab goes on in the grid it entered";
+                EXPECT_EQ(form.m_tabInWindowGrid, s.windowGrid)
+                    << at << ": Tab goes on in the grid it entered";
             }
         }
     }
