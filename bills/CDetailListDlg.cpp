@@ -59,6 +59,11 @@ void LayoutListHead(CGrid1& grid, BillKind kind, int headerRows) {
     grid.Cell(1, 1).SetFontBold(true);
     grid.Cell(1, 1).SetText(QStringLiteral("新工程"));
     grid.SetRowHeight(1, 35);
+    // Each labelled field spans three columns: 1-3, 4-6 and 7-9.
+    for (const BillHeaderCell& cell : BillHeaderCells(kind)) {
+        grid.Range(cell.row, cell.col, cell.row, cell.col + 2).Merge();
+        grid.Cell(cell.row, cell.col).SetAlignment(GridAlign::kLeftMiddle);
+    }
     WriteBillHeaderLabels(grid, kind);
 }
 

@@ -345,7 +345,7 @@ TEST(ListKeyboard, TabAndEnterMoveToTheNextField) {
         {"item cell one right", 0, 7, 3, nullptr, Qt::Key_Tab, 7, 4},
         {"last column stays", 0, 2, 12, nullptr, Qt::Key_Tab, 2, 12},
         {"open edit is kept", 0, 2, 1, "项目地址:和平路1号", Qt::Key_Tab, 2, 5},
-        {"auxiliary list", 1, 2, 4, nullptr, Qt::Key_Tab, 2, 5},
+        {"auxiliary list", 1, 2, 4, nullptr, Qt::Key_Tab, 2, 7},
         {"main list title stays", 2, 1, 1, nullptr, Qt::Key_Return, 1, 1},
     };
     for (const Case& c : cases) {
