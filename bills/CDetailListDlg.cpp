@@ -22,6 +22,7 @@
 #include "table/BudgetTexts.h"
 #include "table/CTableDlg.h"
 #include "table/DetailBillLayout.h"
+#include "table/EntryKeys.h"
 
 namespace {
 
@@ -243,18 +244,16 @@ void CDetailListDlg::WriteProjectHeaderCells() {
 // ---- keyboard -----------------------------------------------------------------------------------
 
 bool CDetailListDlg::PreTranslateKey(int key) {
-    switch (key) {
-        case Qt::Key_Escape:
+    switch (EntryKeyActionOf(key)) {
+        case EntryKeyAction::Swallow:
             return true;
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
+        case EntryKeyAction::MoveOn:
             MoveToNextField();
             return true;
-        default:
-            return false;
+        case EntryKeyAction::None:
+            break;
     }
+    return false;
 }
 
 void CDetailListDlg::MoveToNextField() {
