@@ -103,8 +103,10 @@ CDetailListDlg::CDetailListDlg(QWidget* parent, CAppData& data) : QWidget(parent
     for (CGrid1* grid : {m_detailGrid, m_auxGrid, m_mainGrid}) {
         grid->SetKeyHook([this](QKeyEvent* event) { return PreTranslateKey(event->key()); });
     }
-    connect(m_previousButton, &QPushButton::clicked, this, [this] { RunGuarded([this] { OnBnClickedPrevious(); }); });
-    connect(m_excelButton, &QPushButton::clicked, this, [this] { RunGuarded([this] { OnBnClickedExcel(); }); });
+    connect(m_previousButton, &QPushButton::clicked, this,
+            [this] { RunGuarded([this] { OnBnClickedPrevious(); }); });
+    connect(m_excelButton, &QPushButton::clicked, this,
+            [this] { RunGuarded([this] { OnBnClickedExcel(); }); });
 
     m_mainGrid->hide();
     m_auxGrid->hide();
@@ -319,9 +321,12 @@ void CDetailListDlg::OnBnClickedExcel() {
 ListExportResult CDetailListDlg::ExportCurrentList(const QString& path) {
     CGrid1* grid = CurrentGrid();
     if (grid != m_detailGrid) {
-        const ListExportResult result = m_listExporter ? m_listExporter(m_viewMode, path)
-                                        : grid->ExportToExcel(path) ? ListExportResult::Written
-                                                                    : ListExportResult::Failed;
+        ListExportResult result = ListExportResult::Failed;
+        if (m_listExporter) {
+            result = m_listExporter(m_viewMode, path);
+        } else if (grid->ExportToExcel(path)) {
+            result = ListExportResult::Written;
+        }
         if (result == ListExportResult::Failed) {
             ShowNotice(QStringLiteral("导出失败，无法写入文件:\n%1").arg(QDir::toNativeSeparators(path)));
         }

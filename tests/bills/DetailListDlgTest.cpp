@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "bills/CDetailListDlg.h"
+#include "bills/NetworkCheck.h"
 #include "bills/NextFieldCell.h"
 #include "core/ServiceHosts.h"
 #include "core/WindowMessages.h"
@@ -95,7 +96,8 @@ TEST(DetailBillLayout, StartsWithSixHeaderRowsAndThreeFootRows) {
     EXPECT_EQ(m.cols(), 17);
     EXPECT_EQ(m.fixedRows(), 6);
     EXPECT_EQ(m.text(6, 1), QStringLiteral("每平方米价格: ¥0.00 元 "));
-    EXPECT_EQ(m.text(7, 1), QStringLiteral("工程总价: ¥0.00 元=材料(含五金工具耗材、包装损耗)0.00元 + 人工0.00元"));
+    EXPECT_EQ(m.text(7, 1),
+              QStringLiteral("工程总价: ¥0.00 元=材料(含五金工具耗材、包装损耗)0.00元 + 人工0.00元"));
     EXPECT_EQ(m.text(8, 1), Signature());
     for (int row : {6, 7, 8}) {
         EXPECT_EQ(m.mergedAreaAt(row, 1), (GridArea{row, 1, row, 16})) << row;
@@ -108,11 +110,11 @@ TEST(DetailBillLayout, StartsWithSixHeaderRowsAndThreeFootRows) {
         GridArea merge;
     };
     const HeaderCell cells[] = {
-        {1, 1, "新工程", {1, 1, 1, 16}},        {2, 1, "项目地址:", {2, 1, 2, 4}},
-        {2, 5, "居室户型:", {2, 5, 2, 11}},     {2, 12, "设计师:", {2, 12, 2, 16}},
-        {3, 1, "客户姓名:", {3, 1, 3, 4}},      {3, 5, "建筑面积:", {3, 5, 3, 11}},
-        {3, 12, "造价员:", {3, 12, 3, 16}},     {4, 8, "单价", {4, 8, 4, 13}},
-        {4, 1, "", {4, 1, 4, 3}},               {5, 1, "工艺项目", {5, 1, 5, 3}},
+        {1, 1, "新工程", {1, 1, 1, 16}},    {2, 1, "项目地址:", {2, 1, 2, 4}},
+        {2, 5, "居室户型:", {2, 5, 2, 11}}, {2, 12, "设计师:", {2, 12, 2, 16}},
+        {3, 1, "客户姓名:", {3, 1, 3, 4}},  {3, 5, "建筑面积:", {3, 5, 3, 11}},
+        {3, 12, "造价员:", {3, 12, 3, 16}}, {4, 8, "单价", {4, 8, 4, 13}},
+        {4, 1, "", {4, 1, 4, 3}},           {5, 1, "工艺项目", {5, 1, 5, 3}},
     };
     for (const HeaderCell& c : cells) {
         EXPECT_EQ(m.text(c.row, c.col), QString::fromUtf8(c.text)) << c.row << "," << c.col;
@@ -135,6 +137,38 @@ TEST(DetailBillLayout, LossColumnFollowsTheTablesFlag) {
         EXPECT_EQ(p.Detail().GetColWidth(kLoss), shown ? 45 : 0) << shown;
         p.list->InitDetailGrid();
         EXPECT_EQ(p.Detail().GetColWidth(kLoss), shown ? 45 : 0) << shown;
+    }
+}
+
+TEST(DetailBillLayout, FootRowsOfBothKindsEndTheHeader) {
+    struct Case {
+        int kind;
+        float total;
+        float area;
+        int lastCol;
+        const char* priceLine;
+        const char* totalLine;
+    };
+    const Case cases[] = {
+        {kFootRowsAuxList, 500, 50, 9, "每平方米价格: ¥10.00 元 ", "材料费用: ¥500.00 元 "},
+        {kFootRowsAuxList, 500, 0, 9, "每平方米价格: ¥0.00 元 ", "材料费用: ¥500.00 元 "},
+        {kFootRowsDetailBill, 0, 50, 16, "每平方米价格: ¥0.00 元 ",
+         "工程总价: ¥0.00 元=材料(含五金工具耗材、包装损耗)0.00元 + 人工0.00元"},
+    };
+    for (const Case& c : cases) {
+        ListPage p;
+        p.b.data.m_buildingArea = c.area;
+        CGrid1& grid = c.kind == kFootRowsAuxList ? *p.list->m_auxGrid : p.Detail();
+        grid.SetRows(12);  // whatever stood below the header goes
+        grid.Cell(10, 2).SetText(QStringLiteral("旧"));
+        p.list->WriteFootRows(c.total, c.kind);
+        const GridModel& m = grid.Model();
+        ASSERT_EQ(m.rows(), 9) << c.kind;
+        EXPECT_EQ(m.text(6, 1), QString::fromUtf8(c.priceLine)) << c.kind;
+        EXPECT_EQ(m.text(7, 1), QString::fromUtf8(c.totalLine)) << c.kind;
+        EXPECT_EQ(m.text(8, 1), Signature()) << c.kind;
+        for (int row : {6, 7, 8})
+            EXPECT_EQ(m.mergedAreaAt(row, 1), (GridArea{row, 1, row, c.lastCol})) << c.kind;
     }
 }
 
@@ -241,8 +275,9 @@ TEST(DetailSummary, LabourIsCountedOnceWhateverTheOverride) {
         p.Show(0);
         const GridModel& m = p.Detail().Model();
         EXPECT_EQ(m.text(6, 1), QString::fromUtf8(c.priceLine));
-        EXPECT_EQ(m.text(7, 1),
-                  QStringLiteral("工程总价: ¥1000.00 元=材料(含五金工具耗材、包装损耗)700.00元 + 人工300.00元"));
+        EXPECT_EQ(
+            m.text(7, 1),
+            QStringLiteral("工程总价: ¥1000.00 元=材料(含五金工具耗材、包装损耗)700.00元 + 人工300.00元"));
         EXPECT_EQ(m.cell(6, 1).backColor, 0xFFFFFFu);
     }
 }
@@ -284,7 +319,7 @@ TEST(ProjectHeaderCells, LabelsAndEmptyFieldsShowBareLabels) {
     struct Case {
         const char* name;
         std::array<const char*, 5> fields;  // 项目名称, 项目地址, 客户姓名, 居室户型, 建筑面积
-        std::array<const char*, 5> shown;   // name, address, house type, customer, floor area
+        std::array<const char*, 5> shown;  // name, address, house type, customer, floor area
     };
     const Case cases[] = {
         {"labels",
@@ -310,7 +345,8 @@ TEST(ProjectHeaderCells, LabelsAndEmptyFieldsShowBareLabels) {
         detail.Cell(3, 12).SetText(QStringLiteral("造价员:赵工"));
         aux.Cell(1, 1).SetText(QStringLiteral("标题"));
         aux.Cell(2, 7).SetText(QStringLiteral("设计师:王工"));
-        for (int i = 0; i < 5; ++i) p.list->m_headerFields[i] = QString::fromUtf8(c.fields[static_cast<size_t>(i)]);
+        for (int i = 0; i < 5; ++i)
+            p.list->m_headerFields[i] = QString::fromUtf8(c.fields[static_cast<size_t>(i)]);
         p.list->WriteProjectHeaderCells();
         for (int i = 0; i < 5; ++i) {
             const Place& at = places[i];
@@ -475,7 +511,8 @@ TEST_P(ExportCommand, AnnouncesOnlyWhatWasWritten) {
         };
     }
     QStringList notices;
-    const NoticeHandler before = SetNoticeHandler([&](const QString& text, const QString&) { notices << text; });
+    const NoticeHandler before =
+        SetNoticeHandler([&](const QString& text, const QString&) { notices << text; });
     std::unique_ptr<ReadOnlyFolder> readOnly;
     if (c.readOnlyFolder) {
         readOnly = std::make_unique<ReadOnlyFolder>(folder);
@@ -514,20 +551,49 @@ TEST_P(ExportCommand, AnnouncesOnlyWhatWasWritten) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ExportCommand,
-    ::testing::Values(ExportCase{.name = "Cancel", .view = 1, .cancel = true, .prompts = {}},
-                      ExportCase{.name = "AuxList", .view = 1, .fileWritten = true, .prompts = {TEMP_INFO_SUCCESS}},
-                      ExportCase{.name = "MainList", .view = 2, .fileWritten = true, .prompts = {TEMP_INFO_SUCCESS}},
-                      ExportCase{.name = "ReadOnlyFolder", .view = 1, .readOnlyFolder = true, .prompts = {}, .notice = true},
-                      ExportCase{.name = "NoCheckUrl", .view = 0, .converter = true,
-                                 .prompts = {TEMP_INFO_EXPORT_FAILED}},
-                      ExportCase{.name = "Status500", .view = 0, .networkStatus = 500, .converter = true,
-                                 .prompts = {TEMP_INFO_EXPORT_FAILED}},
-                      ExportCase{.name = "Converted", .view = 0, .networkStatus = 200, .converter = true,
-                                 .fileWritten = true, .prompts = {TEMP_INFO_SUCCESS}},
-                      ExportCase{.name = "NoConverter", .view = 0, .networkStatus = 200,
-                                 .prompts = {TEMP_INFO_EXPORT_FAILED}},
-                      ExportCase{.name = "UserStops", .view = 1, .userStops = true, .prompts = {}}),
+    ::testing::Values(
+        ExportCase{.name = "Cancel", .view = 1, .cancel = true, .prompts = {}},
+        ExportCase{.name = "AuxList", .view = 1, .fileWritten = true, .prompts = {TEMP_INFO_SUCCESS}},
+        ExportCase{.name = "MainList", .view = 2, .fileWritten = true, .prompts = {TEMP_INFO_SUCCESS}},
+        ExportCase{
+            .name = "ReadOnlyFolder", .view = 1, .readOnlyFolder = true, .prompts = {}, .notice = true},
+        ExportCase{.name = "NoCheckUrl", .view = 0, .converter = true, .prompts = {TEMP_INFO_EXPORT_FAILED}},
+        ExportCase{.name = "Status500",
+                   .view = 0,
+                   .networkStatus = 500,
+                   .converter = true,
+                   .prompts = {TEMP_INFO_EXPORT_FAILED}},
+        ExportCase{.name = "Converted",
+                   .view = 0,
+                   .networkStatus = 200,
+                   .converter = true,
+                   .fileWritten = true,
+                   .prompts = {TEMP_INFO_SUCCESS}},
+        ExportCase{
+            .name = "NoConverter", .view = 0, .networkStatus = 200, .prompts = {TEMP_INFO_EXPORT_FAILED}},
+        ExportCase{.name = "UserStops", .view = 1, .userStops = true, .prompts = {}}),
     [](const ::testing::TestParamInfo<ExportCase>& info) { return std::string(info.param.name); });
+
+TEST(NetworkCheck, OnlineOnACompleteSuccessReply) {
+    struct Case {
+        const char* name;
+        int status;  // 0: nothing listens
+        bool online;
+    };
+    const Case cases[] = {{"ok", 200, true},        {"created", 201, true},    {"no content", 204, true},
+                          {"redirect", 302, false}, {"not found", 404, false}, {"server error", 500, false},
+                          {"refused", 0, false}};
+    for (const Case& c : cases) {
+        FakeWebService service;
+        service.SetDefaultReply(FakeWebService::Reply::WithStatus(c.status));
+        const QString host =
+            c.status ? service.Host() : "127.0.0.1:" + QString::number(FakeWebService::UnusedPort());
+        EXPECT_EQ(CheckNetwork("http://" + host + "/ping"), c.online) << c.name;
+    }
+    for (const char* url : {"", "   ", "not a url", "ftp://127.0.0.1/ping", "http:///ping"}) {
+        EXPECT_FALSE(CheckNetwork(QString::fromUtf8(url))) << url;
+    }
+}
 
 // ---- messages and buttons -----------------------------------------------------------------------
 
