@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "prompts/CTipsDlg.h"
+#include "table/CRoomDlg.h"
 #include "core/WindowMessages.h"
 #include "grid/CGrid1.h"
 #include "platform/Paths.h"
@@ -282,11 +283,15 @@ bool CTableDlg::AddRoomWithEditor(const QString& name, int kind) {
     RoomGeometry room;
     room.name = name;
     room.roomType = kind;
-    const std::optional<RoomInput> input =
-        m_roomEditor ? m_roomEditor(this, room, nullptr) : RunRoomInputDialog(this, room, nullptr);
+    const std::optional<RoomInput> input = RunRoomEditor(room, nullptr);
     if (!input) return false;
     AddEditedRoom(input->geometry);
     return name == kNewRoomName || input->addDefaults;
+}
+
+std::optional<RoomInput> CTableDlg::RunRoomEditor(const RoomGeometry& room, const RoomGeometry* existingRoom) {
+    if (m_roomEditor) return m_roomEditor(this, room, existingRoom);
+    return ::RunRoomEditor(this, room, existingRoom, m_data);
 }
 
 int CTableDlg::RunPrompt(int kind, int buttons) {
