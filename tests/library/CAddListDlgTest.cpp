@@ -220,6 +220,25 @@ TEST_F(StartPage, NextStartsTheBudgetWithTheChosenLibrary) {
     EXPECT_EQ(m_pane->CategoryTree()->topLevelItem(0)->text(0).trimmed(), m_data.m_libraryItems[0].projectName);
 }
 
+TEST_F(StartPage, AResizeOnlyPlacesThePageAndAReplacedTemplateZeroRefreshesThePreview) {
+    m_home.AddOwn("我的.xml", 2);
+    Show();
+    m_page->OnOwnTemplateClicked(m_page->OwnTree()->topLevelItem(0));
+    m_page->PlacePage(QRect(0, 0, 1000, 700));
+    EXPECT_EQ(m_data.m_currentTemplate, 12);
+    EXPECT_EQ(m_page->Caption()->text(), Caption("我的"));
+    EXPECT_EQ(m_page->geometry().topLeft(), QPoint(-85, 93));
+
+    m_page->m_previewItem = 3;
+    m_page->OnTemplateReplaced();  // not template 0 on show: nothing
+    EXPECT_EQ(m_page->m_previewItem, 3);
+    m_page->OnSystemTemplateClicked(m_page->SystemTree()->topLevelItem(0));
+    m_page->m_previewItem = 3;
+    m_page->show();
+    m_page->OnTemplateReplaced();
+    EXPECT_EQ(m_page->m_previewItem, 1);
+}
+
 TEST_F(StartPage, HeaderFieldsResetToLabels) {
     m_page->m_headerFields[0] = "某工程";
     m_page->m_headerFields[2] = "张三";
