@@ -10,6 +10,7 @@
 #include "table/DetailBillLayout.h"
 #include "table/IMaterialListPricing.h"
 #include "table/QuantityEngine.h"
+#include "table/TypedNumber.h"
 
 namespace {
 
@@ -165,6 +166,11 @@ void BudgetTable::RestoreHighlights() {
     if (m_grid) {
         for (const CellHighlight& h : m_highlightedCells) {
             m_grid->Cell(h.row, h.col).SetBackColor(static_cast<quint32>(h.color));
+            const int index = h.row - kFirstRow;
+            if (h.col == kOperation && index >= 0 && index < RowCount()) {
+                m_grid->Cell(h.row, kOperation)
+                    .SetImage(IsConstruction(index) ? QStringLiteral("del") : QStringLiteral("del_Dark"));
+            }
         }
     }
     m_highlightedCells.clear();
@@ -257,6 +263,11 @@ void BudgetTable::WriteItemRowLooks(int g) {
 void BudgetTable::RefreshSelectedRow() {
     const int index = m_selectedGridRow - kFirstRow;
     if (!IsConstruction(index)) return;
+    RefreshRow(index);
+    UpdateSummary();
+}
+
+void BudgetTable::RefreshRow(int index) {
     GridRewrite rewrite(m_data);
     BudgetGridMirror mirror = Mirror();
     GridWriteBatch batch(mirror);
@@ -274,7 +285,6 @@ void BudgetTable::RefreshSelectedRow() {
     AddToRoom(room, row, 1);
     WriteRoomSubtotal(roomIndex);
     AddToTotals(row, 1);
-    UpdateSummary();
 }
 
 // ---- deleting ---------------------------------------------------------------------------------
@@ -283,6 +293,8 @@ void BudgetTable::DeleteRow() {
     const int index = m_selectedGridRow - kFirstRow;
     if (index < 0 || index >= RowCount()) return;
     GridRewrite rewrite(m_data);
+    // The recorded cells would name other rows once these are gone.
+    RestoreHighlights();
     if (IsConstruction(index)) {
         DeleteConstructionRow(index);
     } else if (ConfirmRoomDeletion()) {
@@ -404,16 +416,19 @@ void BudgetTable::AddRoomRow(const RoomGeometry& geometry) {
 
 // The key of the room name's label bitmap in the table grid's images, drawn once per name; empty
 // when no bitmap could be made.
-QString BudgetTable::RoomLabelImage(const QString& name) {
-    if (m_data.m_labelIconTexts.contains(name)) return name;
+// A collapsed room's label is keyed by its name followed by "2" and drawn on the second
+// background.
+QString BudgetTable::RoomLabelImage(const QString& name, bool collapsed) {
+    const QString key = collapsed ? name + QStringLiteral("2") : name;
+    if (m_data.m_labelIconTexts.contains(key)) return key;
     if (!m_grid || m_data.m_resDir.isEmpty()) return {};
     const QString path = JoinPath(m_data.m_resDir, QStringLiteral("Room%1.bmp").arg(m_labelCounter++));
     m_data.m_labelIconPath = path;
     QFile::remove(path);
-    m_data.WritePenIcon(name, 1);
-    if (!m_grid->GetImages().Add(path, name)) return {};
-    m_data.m_labelIconTexts.append(name);
-    return name;
+    m_data.WritePenIcon(name, collapsed ? 2 : 1);
+    if (!m_grid->GetImages().Add(path, key)) return {};
+    m_data.m_labelIconTexts.append(key);
+    return key;
 }
 
 void BudgetTable::DrawAreaLabel(int roomIndex) {
@@ -537,7 +552,8 @@ void BudgetTable::EditRowCell(int gridRow, int col) {
         mirror.SetText(gridRow, col, ShownCellValue(row, col));
         return;
     }
-    double value = ParseNumber(text);
+    // Read as atof reads it: a number beyond float range is above the limit too, never 0.
+    double value = ReadTypedNumber(text);
     if (value > 99999 || value < 0) value = 1;
     const float v = static_cast<float>(value);
     const bool percentColumn = col % 2 == 1;
