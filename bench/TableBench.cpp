@@ -120,9 +120,15 @@ void BM_EditQuantityWithTotals(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_Add2000ItemsIn30Rooms)->Unit(benchmark::kMillisecond)->Iterations(5);
+// Up to 20,000 items: the build must stay linear (20,000 at most 12 times 2,000).
 BENCHMARK(BM_Growth)
-    ->RangeMultiplier(2)
-    ->Range(250, 4000)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Arg(8000)
+    ->Arg(20000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 BENCHMARK(BM_EditQuantityWithTotals)->Unit(benchmark::kMicrosecond);

@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MergeCase{"overlapReplaces", {{1, 1, 2, 3}, {2, 2, 4, 3}}, {{2, 2, 4, 3}}},
                       MergeCase{"overlapReplacesSeveral",
                                 {{0, 0, 1, 1}, {3, 0, 4, 1}, {6, 0, 7, 1}, {1, 1, 3, 2}},
-                                {{6, 0, 7, 1}, {1, 1, 3, 2}}},
+                                {{1, 1, 3, 2}, {6, 0, 7, 1}}},  // listed top to bottom
                       MergeCase{"disjointKept", {{0, 0, 0, 3}, {1, 0, 2, 0}}, {{0, 0, 0, 3}, {1, 0, 2, 0}}},
                       MergeCase{"singleCellInsideUnmerges", {{1, 1, 3, 3}, {2, 2, 2, 2}}, {}},
                       MergeCase{"singleCellAtAnchorKeeps", {{1, 1, 3, 3}, {1, 1, 1, 1}}, {{1, 1, 3, 3}}},
