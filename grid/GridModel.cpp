@@ -67,11 +67,25 @@ void GridModel::setCols(int count) {
     invalidateColGeometry();
 }
 
+GridArea GridModel::areaOf(int row, const RowMerge& m) const {
+    const int anchor = row - m.up;
+    int down = m.down;
+    if (m.up > 0) {
+        for (const RowMerge& a : m_rows[static_cast<size_t>(anchor)].merges) {
+            if (a.up == 0 && a.col1 == m.col1) {
+                down = a.down;
+                break;
+            }
+        }
+    }
+    return GridArea{anchor, m.col1, anchor + down, m.col2};
+}
+
 void GridModel::placeMerge(const GridArea& a, bool add) {
     for (int r = a.row1; r <= a.row2; ++r) {
         std::vector<RowMerge>& merges = m_rows[static_cast<size_t>(r)].merges;
         if (add) {
-            merges.push_back(RowMerge{a.col1, a.col2, r - a.row1, a.row2 - r});
+            merges.push_back(RowMerge{a.col1, a.col2, r - a.row1, r == a.row1 ? a.row2 - a.row1 : 0});
         } else {
             std::erase_if(merges, [&](const RowMerge& m) { return m.col1 == a.col1 && r - m.up == a.row1; });
         }
@@ -280,6 +294,7 @@ void GridModel::clipMergesToShape() {
     for (size_t r = 0; r < m_rows.size(); ++r) {
         Row& row = m_rows[r];
         for (RowMerge& m : row.merges) m.col2 = std::min(m.col2, lastCol);
+        // A one-column area of one row is an anchor reaching nowhere.
         std::erase_if(row.merges, [](const RowMerge& m) {
             return m.col2 < m.col1 || (m.col1 == m.col2 && m.up == 0 && m.down == 0);
         });
@@ -293,12 +308,34 @@ void GridModel::merge(const GridArea& area) {
     a.row2 = std::min(a.row2, rows() - 1);
     a.col2 = std::min(a.col2, cols() - 1);
     if (a.isEmpty()) return;
+    std::optional<GridArea> sameAnchor;
     for (const RowMerge& m : m_rows[static_cast<size_t>(a.row1)].merges) {
         if (m.up == 0 && m.col1 == a.col1) {
-            a.row2 = std::max(a.row2, a.row1 + m.down);
-            a.col2 = std::max(a.col2, m.col2);
+            sameAnchor = areaOf(a.row1, m);
+            a.row2 = std::max(a.row2, sameAnchor->row2);
+            a.col2 = std::max(a.col2, sameAnchor->col2);
             break;
         }
+    }
+    // An area growing downwards over its own columns (a run getting one more row) overlaps
+    // nothing in its old rows, since areas never overlap: only the new rows are looked at.
+    if (sameAnchor && sameAnchor->col2 == a.col2) {
+        if (sameAnchor->row2 == a.row2) return;
+        std::vector<GridArea> overlapped;
+        for (int r = sameAnchor->row2 + 1; r <= a.row2; ++r) {
+            for (const RowMerge& m : m_rows[static_cast<size_t>(r)].merges) {
+                if (m.col1 <= a.col2 && a.col1 <= m.col2) overlapped.push_back(areaOf(r, m));
+            }
+        }
+        Distinct(overlapped);
+        for (const GridArea& old : overlapped) placeMerge(old, false);
+        for (RowMerge& m : m_rows[static_cast<size_t>(a.row1)].merges) {
+            if (m.up == 0 && m.col1 == a.col1) m.down = a.row2 - a.row1;
+        }
+        for (int r = sameAnchor->row2 + 1; r <= a.row2; ++r) {
+            m_rows[static_cast<size_t>(r)].merges.push_back(RowMerge{a.col1, a.col2, r - a.row1, 0});
+        }
+        return;
     }
     std::vector<GridArea> overlapped;
     for (int r = a.row1; r <= a.row2; ++r) {

@@ -213,8 +213,8 @@ private:
     struct RowMerge {
         int col1;
         int col2;
-        int up;    // rows of the area above this one
-        int down;  // rows of the area below this one
+        int up;    // rows of the area above this one (0 in the anchor row)
+        int down;  // the anchor row only: rows of the area below it
     };
     struct Row {
         std::vector<GridCell> cells;  // empty until a cell of the row is written
@@ -230,7 +230,8 @@ private:
     void clipMergesToShape();
     // Writes area `a` into its rows (with `add`) or takes it out of them.
     void placeMerge(const GridArea& a, bool add);
-    GridArea areaOf(int row, const RowMerge& m) const { return GridArea{row - m.up, m.col1, row + m.down, m.col2}; }
+    // The whole area of an entry of row `row` (its extent is kept in the anchor row's entry).
+    GridArea areaOf(int row, const RowMerge& m) const;
 
     OwningPtrVector<Row> m_rows;  // rows move by pointer when rows are inserted above them
     std::vector<int> m_colWidths;

@@ -42,6 +42,14 @@ private:
 
 int GridRowOf(int index) { return index + BudgetTable::kFirstRow; }
 
+// Only characters of the CJK ideograph blocks, none of which has a letter case.
+bool WithoutLetterCase(const QString& text) {
+    for (QChar c : text) {
+        if (c.unicode() < 0x3400 || c.unicode() > 0x9FFF) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 BudgetTable::BudgetTable(CAppData& data) : m_data(data) {}
@@ -51,7 +59,10 @@ BudgetTable::~BudgetTable() = default;
 // ---- queries -------------------------------------------------------------------------------
 
 bool BudgetTable::IsConstruction(int index) const {
-    return index >= 0 && index < RowCount() && m_rows[static_cast<size_t>(index)].kind == kConstructKind;
+    if (index < 0 || index >= RowCount()) return false;
+    const QString& kind = m_rows[static_cast<size_t>(index)].kind;
+    // Rows made here share the text of kConstructKind: most answers need no comparison.
+    return kind.constData() == kConstructKind.constData() || kind == kConstructKind;
 }
 
 int BudgetTable::RoomIndexOf(int index) const {
@@ -71,7 +82,11 @@ bool BudgetTable::SameTrade(int index, const QString& kind) const {
     if (!IsConstruction(index)) return false;
     // Letter case is ignored; texts of other lengths never match, so most rows skip the folding.
     const QString& own = m_rows[static_cast<size_t>(index)].construction.kind;
-    return own.size() == kind.size() && own.compare(kind, Qt::CaseInsensitive) == 0;
+    if (own.size() != kind.size()) return false;
+    if (own.constData() == kind.constData() || own == kind) return true;
+    // Trade names are mostly Han characters, which have no letter case: unequal is unequal.
+    if (WithoutLetterCase(own)) return false;
+    return own.compare(kind, Qt::CaseInsensitive) == 0;
 }
 
 int BudgetTable::RunStart(int index) const {
