@@ -282,19 +282,20 @@ void BudgetTable::RefreshSelectedRow() {
     UpdateSummary();
 }
 
-void BudgetTable::RefreshRow(int index) {
+void BudgetTable::RefreshRow(int index) { RefreshRow(index, RoomIndexOf(index), RunNumber(index)); }
+
+void BudgetTable::RefreshRow(int index, int roomIndex, int runNumber) {
     GridRewrite rewrite(m_data);
     BudgetGridMirror mirror = Mirror();
     GridWriteBatch batch(mirror);
 
     TableRow& row = m_rows[static_cast<size_t>(index)];
-    const int roomIndex = RoomIndexOf(index);
     TableRow& room = m_rows[static_cast<size_t>(roomIndex)];
     AddToTotals(row, -1);
     AddToRoom(room, row, -1);
     row.ComputeMoney();
     // The quantity is written too: a sync may have cut it to a whole number.
-    mirror.SetTexts(GridRowOf(index), ConstructionRowTexts(row, RunNumber(index)),
+    mirror.SetTexts(GridRowOf(index), ConstructionRowTexts(row, runNumber),
                     {kProject, kName, kDesc, kUnit, kQuantity, kLoss, kMain, kAux, kLabor, kMaterialSubtotal,
                      kLaborSubtotal, kTotal});
     AddToRoom(room, row, 1);

@@ -186,6 +186,7 @@ private:
     QString RoomLabelImage(const QString& name, bool collapsed = false);
     void DrawRoomLabel(int roomIndex);
     void RefreshRow(int index);
+    void RefreshRow(int index, int roomIndex, int runNumber);
     void RenumberRoomRuns(int roomIndex);
     void DrawAreaLabel(int roomIndex);
     void SetHouseSummary(const QString& summary);

@@ -1,6 +1,8 @@
 // The budget's commands on whole runs and rooms: moving a trade run, the library sync, copying a
 // row into the other rooms, collapsing a room, renaming it, and the row highlight.
 
+#include <QHash>
+#include <QPair>
 #include <QtGlobal>
 #include <algorithm>
 
@@ -133,19 +135,40 @@ int BudgetTable::SyncLibrary(QList<LibraryItem>& items,
     GridWriteBatch batch(mirror);
     const bool overridden = m_data.m_profitRateSet;
     const float rate = static_cast<float>(ParseNumber(m_data.m_profitRate)) / 100.0f;
+
+    // The item each row was made from, by trade (letter case ignored) and the name rows carry;
+    // of two items with one key the later one is applied last and wins.
+    QHash<QPair<QString, QString>, int> itemOfKey;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const LibraryItem& item = items[i];
+        if (item.name == QStringLiteral("自定义") || item.name == QStringLiteral("自定义项目")) continue;
+        itemOfKey.insert({item.kind.toCaseFolded(), RowNameOf(item)}, int(i));
+    }
+
+    // One pass over the rows, knowing each row's room and number in its run.
     int synced = 0;
+    int roomIndex = -1;
+    int runStart = 0;
+    for (int j = 0; j < RowCount(); ++j) {
+        if (!IsConstruction(j)) {
+            roomIndex = j;
+            continue;
+        }
+        ConstructionItem& c = m_rows[size_t(j)].construction;
+        if (!SameTrade(j - 1, c.kind)) runStart = j;
+        if (roomIndex < 0) continue;  // no room above: nothing owns it
+        const auto found = itemOfKey.constFind({c.kind.toCaseFolded(), c.name});
+        if (found == itemOfKey.constEnd()) continue;
+        TakeItem(c, items[*found]);
+        // As a new row would: the project-wide profit rate wins over the library's.
+        if (overridden) c.profit = c.auxprofit = c.laborprofit = rate;
+        m_selectedGridRow = j + kFirstTableRow;
+        RefreshRow(j, roomIndex, j - runStart + 1);
+        ++synced;
+    }
+
     for (LibraryItem& item : items) {
         if (item.name == QStringLiteral("自定义") || item.name == QStringLiteral("自定义项目")) continue;
-        for (int j = 0; j < RowCount(); ++j) {
-            if (!IsConstruction(j) || !MadeFrom(m_rows[size_t(j)].construction, item)) continue;
-            ConstructionItem& c = m_rows[size_t(j)].construction;
-            TakeItem(c, item);
-            // As a new row would: the project-wide profit rate wins over the library's.
-            if (overridden) c.profit = c.auxprofit = c.laborprofit = rate;
-            m_selectedGridRow = j + kFirstTableRow;
-            RefreshRow(j);
-            ++synced;
-        }
         for (size_t t = 0; t < roomTypeItems.size(); ++t) {
             if (item.amountSlots[t + 1] == kNoAmountLine) continue;
             for (LibraryItem& entry : roomTypeItems[t]) {
