@@ -22,7 +22,10 @@ CHoverTipWindow::CHoverTipWindow(QWidget* parent)
     m_grid->Range(0, 1, 0, kCols - 1).Merge();
     const char16_t* headers[] = {u"名称", u"品牌", u"型号", u"单价"};
     for (int col = 1; col < kCols; ++col) m_grid->Cell(1, col).SetText(QString::fromUtf16(headers[col - 1]));
-    for (int col = 1; col < kCols; ++col) m_grid->SetColWidth(col, 99);
+    // Four columns fill the 400 pixels the table gives the pop-up; the table sizes it to its lines.
+    for (int col = 1; col < kCols; ++col) m_grid->SetColWidth(col, 98);
+    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (int row = 0; row < kRows; ++row) m_grid->SetRowHeight(row, 25);
     m_grid->SetAutoRedraw(true);
 }
