@@ -1,13 +1,41 @@
 #include <QApplication>
+#include <QElapsedTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
 
 #include "app/CTarvelloDlg.h"
+#include "app/StartupWorker.h"
 #include "skin/Skin.h"
 
+// PELLINVALE_STARTUP_PROBE=1 prints "first-frame-ms N" on standard error once the main window's
+// first frame is painted: the time from the start of main.
 int main(int argc, char** argv) {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Pellinvale");
+    QApplication::setApplicationName(QStringLiteral("Pellinvale"));
     dsLoadSkin(QStringLiteral("ControlSKin"), 0);
-    CTarvelloDlg mainWindow;
-    mainWindow.show();
-    return app.exec();
+
+    // The first argument exactly as given: no quotes are removed.
+    const QString commandLine = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    int result = 0;
+    {
+        CTarvelloDlg mainWindow(commandLine);
+        if (qEnvironmentVariableIntValue("PELLINVALE_STARTUP_PROBE") == 1) {
+            mainWindow.m_onFirstPaint = [&sinceStart] {
+                std::fprintf(stderr, "first-frame-ms %lld\n", static_cast<long long>(sinceStart.elapsed()));
+                std::fflush(stderr);
+                if (qEnvironmentVariableIntValue("PELLINVALE_STARTUP_PROBE_EXIT") == 1) std::_Exit(0);
+            };
+        }
+        result = mainWindow.exec();
+        if (mainWindow.m_account.sendUsageReport) mainWindow.m_account.sendUsageReport();
+    }
+    // A worker abandoned inside a request must not meet the program's teardown.
+    if (StartupWorker::AnyAbandoned()) {
+        std::fflush(nullptr);
+        _exit(result);
+    }
+    return result;
 }
