@@ -406,7 +406,7 @@ bool CTarvelloDlg::LoadProjectFileTemplate(const QString& path) {
 // ---- timers -----------------------------------------------------------------------------------------
 
 void CTarvelloDlg::OnTimer(unsigned id) {
-    if (id != TIMER_LOAD_FIRST_TEMPLATE) KillTimer(id);
+    KillTimer(id);  // each runs once
     RunGuarded([this, id] {
         switch (id) {
             case TIMER_OPEN_COMMAND_LINE_PROJECT:
@@ -466,9 +466,8 @@ void CTarvelloDlg::OnCadImportTimer() {
 
 void CTarvelloDlg::OnFirstTemplateTimer() {
     CAppData& data = g_appData;
-    if (!data.m_templateLoaded || data.m_currentTemplate != 0) return;
-    KillTimer(TIMER_LOAD_FIRST_TEMPLATE);
-    if (data.m_templateCatalog.isEmpty()) return;
+    // The settings have loaded the first template by now; anything else leaves the library alone.
+    if (!data.m_templateLoaded || data.m_currentTemplate != 0 || data.m_templateCatalog.isEmpty()) return;
     const QString path = JoinPath(data.m_dataDir, data.m_templateCatalog.first().fileId + QStringLiteral(".xml"));
     if (!FileExists(path) || (!data.m_templateFiles.isEmpty() && data.m_templateFiles.first() == path)) return;
     bool loaded;
