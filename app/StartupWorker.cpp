@@ -57,6 +57,10 @@ bool StartupWorker::IsRunning() const {
 
 bool StartupWorker::Stop(int waitMs) {
     m_state->stop = true;
+    return Wait(waitMs);
+}
+
+bool StartupWorker::Wait(int waitMs) {
     if (!m_thread.joinable()) return true;
     bool ended;
     {

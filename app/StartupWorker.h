@@ -52,6 +52,8 @@ public:
     // Asks the worker to stop and waits at most `waitMs` for it. True when it has ended; false when
     // it was abandoned inside a request.
     bool Stop(int waitMs);
+    // Waits at most `waitMs` for the worker to end on its own; past that it is abandoned as by Stop.
+    bool Wait(int waitMs);
 
     // A worker (of any instance) was abandoned and may still be running.
     static bool AnyAbandoned();

@@ -14,6 +14,7 @@
 
 #include "app/CTarvelloDlg.h"
 #include "core/CAppData.h"
+#include "core/WindowMessages.h"
 #include "grid/CGrid1.h"
 #include "prompts/PromptResult.h"
 #include "table/CTableDlg.h"
