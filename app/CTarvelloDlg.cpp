@@ -64,8 +64,8 @@ struct Separator {
 };
 constexpr Separator kSeparators[] = {{IDC_SEPARATOR_1, 283}, {IDC_SEPARATOR_2, 420}, {IDC_SEPARATOR_3, 543}};
 
-constexpr QSize kButtonSize(60, 50);
-constexpr QSize kCornerButtonSize(80, 26);
+constexpr QSize kButtonSize(52, 50);
+constexpr QSize kCornerButtonSize(64, 24);
 constexpr QRect kUpdatePopupPlace(351, 254, 350, 230);  // x, y from the right and bottom; size
 
 const QString kNewProjectName = QStringLiteral("新工程");

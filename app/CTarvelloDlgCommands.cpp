@@ -223,7 +223,6 @@ void CTarvelloDlg::RefreshLoginButton() {
     QPushButton* button = m_buttons.value(IDC_SIGN_IN);
     button->setEnabled(false);
     dsSkinWindow(button, SKIN_KIND_BUTTON, m_signedIn ? QStringLiteral("HomeLogin") : QStringLiteral("HomeUnLogin"), 0);
-    button->setText(m_signedIn ? QStringLiteral("退出") : QStringLiteral("登录"));
     button->setEnabled(true);
 }
 
