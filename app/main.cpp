@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -8,8 +9,9 @@
 #include "app/StartupWorker.h"
 #include "skin/Skin.h"
 
-// PELLINVALE_STARTUP_PROBE=1 prints "first-frame-ms N" on standard error once the main window's
-// first frame is painted: the time from the start of main.
+// PELLINVALE_STARTUP_PROBE=1 prints "first-frame-ms N epoch-ms M" on standard error once the main
+// window's first frame is painted: the time from the start of main, and the wall clock then (so a
+// caller can measure from the exec). PELLINVALE_STARTUP_PROBE_EXIT=1 ends the program right there.
 int main(int argc, char** argv) {
     QElapsedTimer sinceStart;
     sinceStart.start();
@@ -24,7 +26,8 @@ int main(int argc, char** argv) {
         CTarvelloDlg mainWindow(commandLine);
         if (qEnvironmentVariableIntValue("PELLINVALE_STARTUP_PROBE") == 1) {
             mainWindow.m_onFirstPaint = [&sinceStart] {
-                std::fprintf(stderr, "first-frame-ms %lld\n", static_cast<long long>(sinceStart.elapsed()));
+                std::fprintf(stderr, "first-frame-ms %lld epoch-ms %lld\n", static_cast<long long>(sinceStart.elapsed()),
+                             static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
                 std::fflush(stderr);
                 if (qEnvironmentVariableIntValue("PELLINVALE_STARTUP_PROBE_EXIT") == 1) std::_Exit(0);
             };
