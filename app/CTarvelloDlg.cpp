@@ -13,9 +13,8 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "app/SignInStamp.h"
 #include "app/StartupWorker.h"
-#include "app/UserProfile.h"
+#include "app/account/RememberedSignIn.h"
 #include "bills/CDetailListDlg.h"
 #include "bills/CParticulars.h"
 #include "core/WindowMessages.h"
@@ -201,16 +200,10 @@ void CTarvelloDlg::StartFromCommandLine(const QString& commandLine) {
 }
 
 void CTarvelloDlg::RestoreSignIn() {
-    const unsigned today = SignInDayStamp(QDate::currentDate());
-    const int auth = GetProfileInt(kUserProfileSection, QStringLiteral("Auth"), 0);
-    if (IsSignInStampValid(auth, today)) {
-        g_appData.m_account = GetProfileString(kUserProfileSection, QStringLiteral("Account"));
-        m_signedIn = true;
-        RefreshLoginButton();
-        ShowAccountName(g_appData.m_account);
-    } else {
-        g_appData.m_account.clear();
-    }
+    if (!RememberedSignIn::Restore(g_appData)) return;
+    m_signedIn = true;
+    RefreshLoginButton();
+    ShowAccountName(g_appData.m_account);
 }
 
 void CTarvelloDlg::CreateToolbar() {

@@ -15,7 +15,7 @@
 
 #include "app/CTarvelloDlg.h"
 #include "app/StartupWorker.h"
-#include "app/UserProfile.h"
+#include "app/account/RememberedSignIn.h"
 #include "bills/CDetailListDlg.h"
 #include "bills/CParticulars.h"
 #include "core/ServiceHosts.h"
@@ -206,10 +206,9 @@ void CTarvelloDlg::OnSignInOut() {
     const QString before = data.m_account;
     if (m_signedIn) {
         m_signedIn = false;
-        WriteProfileInt(kUserProfileSection, QStringLiteral("Auth"), 0);
+        RememberedSignIn::SignOut(data);
         RefreshLoginButton();
         m_accountName->hide();
-        data.m_account.clear();
     } else if (m_account.signIn) {
         m_account.signIn();
     }

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +8,8 @@
 
 #include "app/CTarvelloDlg.h"
 #include "app/StartupWorker.h"
+#include "app/account/UsageReports.h"
+#include "core/CAppData.h"
 #include "skin/Skin.h"
 
 // PELLINVALE_STARTUP_PROBE=1 prints "first-frame-ms N epoch-ms M" on standard error once the main
@@ -15,6 +18,8 @@
 int main(int argc, char** argv) {
     QElapsedTimer sinceStart;
     sinceStart.start();
+    // The account's web pages (a plugin loaded later) need the shared GL contexts set up first.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pellinvale"));
     dsLoadSkin(QStringLiteral("ControlSKin"), 0);
@@ -33,8 +38,8 @@ int main(int argc, char** argv) {
             };
         }
         result = mainWindow.exec();
-        if (mainWindow.m_account.sendUsageReport) mainWindow.m_account.sendUsageReport();
     }
+    SendUsageReportAtExit(g_appData, QDeadlineTimer(3000));
     // A worker abandoned inside a request must not meet the program's teardown.
     if (StartupWorker::AnyAbandoned()) {
         std::fflush(nullptr);

@@ -50,12 +50,27 @@ public:
 
     // Adds a room through the room editor; true when the room type's default items are to follow.
     bool AddRoomWithEditor(const QString& name, int kind);
+    // Runs the room editor (m_roomEditor, or CRoomDlg when unset) on `room`; `existingRoom` is the
+    // table's room being edited, nullptr for a new room. Nothing on Cancel.
+    std::optional<RoomInput> RunRoomEditor(const RoomGeometry& room, const RoomGeometry* existingRoom);
 
     void OnMainListButton();
     void OnAuxListButton();
     void OnNextButton();
 
     MsgResult OnMessage(unsigned msg, MsgWParam wParam, MsgLParam lParam) override;
+
+    // ---- library commands (table/TableLibraryCommands.cpp) ----
+    // Adds the library item whose tree node is `node` to the room of the current row, with its
+    // companion item for floors and tiles; an id that names no item does nothing.
+    void AddLibraryItem(TreeItemHandle node);
+    // Adds the library item whose tree node is `node` to every room.
+    void AddLibraryItemToAllRooms(TreeItemHandle node);
+    // 1224 to 1230: adds a room of type id − 1223 through the room editor, with the type's default
+    // items when the editor asks for them.
+    void OnApplyRoomDefaults(int commandId);
+    // Adds CAppData::m_currentRoomTypeItems to the last room.
+    void AddRoomTypeItems();
 
     QCheckBox* HardwareCheck() const { return m_hardwareCheck; }
     QLabel* SummaryLabel() const { return m_summaryLabel; }
@@ -70,7 +85,7 @@ public:
     CMessageTarget* m_mainWindow = nullptr;  // receives WM_SHOW_LIST_PAGE
     std::function<bool()> m_isTableView;     // the main window shows this page; unset: always
     std::function<int()> m_mainClientWidth;  // unset: the page's width plus the item pane's
-    RoomEditorFunction m_roomEditor;         // unset: the stand-in room dialog
+    RoomEditorFunction m_roomEditor;         // unset: CRoomDlg
     std::function<int(int kind, int buttons)> m_promptRunner;  // unset: CTipsDlg; returns m_result
     std::function<bool()> m_itemEditor;      // runs the item editor, true on OK; unset: none
     std::function<void()> m_onShown;         // the main window marks the table as its view

@@ -6,8 +6,7 @@
 #include <QSettings>
 #include <QTimer>
 
-#include "app/SignInStamp.h"
-#include "app/UserProfile.h"
+#include "app/account/RememberedSignIn.h"
 #include "core/WindowMessages.h"
 #include "prompts/CTipsDlg.h"
 #include "tests/app/MainWindowFixture.h"
@@ -43,7 +42,9 @@ void CancelNextPrompt(QWidget* window, QImage* picture) {
 using MainWindowLook = MainWindowFixture;
 
 // The executable never links the web engine: the account pages load it as a plugin on demand.
+// CTest runs each test in a process of its own; run together, an account test may have loaded it.
 TEST_F(MainWindowLook, NoWebEngineAfterStartUpOrTheSavePrompt) {
+    if (MappedLibraries().contains("WebEngine")) GTEST_SKIP() << "an earlier test of this process opened a web page";
     CTarvelloDlg& w = Make();
     w.m_pageHooks.prompt = nullptr;  // the real prompt
     w.show();
@@ -64,11 +65,7 @@ TEST_F(MainWindowLook, NoWebEngineAfterStartUpOrTheSavePrompt) {
 TEST_F(MainWindowLook, Screenshots) {
     const QString folder = qEnvironmentVariable("PELLINVALE_SCREENSHOT_DIR");
     if (folder.isEmpty()) GTEST_SKIP() << "PELLINVALE_SCREENSHOT_DIR not set";
-    {
-        QSettings profile(UserProfilePath(), QSettings::IniFormat);
-        profile.setValue(QStringLiteral("TarvelloUser/Auth"), SignInDayStamp(QDate::currentDate()));
-        profile.setValue(QStringLiteral("TarvelloUser/Account"), QStringLiteral("张工"));
-    }
+    RememberedSignIn::Store(QStringLiteral("张工"), QString(), false);
     CTarvelloDlg& w = Make();
     w.show();
     QApplication::processEvents();

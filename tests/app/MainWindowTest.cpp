@@ -7,8 +7,7 @@
 #include <QSettings>
 #include <QTest>
 
-#include "app/SignInStamp.h"
-#include "app/UserProfile.h"
+#include "app/account/RememberedSignIn.h"
 #include "bills/CDetailListDlg.h"
 #include "core/WindowMessages.h"
 #include "library/CAddListDlg.h"
@@ -25,40 +24,10 @@ using namespace main_window_test;
 
 // ---- remembered sign-in ---------------------------------------------------------------------------
 
-TEST(SignInStamp, RestoresOnlyAStampOfTheLastTwoDays) {
-    struct Case {
-        const char* name;
-        QDate signedIn;  // invalid: the stored stamp is `auth`
-        int auth;
-        QDate today;
-        bool restores;
-    };
-    const Case cases[] = {
-        {"SignedOutOnFirstOfJanuary", {}, 0, QDate(2026, 1, 1), false},
-        {"SignedOutOnSecondOfJanuary", {}, 0, QDate(2026, 1, 2), false},
-        {"Today", QDate(2026, 5, 10), 0, QDate(2026, 5, 10), true},
-        {"TwoDaysOld", QDate(2026, 5, 8), 0, QDate(2026, 5, 10), true},
-        {"ThreeDaysOld", QDate(2026, 5, 7), 0, QDate(2026, 5, 10), false},
-        // Every month counts 30 days: 31 January and 1 February share a stamp, so three real days
-        // count as two.
-        {"EndOfJanuaryToThirdOfFebruary", QDate(2026, 1, 31), 0, QDate(2026, 2, 3), true},
-        {"NewYear", QDate(2025, 12, 31), 0, QDate(2026, 1, 1), false},
-        {"Negative", {}, -3, QDate(2026, 1, 1), false},
-        {"FutureStamp", QDate(2026, 5, 11), 0, QDate(2026, 5, 10), false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const int auth = c.signedIn.isValid() ? int(SignInDayStamp(c.signedIn)) : c.auth;
-        EXPECT_EQ(IsSignInStampValid(auth, SignInDayStamp(c.today)), c.restores);
-    }
-    EXPECT_EQ(SignInDayStamp(QDate(2026, 1, 1)), 1u);
-    EXPECT_EQ(SignInDayStamp(QDate(2026, 12, 31)), 361u);
-}
-
 using MainWindowSignIn = MainWindowFixture;
 
 TEST_F(MainWindowSignIn, StartRestoresAFreshStampAndSignOutForgetsIt) {
-    const QString today = QString::number(SignInDayStamp(QDate::currentDate()));
+    const QString today = QString::number(RememberedSignIn::DayStamp(RememberedSignIn::Today()));
     struct Case {
         const char* name;
         QString auth;
@@ -68,7 +37,7 @@ TEST_F(MainWindowSignIn, StartRestoresAFreshStampAndSignOutForgetsIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         {
-            QSettings profile(UserProfilePath(), QSettings::IniFormat);
+            QSettings profile(RememberedSignIn::ProfilePath(), QSettings::NativeFormat);
             profile.remove(QStringLiteral("TarvelloUser"));
             if (!c.auth.isNull()) profile.setValue(QStringLiteral("TarvelloUser/Auth"), c.auth);
             profile.setValue(QStringLiteral("TarvelloUser/Account"), QStringLiteral("  张工"));
@@ -83,7 +52,7 @@ TEST_F(MainWindowSignIn, StartRestoresAFreshStampAndSignOutForgetsIt) {
             EXPECT_FALSE(w.IsSignedIn());
             EXPECT_TRUE(w.AccountNameLabel()->isHidden());
             EXPECT_TRUE(g_appData.m_account.isEmpty());
-            EXPECT_EQ(GetProfileInt(kUserProfileSection, QStringLiteral("Auth"), -1), 0);
+            EXPECT_EQ(RememberedSignIn::Read().auth, 0u);
             CTarvelloDlg& next = Make();
             EXPECT_FALSE(next.IsSignedIn());
         }
