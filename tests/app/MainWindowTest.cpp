@@ -405,10 +405,12 @@ TEST_F(MainWindowFirstTemplate, DataFolderCopyReplacesTheFirstTemplateOnlyOnceLo
 
 // ---- start-up side effects ------------------------------------------------------------------------------
 
-TEST_F(MainWindowFixture, StartUpStampsTheSettingsAndTicksTheHardwareBox) {
+TEST_F(MainWindowFixture, StartUpStampsTheSettingsAndWiresThePages) {
     CTarvelloDlg& w = Make();
     EXPECT_EQ(CIniFile(g_appData.SettingsFilePath()).GetString("currentcfg", "ShowChoose"), QStringLiteral("1"));
-    EXPECT_TRUE(w.TablePage()->m_hardwareChecked);
+    // The box is ticked at start, and the surcharge rule clears it again on an empty table.
+    EXPECT_FALSE(w.TablePage()->m_hardwareChecked);
+    EXPECT_EQ(g_appData.m_projectTotal, 0.f);
     EXPECT_EQ(g_appData.m_mainDlg, static_cast<IMainWindow*>(&w));
     EXPECT_EQ(w.size(), QSize(CTarvelloDlg::kWidth, CTarvelloDlg::kHeight));
     EXPECT_TRUE(w.HasTimer(TIMER_USAGE_STATISTICS));
