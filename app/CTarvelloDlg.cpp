@@ -4,7 +4,6 @@
 #include "app/CTarvelloDlg.h"
 
 #include <QCloseEvent>
-#include <chrono>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -14,7 +13,9 @@
 #include <QTimer>
 
 #include "app/StartupWorker.h"
+#include "app/account/AccountLinks.h"
 #include "app/account/RememberedSignIn.h"
+#include "app/account/UsageReports.h"
 #include "bills/CDetailListDlg.h"
 #include "bills/CParticulars.h"
 #include "core/WindowMessages.h"
@@ -68,16 +69,6 @@ constexpr QSize kCornerButtonSize(64, 24);
 constexpr QRect kUpdatePopupPlace(351, 254, 350, 230);  // x, y from the right and bottom; size
 
 const QString kNewProjectName = QStringLiteral("新工程");
-
-// The statistics request: an action id (milliseconds since the system started), the adapter
-// address and the program's version.
-QString StatisticsRequestPath(const QString& address) {
-    const auto ticks = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now().time_since_epoch());
-    return QStringLiteral("/stat/webservice.php?actionid=%1&action=%2&cmd=start&useridfrom=pellinvale&version=25")
-        .arg(static_cast<int>(ticks.count() & 0x7fffffff))
-        .arg(address);
-}
 
 }  // namespace
 
@@ -245,9 +236,7 @@ void CTarvelloDlg::CreateToolbar() {
         connect(m_buttons.value(id), &QPushButton::clicked, this, [this, h = handler] { RunCommand([this, h] { (this->*h)(); }); });
     for (int id : {IDC_FEEDBACK, IDC_CONTACT, IDC_MORE_PRODUCTS}) {
         connect(m_buttons.value(id), &QPushButton::clicked, this, [this, id] {
-            RunCommand([this, id] {
-                if (m_account.openLink) m_account.openLink(id);
-            });
+            RunCommand([this, id] { OnAccountLink(id); });
         });
     }
 }
@@ -358,6 +347,9 @@ MsgResult CTarvelloDlg::OnMessage(unsigned msg, MsgWParam wParam, MsgLParam lPar
             return 0;
         case WM_PROGRESS_NOTIFY:
             return OnProgressNotify(wParam, lParam);
+        case WM_COMMAND_MSG:  // an entry of the more-products menu
+            RunGuarded([wParam] { AccountLinks::OnMoreProduct(static_cast<int>(wParam)); });
+            return 0;
         default:
             return CMessageTarget::OnMessage(msg, wParam, lParam);
     }
@@ -480,10 +472,11 @@ void CTarvelloDlg::OnFirstTemplateTimer() {
 }
 
 void CTarvelloDlg::OnStatisticsTimer() {
-    // The adapter address as LoadSettings read it ("%02X-..."); without one nothing is sent.
-    const QString path = StatisticsRequestPath(g_appData.m_macAddress);
-    if (!g_appData.m_macAddress.isEmpty() && path.contains(QLatin1Char('-')) && m_account.sendStatistics)
-        m_account.sendStatistics(path);
+    if (m_account.sendStatistics) {
+        m_account.sendStatistics();
+        return;
+    }
+    UsageReports::StartStatistics(g_appData);
 }
 
 // ---- window events ----------------------------------------------------------------------------------

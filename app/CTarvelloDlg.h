@@ -101,6 +101,8 @@ public:
     void OnCadCompanion();
     void OnHomePage();
     void OnSignInOut();
+    // 1005 feedback, 1006 contact page, 1007 the more-products menu.
+    void OnAccountLink(int command);
     void RefreshLoginButton();
     void ShowAccountName(const QString& name);
     void OnEditTemplate();

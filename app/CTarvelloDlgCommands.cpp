@@ -15,6 +15,7 @@
 
 #include "app/CTarvelloDlg.h"
 #include "app/StartupWorker.h"
+#include "app/account/AccountLinks.h"
 #include "app/account/RememberedSignIn.h"
 #include "bills/CDetailListDlg.h"
 #include "bills/CParticulars.h"
@@ -199,7 +200,17 @@ bool CTarvelloDlg::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-// ---- account ----------------------------------------------------------------------------------------
+// ---- account ------------------------------------------------------------------------------------
+
+void CTarvelloDlg::OnAccountLink(int command) {
+    if (m_account.openLink) {
+        m_account.openLink(command);
+        return;
+    }
+    if (command == IDC_FEEDBACK) AccountLinks::OnFeedback();
+    if (command == IDC_CONTACT) AccountLinks::OnContactPage();
+    if (command == IDC_MORE_PRODUCTS) AccountLinks::ShowMoreProducts(this, this);
+}
 
 void CTarvelloDlg::OnSignInOut() {
     CAppData& data = g_appData;

@@ -22,14 +22,13 @@ struct ProjectFileHooks {
     std::function<bool(const QString& path)> loadProjectFileTemplate;
 };
 
-// The online account and the service's links.
+// The online account and the service's links. Unset, the statistics and the links use the
+// account module itself; the sign-in does nothing.
 struct AccountHooks {
-    std::function<void()> signIn;                          // runs the sign-in window while signed out
-    std::function<void(const QString& path)> sendStatistics;  // timer 1007's request path
-    std::function<void(int command)> openLink;             // 1005 feedback, 1006 contact, 1007 more
-    std::function<void()> showUpdatePopup;                 // the update pop-up's content
-    std::function<void()> sendUsageReport;                 // at exit
-    std::function<void(int waitMs)> stopThreads;           // at close: bounded wait for its threads
+    std::function<void()> signIn;               // runs the sign-in window while signed out
+    std::function<void()> sendStatistics;       // timer 1007
+    std::function<void(int command)> openLink;  // 1005 feedback, 1006 contact, 1007 more products
+    std::function<void(int waitMs)> stopThreads;  // at close: bounded wait for its threads
 };
 
 // The rest of the pages' work that lands elsewhere.

@@ -68,6 +68,19 @@ TEST_F(MainWindowSignIn, SignInWhileSignedOutGoesThroughTheAccountHook) {
     EXPECT_FALSE(w.IsSignedIn());
 }
 
+TEST_F(MainWindowSignIn, CornerButtonsReachTheAccountLinks) {
+    CTarvelloDlg& w = Make();
+    std::vector<int> links;
+    w.m_account.openLink = [&](int command) { links.push_back(command); };
+    for (int id : {IDC_FEEDBACK, IDC_CONTACT, IDC_MORE_PRODUCTS}) w.Button(id)->click();
+    EXPECT_EQ(links, (std::vector<int>{IDC_FEEDBACK, IDC_CONTACT, IDC_MORE_PRODUCTS}));
+    int statistics = 0;
+    w.m_account.sendStatistics = [&] { ++statistics; };
+    w.OnTimer(TIMER_USAGE_STATISTICS);
+    EXPECT_EQ(statistics, 1);
+    EXPECT_FALSE(w.HasTimer(TIMER_USAGE_STATISTICS));
+}
+
 // ---- command line ------------------------------------------------------------------------------------
 
 using MainWindowCommandLine = MainWindowFixture;
