@@ -102,6 +102,18 @@ void WriteConstruction(QString& out, const ConstructionItem& item) {
 
 // ---- reading ------------------------------------------------------------------------------------
 
+// Position of the element `open` ("<room") at or after `from`, or -1: the name must end there, so
+// "<room" does not match "<rooms>".
+qsizetype FindTag(QStringView text, QStringView open, qsizetype from = 0) {
+    for (qsizetype p = FindText(text, open, from); p >= 0; p = FindText(text, open, p + 1)) {
+        const qsizetype after = p + open.size();
+        if (after >= text.size()) return p;
+        const QChar c = text[after];
+        if (!c.isLetterOrNumber() && c != u'_' && c != u'-' && c != u'.') return p;
+    }
+    return -1;
+}
+
 // A number of a file: one that is not finite or beyond any measure or price (10^7) reads as 0 and
 // marks the text as damaged.
 float FileNumber(const XmlAttrIndex& index, int name, bool& damaged) {
@@ -125,10 +137,13 @@ float FileNumber(const XmlAttrIndex& index, int name, bool& damaged) {
 // element's start (or `limit`); `damaged` says so.
 qsizetype ElementEnd(QStringView text, qsizetype pos, QStringView open, QStringView close, qsizetype limit,
                      bool& damaged) {
-    const qsizetype closeAt = FindText(text, close, pos + open.size());
-    qsizetype next = FindText(text, open, pos + open.size());
-    if (next < 0 || next > limit) next = limit;
-    if (closeAt >= 0 && closeAt < next) return closeAt + close.size();
+    // Searches stay within the element's reach, so a file of many unclosed elements reads in
+    // linear time.
+    const QStringView reach = text.first(limit);
+    qsizetype next = FindTag(reach, open, pos + open.size());
+    if (next < 0) next = limit;
+    const qsizetype closeAt = FindText(text.first(next), close, pos + open.size());
+    if (closeAt >= 0) return closeAt + close.size();
     damaged = true;
     return next;
 }
@@ -146,8 +161,8 @@ void ReadOpenings(QStringView text, qsizetype from, qsizetype to, QStringView el
                   const QString& defaultName, QList<Opening>& out, bool& damaged) {
     int counter = 0;
     const QStringView nameWithEq[] = {nameAttr};
-    for (qsizetype p = FindText(text, element, from); p >= 0 && p < to;
-         p = FindText(text, element, p + element.size())) {
+    const QStringView reach = text.first(to);
+    for (qsizetype p = FindTag(reach, element, from); p >= 0; p = FindTag(reach, element, p + element.size())) {
         const QStringView tag = ElementView(text, p, to);
         const XmlAttrIndex named(tag, nameWithEq);
         const XmlAttrIndex values(tag, kOpeningNames);
@@ -180,8 +195,9 @@ ConstructionItem ReadConstruction(QStringView text, qsizetype pos, qsizetype end
     item.name = c.Text(0);
     item.desc = c.Text(1);
     item.kind = c.Text(2);
-    const qsizetype brandAt = FindText(text, u"<brand", pos);
-    if (brandAt >= 0 && brandAt < end) {
+    const QStringView reach = text.first(end);
+    const qsizetype brandAt = FindTag(reach, u"<brand", pos);
+    if (brandAt >= 0) {
         const XmlAttrIndex b(ElementView(text, brandAt, end), kBrandNames);
         item.unit = b.Text(0);
         item.num = FileNumber(b, 1, damaged);
@@ -193,7 +209,7 @@ ConstructionItem ReadConstruction(QStringView text, qsizetype pos, qsizetype end
         item.laborcost = FileNumber(b, 7, damaged);
         item.laborprofit = FileNumber(b, 8, damaged);
     }
-    for (qsizetype m = FindText(text, u"<mt", pos); m >= 0 && m < end; m = FindText(text, u"<mt", m + 3)) {
+    for (qsizetype m = FindTag(reach, u"<mt", pos); m >= 0; m = FindTag(reach, u"<mt", m + 3)) {
         MaterialLine line = ReadMaterial(ElementView(text, m, end), damaged);
         (line.classify == u"主材" ? item.mainMaterials : item.auxiliaryMaterials).push_back(std::move(line));
     }
@@ -201,13 +217,13 @@ ConstructionItem ReadConstruction(QStringView text, qsizetype pos, qsizetype end
 }
 
 void ReadBoxAndRates(QStringView text, ProjectBody& body) {
-    const qsizetype box = FindText(text, u"<5g");
+    const qsizetype box = FindTag(text, u"<5g", 0);
     if (box >= 0) {
         const QStringView names[] = {u"bCheck="};
         body.hasHardwareBox = true;
         body.hardwareChecked = XmlAttrIndex(ElementView(text, box, text.size()), names).Text(0) == u"1";
     }
-    const qsizetype rate = FindText(text, u"<rate");
+    const qsizetype rate = FindTag(text, u"<rate", 0);
     if (rate >= 0) {
         const QStringView names[] = {u"Profit=", u"Loss="};
         const XmlAttrIndex a(ElementView(text, rate, text.size()), names);
@@ -280,7 +296,7 @@ ProjectBody ParseProjectBody(QStringView text) {
     ProjectBody body;
     ReadBoxAndRates(text, body);
     const qsizetype size = text.size();
-    for (qsizetype pos = FindText(text, u"<room"); pos >= 0;) {
+    for (qsizetype pos = FindTag(text, u"<room"); pos >= 0;) {
         const qsizetype roomEnd = ElementEnd(text, pos, u"<room", u"</room>", size, body.damaged);
         ProjectRoom room;
         room.geometry = ReadRoomTag(ElementView(text, pos, roomEnd), body.damaged);
@@ -293,7 +309,8 @@ ProjectBody ParseProjectBody(QStringView text) {
             body.tooLarge = true;
             return body;
         }
-        for (qsizetype c = FindText(text, u"<construction", pos); c >= 0 && c < roomEnd;) {
+        const QStringView roomText = text.first(roomEnd);
+        for (qsizetype c = FindTag(roomText, u"<construction", pos); c >= 0;) {
             const qsizetype end =
                 ElementEnd(text, c, u"<construction", u"</construction>", roomEnd, body.damaged);
             room.items.push_back(ReadConstruction(text, c, end, body.damaged));
@@ -301,10 +318,10 @@ ProjectBody ParseProjectBody(QStringView text) {
                 body.tooLarge = true;
                 return body;
             }
-            c = FindText(text, u"<construction", end);
+            c = FindTag(roomText, u"<construction", end);
         }
         body.rooms.push_back(std::move(room));
-        pos = FindText(text, u"<room", roomEnd);
+        pos = FindTag(text, u"<room", roomEnd);
     }
     return body;
 }
@@ -346,8 +363,8 @@ constexpr float kListRoomHeight = 2.65f;
 void ReadListOpenings(QStringView text, qsizetype from, qsizetype to, QStringView element,
                       const QString& nameFormat, QList<Opening>& out, bool& damaged) {
     int counter = 0;
-    for (qsizetype p = FindText(text, element, from); p >= 0 && p < to;
-         p = FindText(text, element, p + element.size())) {
+    const QStringView reach = text.first(to);
+    for (qsizetype p = FindTag(reach, element, from); p >= 0; p = FindTag(reach, element, p + element.size())) {
         const XmlAttrIndex values(ElementView(text, p, to), kOpeningNames);
         // The list stores an opening's height under "long" and its width under "width".
         const float width = FileNumber(values, 1, damaged);
@@ -361,7 +378,7 @@ void ReadListOpenings(QStringView text, qsizetype from, qsizetype to, QStringVie
 RoomList ParseRoomList(QStringView text) {
     RoomList list;
     const QStringView roomNames[] = {u"name=", u"area=", u"perimeter="};
-    for (qsizetype pos = FindText(text, u"<room"); pos >= 0;) {
+    for (qsizetype pos = FindTag(text, u"<room"); pos >= 0;) {
         const qsizetype tagEnd = FindText(text, u">", pos + 5);
         if (tagEnd < 0) {
             list.damaged = true;
@@ -395,7 +412,7 @@ RoomList ParseRoomList(QStringView text) {
             list.damaged = true;
             break;
         }
-        pos = FindText(text, u"<room", roomEnd);
+        pos = FindTag(text, u"<room", roomEnd);
     }
     return list;
 }
