@@ -164,7 +164,8 @@ QString SampleProjectText(const SampleProjectOptions& options) {
     TableRowList rows;
     for (TableRow& row : SampleProjectRows(options)) rows.push_back(std::move(row));
     ProjectBodySettings settings;
-    settings.hardwareChecked = options.hardwareBox;
+    // The box stays ticked only over a total above 0.
+    settings.hardwareChecked = options.hardwareBox && rows.size() > 1;
     settings.profitRateSet = !options.profitRate.isEmpty();
     settings.profitRate = settings.profitRateSet ? options.profitRate : QStringLiteral("0");
     settings.pageSize = QStringLiteral("A4");
