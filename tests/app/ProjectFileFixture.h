@@ -10,7 +10,11 @@
 #include "core/TemplateFormat.h"
 #include "library/CAddListDlg.h"
 #include "library/CItemDlg.h"
+#include <QDir>
+#include <QFile>
+
 #include "platform/Notice.h"
+#include "platform/OperationAborted.h"
 #include "platform/TextFile.h"
 #include "prompts/PromptResult.h"
 #include "tests/support/TempHome.h"

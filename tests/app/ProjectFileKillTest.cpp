@@ -36,7 +36,11 @@ TEST(ProjectFileKill, AKilledSaveLeavesTheOldOrTheNewProject) {
         ASSERT_TRUE(child.waitForStarted());
         // Killed while it saves: after its texts are ready, at any moment of the loop.
         ASSERT_TRUE(child.waitForReadyRead(30000));
-        QThread::msleep(rng() % 60);
+        // After 0 to 2 whole saves, somewhere in the next one.
+        const int saves = static_cast<int>(rng() % 3);
+        QByteArray output = child.readAll();
+        while (output.count("saved") < saves && child.waitForReadyRead(30000)) output += child.readAll();
+        QThread::msleep(rng() % 40);
         ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
         child.waitForFinished();
         QFile file(path);

@@ -20,6 +20,8 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         for (unsigned i = 0;; ++i) {
             if (!WriteTextFile(args[2], texts[i % 2])) return 1;
+            std::printf("saved\n");
+            std::fflush(stdout);
         }
     }
     if (args.size() < 3) {
