@@ -1,11 +1,19 @@
 // CTableDlg: the project body and room-list readers around the budget they rebuild.
 
+#include <QFileInfo>
+
 #include "core/XmlAttr.h"
+#include "platform/Notice.h"
 #include "grid/CGrid1.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 #include "table/CTableDlg.h"
 #include "table/ProjectBody.h"
+
+namespace {
+// Larger room lists are refused unread.
+constexpr qint64 kMaxRoomListBytes = 64ll * 1024 * 1024;
+}  // namespace
 
 void CTableDlg::LoadProjectBody(const QString& text) {
     ProjectBody body = ParseProjectBody(text);
@@ -22,8 +30,12 @@ bool CTableDlg::LoadProjectBody(const ProjectBody& body) {
 
 void CTableDlg::ImportRoomsFile() {
     const QString path = JoinPath(m_data.m_dataDir, QStringLiteral("Tarvello_Room.xml"));
+    if (!FileExists(path)) return;
     QString text;
-    if (!FileExists(path) || !ReadTextFile(path, text)) return;
+    if (QFileInfo(path).size() > kMaxRoomListBytes || !ReadTextFile(path, text)) {
+        ShowNotice(QStringLiteral("文件已损坏或过大，读取失败"));
+        return;
+    }
     const RoomList list = ParseRoomList(text);
     setEnabled(false);
     if (m_grid) m_grid->SetAutoRedraw(false);
