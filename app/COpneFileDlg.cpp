@@ -39,8 +39,10 @@ COpneFileDlg::COpneFileDlg(QWidget* parent, CAppData& data, ProjectFileCommands*
 
     connect(m_tree, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item) { RunGuarded([&] { OnDblclkRecentTree(item); }); });
-    connect(m_openSelected, &QPushButton::clicked, this, [this] { RunGuarded([this] { OnBnClickedOpenSelected(); }); });
-    connect(m_openLocal, &QPushButton::clicked, this, [this] { RunGuarded([this] { OnBnClickedOpenLocal(); }); });
+    connect(m_openSelected, &QPushButton::clicked, this,
+            [this] { RunGuarded([this] { OnBnClickedOpenSelected(); }); });
+    connect(m_openLocal, &QPushButton::clicked, this,
+            [this] { RunGuarded([this] { OnBnClickedOpenLocal(); }); });
 
     m_data.m_projectTemplateSource.clear();
     FillRecentTree();

@@ -17,14 +17,10 @@ struct HeadTag {
 };
 
 constexpr HeadTag kHeadTags[] = {
-    {u"<name>", u"</name>", u"<name>"},
-    {u"<address>", u"</address>", u"dress>"},
-    {u"<customer>", u"</customer>", u"tomer>"},
-    {u"<model>", u"</model>", u"model>"},
-    {u"<area>", u"</area>", u"<area>"},
-    {u"<number>", u"</number>", u"umber>"},
-    {u"<writer>", u"</writer>", u"riter>"},
-    {u"<contactphone>", u"</contactphone>", u"phone>"},
+    {u"<name>", u"</name>", u"<name>"},         {u"<address>", u"</address>", u"dress>"},
+    {u"<customer>", u"</customer>", u"tomer>"}, {u"<model>", u"</model>", u"model>"},
+    {u"<area>", u"</area>", u"<area>"},         {u"<number>", u"</number>", u"umber>"},
+    {u"<writer>", u"</writer>", u"riter>"},     {u"<contactphone>", u"</contactphone>", u"phone>"},
     {u"<Date>", u"</Date>", u"<Date>"},
 };
 

@@ -226,8 +226,8 @@ void ProjectFileCommands::LoadTemplateOfIndex(const QString& text) {
             // The start-up worker reads the download path under the same lock.
             std::lock_guard<std::mutex> lock(m_data.m_sharedMutex);
             m_data.m_downloadPath = dataFile;
-            PostForTemplateFile(ServiceHost(ServiceEndpoint::DataHost), QString::fromLatin1(kTemplateDataPath),
-                                entry.query, dataFile);
+            PostForTemplateFile(ServiceHost(ServiceEndpoint::DataHost),
+                                QString::fromLatin1(kTemplateDataPath), entry.query, dataFile);
         }
         m_data.m_refreshedTemplatePath =
             existed ? dataFile : JoinPath(m_data.m_programDir, entry.fileId + QStringLiteral(".xml"));
@@ -349,7 +349,8 @@ void ProjectFileCommands::ShowBudgetName() {
 }
 
 void ProjectFileCommands::WriteTableTitle() {
-    if (m_pages.table && m_pages.table->m_grid) m_pages.table->m_grid->Cell(0, 1).SetText(m_data.m_projectTitle);
+    if (m_pages.table && m_pages.table->m_grid)
+        m_pages.table->m_grid->Cell(0, 1).SetText(m_data.m_projectTitle);
 }
 
 void ProjectFileCommands::ResetBillTitles() {

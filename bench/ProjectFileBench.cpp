@@ -11,9 +11,11 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "app/ProjectFile.h"
 #include "app/ProjectFileCommands.h"
 #include "bills/CDetailListDlg.h"
 #include "core/CAppData.h"
+#include "core/TemplateFormat.h"
 #include "library/CAddListDlg.h"
 #include "library/CItemDlg.h"
 #include "platform/Notice.h"
@@ -38,8 +40,12 @@ QTemporaryDir& Home() {
 }
 
 struct Window {
-    Window() : table(nullptr, data), start(nullptr, data), bills(nullptr, data), items(nullptr, data),
-               commands(data, {&table, &items, &start, &bills, nullptr}) {
+    Window()
+        : table(nullptr, data),
+          start(nullptr, data),
+          bills(nullptr, data),
+          items(nullptr, data),
+          commands(data, {&table, &items, &start, &bills, nullptr}) {
         data.m_dataDir = Home().path() + "/data";
         data.m_resDir = Home().path() + "/res";
         data.m_programDir = Home().path();
@@ -79,6 +85,18 @@ void BM_OpenProject(benchmark::State& state) {
     state.counters["rows"] = window.table.RowCount();
 }
 
+// The reading alone (file, checks, body and template block), without the budget it fills.
+void BM_ReadAndParseProject(benchmark::State& state) {
+    const QString path = SampleFile(int(state.range(0)), int(state.range(1)));
+    for (auto _ : state) {
+        const ProjectFileContents contents = ReadProjectFileContents(path);
+        const ProjectBody body = ParseProjectBody(ProjectPartOf(contents.text));
+        TemplateLibrary library;
+        ParseTemplateText(ExtractFileTemplateBlock(contents.text), RoomTypeNamesInCodeOrder(), library);
+        benchmark::DoNotOptimize(body.rowCount);
+    }
+}
+
 void BM_SaveProject(benchmark::State& state) {
     const QString path = SampleFile(int(state.range(0)), int(state.range(1)));
     Window window;
@@ -100,5 +118,6 @@ void BM_ImportRoomList(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_OpenProject)->Args({2000, 0})->Args({20000, 0})->Args({20000, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndParseProject)->Args({2000, 0})->Args({20000, 0})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveProject)->Args({2000, 0})->Args({20000, 0})->Args({20000, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportRoomList)->Arg(100)->Unit(benchmark::kMillisecond);

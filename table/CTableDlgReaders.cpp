@@ -3,8 +3,8 @@
 #include <QFileInfo>
 
 #include "core/XmlAttr.h"
-#include "platform/Notice.h"
 #include "grid/CGrid1.h"
+#include "platform/Notice.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 #include "table/CTableDlg.h"

@@ -151,18 +151,20 @@ qsizetype ElementEnd(QStringView text, qsizetype pos, QStringView open, QStringV
 constexpr QStringView kRoomNames[] = {u"name=", u"long=", u"width=", u"height=", u"checkType="};
 constexpr QStringView kOpeningNames[] = {u"long=", u"width="};
 constexpr QStringView kConstructionNames[] = {u"name=", u"desc=", u"kind="};
-constexpr QStringView kBrandNames[] = {u"unit=",      u"num=",       u"loss=",     u"main=",       u"profit=",
-                                       u"auxiliary=", u"auxprofit=", u"laborcost=", u"laborprofit="};
-constexpr QStringView kMaterialNames[] = {u"kind=",  u"serial=", u"name=",      u"id=",    u"classify=",
-                                          u"model=", u"unit=",   u"pack_unit=", u"price=", u"num=",
-                                          u"pack_num=", u"brand=", u"desc="};
+constexpr QStringView kBrandNames[] = {u"unit=",      u"num=",       u"loss=",
+                                       u"main=",      u"profit=",    u"auxiliary=",
+                                       u"auxprofit=", u"laborcost=", u"laborprofit="};
+constexpr QStringView kMaterialNames[] = {u"kind=",     u"serial=", u"name=",      u"id=",    u"classify=",
+                                          u"model=",    u"unit=",   u"pack_unit=", u"price=", u"num=",
+                                          u"pack_num=", u"brand=",  u"desc="};
 
 void ReadOpenings(QStringView text, qsizetype from, qsizetype to, QStringView element, QStringView nameAttr,
                   const QString& defaultName, QList<Opening>& out, bool& damaged) {
     int counter = 0;
     const QStringView nameWithEq[] = {nameAttr};
     const QStringView reach = text.first(to);
-    for (qsizetype p = FindTag(reach, element, from); p >= 0; p = FindTag(reach, element, p + element.size())) {
+    for (qsizetype p = FindTag(reach, element, from); p >= 0;
+         p = FindTag(reach, element, p + element.size())) {
         const QStringView tag = ElementView(text, p, to);
         const XmlAttrIndex named(tag, nameWithEq);
         const XmlAttrIndex values(tag, kOpeningNames);
@@ -349,8 +351,8 @@ void AssignTrades(ProjectBody& body, const QList<ProjectKindEntry>& projects) {
 
 int RoomDefaultsCommand(const QString& name) {
     static const QList<std::pair<QString, int>> commands = {
-        {QStringLiteral("主卧"), 1224},   {QStringLiteral("次卧"), 1230}, {QStringLiteral("厅"), 1225},
-        {QStringLiteral("厨房"), 1226},   {QStringLiteral("卫生间"), 1227}, {QStringLiteral("阳台"), 1228}};
+        {QStringLiteral("主卧"), 1224}, {QStringLiteral("次卧"), 1230},   {QStringLiteral("厅"), 1225},
+        {QStringLiteral("厨房"), 1226}, {QStringLiteral("卫生间"), 1227}, {QStringLiteral("阳台"), 1228}};
     for (const auto& [roomName, command] : commands)
         if (roomName == name) return command;
     return 0;
@@ -364,7 +366,8 @@ void ReadListOpenings(QStringView text, qsizetype from, qsizetype to, QStringVie
                       const QString& nameFormat, QList<Opening>& out, bool& damaged) {
     int counter = 0;
     const QStringView reach = text.first(to);
-    for (qsizetype p = FindTag(reach, element, from); p >= 0; p = FindTag(reach, element, p + element.size())) {
+    for (qsizetype p = FindTag(reach, element, from); p >= 0;
+         p = FindTag(reach, element, p + element.size())) {
         const XmlAttrIndex values(ElementView(text, p, to), kOpeningNames);
         // The list stores an opening's height under "long" and its width under "width".
         const float width = FileNumber(values, 1, damaged);
@@ -401,7 +404,8 @@ RoomList ParseRoomList(QStringView text) {
             room.doors.push_back(OpeningOfSize(0.9f, 2.0f, QStringLiteral("门1")));
             room.windows.push_back(OpeningOfSize(1.8f, 1.2f, QStringLiteral("窗1")));
         } else {
-            ReadListOpenings(text, tagEnd, roomEnd, u"<door", QStringLiteral("门%1"), room.doors, list.damaged);
+            ReadListOpenings(text, tagEnd, roomEnd, u"<door", QStringLiteral("门%1"), room.doors,
+                             list.damaged);
             ReadListOpenings(text, tagEnd, roomEnd, u"<window", QStringLiteral("窗%1"), room.windows,
                              list.damaged);
         }

@@ -42,15 +42,15 @@ struct ProjectRoom {
 };
 
 struct ProjectBody {
-    bool hasHardwareBox = false;  // a "<5g" element was present
-    bool hardwareChecked = false; // its bCheck was "1"
-    bool hasRates = false;        // a "<rate" element was present
+    bool hasHardwareBox = false;   // a "<5g" element was present
+    bool hardwareChecked = false;  // its bCheck was "1"
+    bool hasRates = false;         // a "<rate" element was present
     QString profitRate;
     QString lossRate;
     QList<ProjectRoom> rooms;
-    int rowCount = 0;             // rooms plus constructions
-    bool damaged = false;         // something could not be read whole
-    bool tooLarge = false;        // reading stopped at the row limit
+    int rowCount = 0;       // rooms plus constructions
+    bool damaged = false;   // something could not be read whole
+    bool tooLarge = false;  // reading stopped at the row limit
 };
 
 // Rows beyond which a file is refused.

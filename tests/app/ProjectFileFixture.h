@@ -3,6 +3,8 @@
 // A budget page with the start page, the bill-list page and the project-file commands around
 // it, in a temporary home; file dialogs, prompts and notices are answered by the test.
 
+#include <QDir>
+#include <QFile>
 #include <QStringList>
 
 #include "app/ProjectFileCommands.h"
@@ -10,9 +12,6 @@
 #include "core/TemplateFormat.h"
 #include "library/CAddListDlg.h"
 #include "library/CItemDlg.h"
-#include <QDir>
-#include <QFile>
-
 #include "platform/Notice.h"
 #include "platform/OperationAborted.h"
 #include "platform/TextFile.h"
@@ -26,8 +25,10 @@ using budget_test::BudgetPage;
 
 // A small library of two items in two trades.
 inline QList<LibraryItem> SmallLibrary() {
-    LibraryItem a = budget_test::MakeItem("墙面乳胶漆", "油漆", "油漆工程", {.aux = 18, .auxProfit = 0.1f, .labor = 12});
-    LibraryItem b = budget_test::MakeItem("地砖铺贴", "泥工", "泥工工程", {.main = 80, .profit = 0.1f, .labor = 35});
+    LibraryItem a =
+        budget_test::MakeItem("墙面乳胶漆", "油漆", "油漆工程", {.aux = 18, .auxProfit = 0.1f, .labor = 12});
+    LibraryItem b =
+        budget_test::MakeItem("地砖铺贴", "泥工", "泥工工程", {.main = 80, .profit = 0.1f, .labor = 35});
     MaterialLine paint;
     paint.serial = "M1";
     paint.name = "乳胶漆";
@@ -80,7 +81,8 @@ public:
         commands.m_openFileDialog = [this](const QString&) { return openPath; };
         commands.m_savePrompt = [this] { return promptAnswer; };
         commands.m_renewTitle = [this] { ++titleRenewals; };
-        previousHandler = SetNoticeHandler([this](const QString& text, const QString&) { notices.push_back(text); });
+        previousHandler =
+            SetNoticeHandler([this](const QString& text, const QString&) { notices.push_back(text); });
     }
     ~ProjectEnv() { SetNoticeHandler(previousHandler); }
 

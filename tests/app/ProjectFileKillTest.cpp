@@ -46,7 +46,8 @@ TEST(ProjectFileKill, AKilledSaveLeavesTheOldOrTheNewProject) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "round " << round;
         const QByteArray bytes = file.readAll();
-        ASSERT_TRUE(bytes == first || bytes == second) << "round " << round << ": " << bytes.size() << " bytes";
+        ASSERT_TRUE(bytes == first || bytes == second)
+            << "round " << round << ": " << bytes.size() << " bytes";
         seenSecond += bytes == second;
     }
     // The saves really ran between the kills.

@@ -48,8 +48,9 @@ TEST(ProjectFileRobustness, TruncationsAndMutationsEndCleanly) {
     ProjectEnv env;
     // The template list lets a file without its block fall back to template 0.
     env.b.data.m_templateFiles = {env.Path("t0.xml")};
-    ASSERT_TRUE(WriteTextFile(env.Path("t0.xml"), WriteTemplateText(SmallLibrary(), RoomTypeNamesInCodeOrder(),
-                                                                    TemplateLayout::File)));
+    ASSERT_TRUE(
+        WriteTextFile(env.Path("t0.xml"),
+                      WriteTemplateText(SmallLibrary(), RoomTypeNamesInCodeOrder(), TemplateLayout::File)));
     const QByteArray original = ReadBytes(kTwoRooms);
     ASSERT_FALSE(original.isEmpty());
     for (qsizetype n = 0; n <= original.size(); n += 5) {
@@ -61,18 +62,37 @@ TEST(ProjectFileRobustness, TruncationsAndMutationsEndCleanly) {
     ASSERT_TRUE(ReadTextFile(kTwoRooms, text));
     QStringEncoder toUtf16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
     ExpectOpenEndsCleanly(env, QByteArray(toUtf16(text)), "UTF-16");
-    const QList<QByteArray> pieces = {"<room",  "</room>", "<construction", "</construction>", "</fileZov>",
-                                      "<fileZov>", "\"", "<", "nan", "1e38", "-99999999", "\xC4\xE3\xBA\xC3",
-                                      "\xFF", "<TemplateCurrent>", "<head>", "<fileTemplate>"};
+    const QList<QByteArray> pieces = {"<room",
+                                      "</room>",
+                                      "<construction",
+                                      "</construction>",
+                                      "</fileZov>",
+                                      "<fileZov>",
+                                      "\"",
+                                      "<",
+                                      "nan",
+                                      "1e38",
+                                      "-99999999",
+                                      "\xC4\xE3\xBA\xC3",
+                                      "\xFF",
+                                      "<TemplateCurrent>",
+                                      "<head>",
+                                      "<fileTemplate>"};
     std::mt19937 rng(2024);
     for (int i = 0; i < 600; ++i) {
         QByteArray bytes = original;
         for (int k = 0; k < 1 + int(rng() % 3); ++k) {
             const qsizetype at = qsizetype(rng() % quint32(bytes.size() + 1));
             switch (rng() % 4) {
-                case 0: bytes.insert(at, pieces[int(rng() % quint32(pieces.size()))]); break;
-                case 1: bytes.remove(at, qsizetype(rng() % 40)); break;
-                case 2: bytes.insert(at, bytes.mid(at, qsizetype(rng() % 200))); break;
+                case 0:
+                    bytes.insert(at, pieces[int(rng() % quint32(pieces.size()))]);
+                    break;
+                case 1:
+                    bytes.remove(at, qsizetype(rng() % 40));
+                    break;
+                case 2:
+                    bytes.insert(at, bytes.mid(at, qsizetype(rng() % 200)));
+                    break;
                 default:
                     if (at < bytes.size()) bytes[at] = char(rng() % 256);
             }

@@ -34,9 +34,7 @@ RoomGeometry MakeRoom(const QString& name, float length, float width, int checkT
     return room;
 }
 
-void AddRoom(ProjectEnv& env, RoomGeometry room) {
-    env.b.AddRoom(RoomInput{room, false});
-}
+void AddRoom(ProjectEnv& env, RoomGeometry room) { env.b.AddRoom(RoomInput{room, false}); }
 
 // The budgets of the golden files.
 void TwoRooms(ProjectEnv& env) {
@@ -183,8 +181,8 @@ struct Snapshot {
 
     static Snapshot Of(ProjectEnv& env) {
         const CAppData& d = env.b.data;
-        return {env.b.Rows(), d.m_projectTotal, d.m_libraryItems.size(), d.m_projectTitle, d.m_projectFilePath,
-                d.m_openedFilePath, d.m_currentTemplate};
+        return {env.b.Rows(),        d.m_projectTotal,   d.m_libraryItems.size(), d.m_projectTitle,
+                d.m_projectFilePath, d.m_openedFilePath, d.m_currentTemplate};
     }
     void ExpectSame(const Snapshot& o) const {
         EXPECT_EQ(rows, o.rows);
@@ -205,7 +203,9 @@ QString ProjectWithout(const QString& body, const QString& head) {
 }  // namespace
 
 TEST(ProjectFile, RefusedFilesChangeNothingAndSayWhy) {
-    const QString room = "\n      <room name=\"A\" long=\"2.00\" width=\"3.00\" height=\"2.50\" checkType=\"1\">\n      </room>";
+    const QString room =
+        "\n      <room name=\"A\" long=\"2.00\" width=\"3.00\" height=\"2.50\" checkType=\"1\">\n      "
+        "</room>";
     struct Case {
         const char* name;
         std::function<void(const QString& path)> make;
@@ -215,7 +215,10 @@ TEST(ProjectFile, RefusedFilesChangeNothingAndSayWhy) {
     const std::vector<Case> cases = {
         {"missing file", [](const QString&) {}, "该文件已不存在，请重新选择"},
         {"no end of the project part",
-         [](const QString& p) { WriteTextFile(p, "<?xml?>\n<fileZov><root><TemplateCurrent>0</TemplateCurrent>"); }, corrupt},
+         [](const QString& p) {
+             WriteTextFile(p, "<?xml?>\n<fileZov><root><TemplateCurrent>0</TemplateCurrent>");
+         },
+         corrupt},
         {"over 64 MB",
          [](const QString& p) {
              QFile f(p);
@@ -234,13 +237,19 @@ TEST(ProjectFile, RefusedFilesChangeNothingAndSayWhy) {
          [&](const QString& p) { WriteTextFile(p, ProjectWithout(room, "<version>x</version>")); },
          "仅支持新版本造价保存的预算，请使用2018R2或更前版本导入旧版本保存的预算"},
         {"index past the template list",
-         [&](const QString& p) { WriteTextFile(p, ProjectWithout(room, "<TemplateCurrent>12</TemplateCurrent>")); },
+         [&](const QString& p) {
+             WriteTextFile(p, ProjectWithout(room, "<TemplateCurrent>12</TemplateCurrent>"));
+         },
          "预算对应模板不存在,读取失败"},
         {"negative index",
-         [&](const QString& p) { WriteTextFile(p, ProjectWithout(room, "<TemplateCurrent>-1</TemplateCurrent>")); },
+         [&](const QString& p) {
+             WriteTextFile(p, ProjectWithout(room, "<TemplateCurrent>-1</TemplateCurrent>"));
+         },
          "预算对应模板不存在,读取失败"},
         {"template of the index missing",
-         [&](const QString& p) { WriteTextFile(p, ProjectWithout(room, "<TemplateCurrent>1</TemplateCurrent>")); },
+         [&](const QString& p) {
+             WriteTextFile(p, ProjectWithout(room, "<TemplateCurrent>1</TemplateCurrent>"));
+         },
          "预算对应模板不存在,读取失败"},
     };
     for (const Case& c : cases) {
@@ -285,11 +294,14 @@ TEST(ProjectFile, TemplateIndexAndVersion) {
         int stored;
         int opened;
     };
-    const std::vector<Case> cases = {{"Tarvello20161009", 7, 8}, {"Tarvello20161009", 5, 5}, {"Tarvello20180520", 7, 7}};
+    const std::vector<Case> cases = {
+        {"Tarvello20161009", 7, 8}, {"Tarvello20161009", 5, 5}, {"Tarvello20180520", 7, 7}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
-        const TemplateIndex index = ReadTemplateIndex(
-            QString("<version>%1</version>\n   <TemplateCurrent> %2</TemplateCurrent>").arg(c.version).arg(c.stored));
+        const TemplateIndex index =
+            ReadTemplateIndex(QString("<version>%1</version>\n   <TemplateCurrent> %2</TemplateCurrent>")
+                                  .arg(c.version)
+                                  .arg(c.stored));
         EXPECT_TRUE(index.found);
         EXPECT_EQ(index.index, c.opened);
     }
@@ -297,8 +309,9 @@ TEST(ProjectFile, TemplateIndexAndVersion) {
 }
 
 TEST(ProjectFile, HeadValuesAreReadWithinTheHeadAndEmptyOnesShowTheirLabels) {
-    const QString text = "<name> outside </name><head>\t<name> 项目一 </name><address>  </address>"
-                         "<customer> 张三 </customer></head><Date> 2020 </Date>";
+    const QString text =
+        "<name> outside </name><head>\t<name> 项目一 </name><address>  </address>"
+        "<customer> 张三 </customer></head><Date> 2020 </Date>";
     const QStringList values = ReadProjectHeadValues(text);
     ASSERT_EQ(values.size(), 9);
     EXPECT_EQ(values[0], "项目一 ");

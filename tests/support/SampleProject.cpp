@@ -17,7 +17,8 @@
 
 namespace {
 
-const QStringList kRoomNames = {"主卧", "次卧", "客厅", "厨房", "卫生间", "阳台", "书房", "餐厅", "主卧2", "儿童房"};
+const QStringList kRoomNames = {"主卧", "次卧", "客厅", "厨房",  "卫生间",
+                                "阳台", "书房", "餐厅", "主卧2", "儿童房"};
 
 QString ShippedTemplatePath() {
     const QStringList candidates = {JoinPath(ProgramFolder(), "Tarvello9.xml"),
@@ -29,10 +30,13 @@ QString ShippedTemplatePath() {
 }
 
 // A value as the file gives it back: what "%0.<decimals>f" writes and the reader parses.
-float Stored(double value, int decimals) { return static_cast<float>(ParseNumber(FormatFixed(value, decimals))); }
+float Stored(double value, int decimals) {
+    return static_cast<float>(ParseNumber(FormatFixed(value, decimals)));
+}
 // A rate as the file gives it back: written as a percentage, read back divided by 100.
 float StoredRate(float rate) {
-    const QString attr = QStringLiteral("r=\"") + FormatFixed(static_cast<double>(rate * 100), 2) + QStringLiteral("%\"");
+    const QString attr =
+        QStringLiteral("r=\"") + FormatFixed(static_cast<double>(rate * 100), 2) + QStringLiteral("%\"");
     return GetXmlAttrNumber(attr, u"r=");
 }
 
@@ -61,12 +65,13 @@ RoomGeometry MakeRoom(Dice& dice, int index) {
     }
     const int doors = 1 + dice.Below(2);
     for (int d = 0; d < doors; ++d)
-        room.doors.push_back(OpeningOfSize(Stored(0.8 + dice.Below(20) / 100.0, 2), 2.0f, QStringLiteral("门%1").arg(d + 1)));
+        room.doors.push_back(
+            OpeningOfSize(Stored(0.8 + dice.Below(20) / 100.0, 2), 2.0f, QStringLiteral("门%1").arg(d + 1)));
     const int windows = dice.Below(3);
     for (int w = 0; w < windows; ++w)
-        room.windows.push_back(
-            OpeningOfSize(Stored(1.2 + dice.Below(100) / 100.0, 2), Stored(1.2 + dice.Below(40) / 100.0, 2),
-                          QStringLiteral("窗%1").arg(w + 1)));
+        room.windows.push_back(OpeningOfSize(Stored(1.2 + dice.Below(100) / 100.0, 2),
+                                             Stored(1.2 + dice.Below(40) / 100.0, 2),
+                                             QStringLiteral("窗%1").arg(w + 1)));
     MeasureRoom(room);
     return room;
 }
@@ -98,7 +103,8 @@ ConstructionItem MakeItem(Dice& dice, const SampleLibrary& library, const QStrin
         const float rate = static_cast<float>(ParseNumber(profitRate)) / 100.0f;
         item.profit = item.auxprofit = item.laborprofit = rate;
     }
-    for (float* rate : {&item.loss, &item.profit, &item.auxprofit, &item.laborprofit}) *rate = StoredRate(*rate);
+    for (float* rate : {&item.loss, &item.profit, &item.auxprofit, &item.laborprofit})
+        *rate = StoredRate(*rate);
     for (float* price : {&item.main, &item.auxiliary, &item.laborcost}) *price = Stored(*price, 3);
     StoreMaterials(item.auxiliaryMaterials);
     StoreMaterials(item.mainMaterials);
@@ -195,10 +201,12 @@ QString SampleRoomListText(int rooms, unsigned seed) {
         const QString area = FormatFixed(6 + dice.Below(3000) / 100.0, 2);
         const QString perimeter = FormatFixed(10 + dice.Below(1500) / 100.0, 2);
         if (r % 4 == 3) {
-            text += QStringLiteral("  <room name=\"%1\" area=\"%2\" perimeter=\"%3\"/>\n").arg(name, area, perimeter);
+            text += QStringLiteral("  <room name=\"%1\" area=\"%2\" perimeter=\"%3\"/>\n")
+                        .arg(name, area, perimeter);
             continue;
         }
-        text += QStringLiteral("  <room name=\"%1\" area=\"%2\" perimeter=\"%3\">\n").arg(name, area, perimeter);
+        text +=
+            QStringLiteral("  <room name=\"%1\" area=\"%2\" perimeter=\"%3\">\n").arg(name, area, perimeter);
         text += QStringLiteral("    <door name=\"d\" width=\"0.90\" long=\"2.00\"/>\n");
         if (r % 2 == 0) text += QStringLiteral("    <window name=\"w\" width=\"1.50\" long=\"1.20\"/>\n");
         text += QStringLiteral("  </room>\n");

@@ -12,8 +12,8 @@
 #include "core/Records.h"
 
 struct SampleProjectOptions {
-    int rows = 100;    // rooms plus constructions (at least one room)
-    int rooms = 0;     // 0: one room per eight rows
+    int rows = 100;  // rooms plus constructions (at least one room)
+    int rooms = 0;   // 0: one room per eight rows
     unsigned seed = 1;
     bool hardwareBox = true;
     QString profitRate;  // non-empty: a rate override

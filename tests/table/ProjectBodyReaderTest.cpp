@@ -21,12 +21,15 @@ QString Room(const QString& attrs, const QString& children = {}) {
 }
 QString Construction(const QString& name, const QString& kind, const QString& brand = {},
                      const QString& materials = {}) {
-    const QString b = brand.isEmpty() ? QStringLiteral(
-                                            "unit=\"m\" num=\"2.000\"  loss=\"5.00%\" main=\"10.000\" profit=\"10.00%\" "
-                                            "auxiliary=\"4.000\" auxprofit=\"10.00%\" laborcost=\"6.000\" laborprofit=\"20.00%\"")
-                                      : brand;
-    return "\n         <construction name=\"" + name + "\" desc=\"d\" kind=\"" + kind + "\">\n           <brand " + b +
-           ">" + materials + "\n           </brand>\n         </construction>";
+    const QString b =
+        brand.isEmpty()
+            ? QStringLiteral(
+                  "unit=\"m\" num=\"2.000\"  loss=\"5.00%\" main=\"10.000\" profit=\"10.00%\" "
+                  "auxiliary=\"4.000\" auxprofit=\"10.00%\" laborcost=\"6.000\" laborprofit=\"20.00%\"")
+            : brand;
+    return "\n         <construction name=\"" + name + "\" desc=\"d\" kind=\"" + kind +
+           "\">\n           <brand " + b + ">" + materials +
+           "\n           </brand>\n         </construction>";
 }
 const QString kHead = "\n      <5g bCheck=\"1\"/>\n      <rate Profit=\"0\" Loss=\"0\"/>";
 
@@ -52,9 +55,12 @@ void Load(BudgetPage& b, const QString& text, ProjectBody* parsed = nullptr) {
 }  // namespace
 
 TEST(ProjectBodyReader, TableOfBodies) {
-    const QString twoDoors = "\n           <door long=\"0.90\" width=\"2.00\" />\n           <door long=\"0.80\" width=\"2.10\" />";
+    const QString twoDoors =
+        "\n           <door long=\"0.90\" width=\"2.00\" />\n           <door long=\"0.80\" width=\"2.10\" "
+        "/>";
     const std::vector<BodyCase> cases = {
-        {"no box or rate element keeps the rate override", Room("name=\"客厅\" long=\"4.00\" width=\"3.00\" height=\"2.80\" checkType=\"1\""),
+        {"no box or rate element keeps the rate override",
+         Room("name=\"客厅\" long=\"4.00\" width=\"3.00\" height=\"2.80\" checkType=\"1\""),
          [](BudgetPage& b, const ProjectBody&) {
              EXPECT_TRUE(b.data.m_profitRateSet);
              EXPECT_EQ(b.data.m_profitRate, "12");
@@ -74,7 +80,8 @@ TEST(ProjectBodyReader, TableOfBodies) {
              EXPECT_FLOAT_EQ(b.Row(0).room.perimeter, 10.0f);
              EXPECT_FLOAT_EQ(b.Row(0).room.wallArea, 25.0f);
          }},
-        {"mode 0 carries area and perimeter", kHead + Room("name=\"A\" long=\"15.50\" width=\"16.00\" height=\"2.50\" checkType=\"0\""),
+        {"mode 0 carries area and perimeter",
+         kHead + Room("name=\"A\" long=\"15.50\" width=\"16.00\" height=\"2.50\" checkType=\"0\""),
          [](BudgetPage& b, const ProjectBody&) {
              EXPECT_FLOAT_EQ(b.Row(0).room.area, 15.5f);
              EXPECT_FLOAT_EQ(b.Row(0).room.perimeter, 16.0f);
@@ -96,9 +103,11 @@ TEST(ProjectBodyReader, TableOfBodies) {
              EXPECT_FLOAT_EQ(r.windows[0].area, 1.8f);
          }},
         {"trades: the remembered pair, the last pair of a kind, and the previous trade for an unknown kind",
-         kHead + Room("name=\"A\" long=\"2.00\" width=\"3.00\" height=\"2.50\" checkType=\"1\"",
-                      Construction("a", "泥工") + Construction("b", "水电") + Construction("c", "油漆")) +
-             Room("name=\"B\" long=\"2.00\" width=\"3.00\" height=\"2.50\" checkType=\"1\"", Construction("d", "水电")),
+         kHead +
+             Room("name=\"A\" long=\"2.00\" width=\"3.00\" height=\"2.50\" checkType=\"1\"",
+                  Construction("a", "泥工") + Construction("b", "水电") + Construction("c", "油漆")) +
+             Room("name=\"B\" long=\"2.00\" width=\"3.00\" height=\"2.50\" checkType=\"1\"",
+                  Construction("d", "水电")),
          [](BudgetPage& b, const ProjectBody&) {
              ASSERT_EQ(b.Rows(), 6);
              EXPECT_EQ(b.Row(1).construction.projectName, "泥工工程");
@@ -113,7 +122,8 @@ TEST(ProjectBodyReader, TableOfBodies) {
          "\n      <5g bCheck=\"0\"/>\n      <rate Profit=\"10\"  Loss=\"0\"/>" +
              Room("name=\"A\" long=\"2.00\" width=\"3.00\" height=\"2.50\" checkType=\"1\"",
                   Construction("a", "泥工",
-                               "unit=\"m\" num=\"7.500\"  loss=\"5.00%\" main=\"120.000\" profit=\"0.00%\" auxiliary=\"4.000\" "
+                               "unit=\"m\" num=\"7.500\"  loss=\"5.00%\" main=\"120.000\" profit=\"0.00%\" "
+                               "auxiliary=\"4.000\" "
                                "auxprofit=\"10.00%\" laborcost=\"6.000\" laborprofit=\"20.00%\"")),
          [](BudgetPage& b, const ProjectBody&) {
              EXPECT_TRUE(b.data.m_profitRateSet);
@@ -133,9 +143,12 @@ TEST(ProjectBodyReader, TableOfBodies) {
         {"materials: lists by classify, name over id, pack values, entities undone",
          kHead + Room("name=\"A &amp;lt; B\" long=\"2.00\" width=\"3.00\" height=\"2.50\" checkType=\"1\"",
                       Construction("say &quot;hi&quot; &lt;", "泥工", {},
-                                   "\n             <mt kind=\"0\" serial=\"M1\" id=\"水泥\" classify=\"主材\" model=\"\" unit=\"袋\" "
-                                   "pack_unit=\"包\" price=\"25.500000\" num=\"3.000000\" pack_num=\"50.000000\" brand=\"海&gt;\" desc=\"\" />"
-                                   "\n             <mt kind=\"1\" serial=\"M2\" name=\"沙\" id=\"x\" classify=\"辅材\" unit=\"袋\" />")),
+                                   "\n             <mt kind=\"0\" serial=\"M1\" id=\"水泥\" "
+                                   "classify=\"主材\" model=\"\" unit=\"袋\" "
+                                   "pack_unit=\"包\" price=\"25.500000\" num=\"3.000000\" "
+                                   "pack_num=\"50.000000\" brand=\"海&gt;\" desc=\"\" />"
+                                   "\n             <mt kind=\"1\" serial=\"M2\" name=\"沙\" id=\"x\" "
+                                   "classify=\"辅材\" unit=\"袋\" />")),
          [](BudgetPage& b, const ProjectBody&) {
              EXPECT_EQ(b.Row(0).room.name, "A &lt; B");
              const ConstructionItem& c = b.Row(1).construction;
@@ -153,7 +166,8 @@ TEST(ProjectBodyReader, TableOfBodies) {
          }},
         {"a construction's unit and numbers come from its brand tag, not from a later element",
          kHead + Room("name=\"A\" long=\"2.00\" width=\"3.00\" height=\"2.50\" checkType=\"1\"",
-                      "\n         <construction name=\"a\" desc=\"d\" kind=\"泥工\">\n           <brand num=\"3.000\">"
+                      "\n         <construction name=\"a\" desc=\"d\" kind=\"泥工\">\n           <brand "
+                      "num=\"3.000\">"
                       "\n           </brand>\n         </construction>" +
                           Construction("b", "泥工")),
          [](BudgetPage& b, const ProjectBody&) {
@@ -163,7 +177,8 @@ TEST(ProjectBodyReader, TableOfBodies) {
              EXPECT_FLOAT_EQ(c.num, 3.0f);
          }},
         {"a room without its end tag ends at the next room",
-         kHead + "\n      <room name=\"A\" long=\"2.00\" width=\"3.00\" height=\"2.50\" checkType=\"1\">" + Construction("a", "泥工") +
+         kHead + "\n      <room name=\"A\" long=\"2.00\" width=\"3.00\" height=\"2.50\" checkType=\"1\">" +
+             Construction("a", "泥工") +
              Room("name=\"B\" long=\"1.00\" width=\"1.00\" height=\"2.50\" checkType=\"1\"", twoDoors),
          [](BudgetPage& b, const ProjectBody& body) {
              EXPECT_TRUE(body.damaged);
@@ -173,7 +188,8 @@ TEST(ProjectBodyReader, TableOfBodies) {
          }},
         {"a construction without its end ends at the next construction",
          kHead + Room("name=\"A\" long=\"2.00\" width=\"3.00\" height=\"2.50\" checkType=\"1\"",
-                      "\n         <construction name=\"a\" desc=\"d\" kind=\"泥工\">" + Construction("b", "泥工")),
+                      "\n         <construction name=\"a\" desc=\"d\" kind=\"泥工\">" +
+                          Construction("b", "泥工")),
          [](BudgetPage& b, const ProjectBody& body) {
              EXPECT_TRUE(body.damaged);
              ASSERT_EQ(b.Rows(), 3);
@@ -210,8 +226,9 @@ TEST(ProjectBodyReader, ReplacesWhatWasThereAndKeepsTheSurchargeRule) {
     b.AddRoom(Room("旧房间", 3, 3));
     b.AddItem(0, MakeItem("旧", "泥工", "泥工工程", {.labor = 50}));
     ASSERT_TRUE(b.page->m_hardwareChecked);
-    const QString body = kHead + Room("name=\"A\" long=\"2.00\" width=\"3.00\" height=\"2.50\" checkType=\"1\"",
-                                      Construction("a", "泥工"));
+    const QString body =
+        kHead + Room("name=\"A\" long=\"2.00\" width=\"3.00\" height=\"2.50\" checkType=\"1\"",
+                     Construction("a", "泥工"));
     Load(b, body);
     ASSERT_EQ(b.Rows(), 2);
     EXPECT_EQ(b.Row(0).room.name, "A");
@@ -229,7 +246,8 @@ TEST(ProjectBodyReader, ReplacesWhatWasThereAndKeepsTheSurchargeRule) {
 TEST(ProjectBodyReader, StopsAtTheStopFlagKeepingTheRowsRead) {
     BudgetPage b;
     int rooms = 0;
-    const QString text = kHead + Room("name=\"A\" long=\"2.00\" width=\"3.00\" height=\"2.50\" checkType=\"1\"") +
+    const QString text = kHead +
+                         Room("name=\"A\" long=\"2.00\" width=\"3.00\" height=\"2.50\" checkType=\"1\"") +
                          Room("name=\"B\" long=\"2.00\" width=\"3.00\" height=\"2.50\" checkType=\"1\"");
     ProjectBody body = ParseProjectBody(text);
     ASSERT_EQ(body.rooms.size(), 2);
@@ -303,7 +321,8 @@ TEST(RoomListReader, RoomsDoorsDefaultsAndClosedRooms) {
 }
 
 TEST(RoomListReader, UnfinishedRoomEndsTheReading) {
-    const RoomList list = ParseRoomList(u"<room name=\"A\" area=\"5\" perimeter=\"9\"/><room name=\"B\" area=\"5\"");
+    const RoomList list =
+        ParseRoomList(u"<room name=\"A\" area=\"5\" perimeter=\"9\"/><room name=\"B\" area=\"5\"");
     ASSERT_EQ(list.rooms.size(), 1);
     EXPECT_TRUE(list.damaged);
 }
@@ -313,12 +332,15 @@ TEST(RoomListReader, UnfinishedRoomEndsTheReading) {
 namespace {
 
 QString TwoRoomBody() {
-    return kHead + Room("name=\"卧室\" long=\"5.10\" width=\"3.92\" height=\"2.80\" checkType=\"2\"",
-                        "\n           <door doorName=\"门1\" long=\"0.90\" width=\"2.00\" />"
-                        "\n           <window windowName=\"窗1\" long=\"1.50\" width=\"1.20\" />" +
-                            Construction("a", "泥工", {},
-                                         "\n             <mt kind=\"0\" serial=\"M1\" id=\"水泥\" classify=\"辅材\" model=\"\" unit=\"袋\" "
-                                         "pack_unit=\"\" price=\"25.500000\" num=\"3.000000\" pack_num=\"0.000000\" brand=\"\" desc=\"\" />")) +
+    return kHead +
+           Room("name=\"卧室\" long=\"5.10\" width=\"3.92\" height=\"2.80\" checkType=\"2\"",
+                "\n           <door doorName=\"门1\" long=\"0.90\" width=\"2.00\" />"
+                "\n           <window windowName=\"窗1\" long=\"1.50\" width=\"1.20\" />" +
+                    Construction("a", "泥工", {},
+                                 "\n             <mt kind=\"0\" serial=\"M1\" id=\"水泥\" classify=\"辅材\" "
+                                 "model=\"\" unit=\"袋\" "
+                                 "pack_unit=\"\" price=\"25.500000\" num=\"3.000000\" pack_num=\"0.000000\" "
+                                 "brand=\"\" desc=\"\" />")) +
            Room("name=\"厨房\" long=\"3.00\" width=\"2.00\" height=\"2.60\" checkType=\"1\"",
                 Construction("b", "水电") + Construction("c", "泥工"));
 }
@@ -335,15 +357,34 @@ TEST(ProjectBodyReader, EveryTruncationAndManyMutationsLeaveAConsistentBudget) {
     }
     std::mt19937 rng(12);
     int checked = 0;
-    const QStringList pieces = {"<room", "</room>", "<construction", "</construction>", "<door", "/>", ">", "<", "\"",
-                                "nan", "1e38", "-1e9", "%", "<mt", "<brand", "&amp;", "\xFF\xFE"};
+    const QStringList pieces = {"<room",
+                                "</room>",
+                                "<construction",
+                                "</construction>",
+                                "<door",
+                                "/>",
+                                ">",
+                                "<",
+                                "\"",
+                                "nan",
+                                "1e38",
+                                "-1e9",
+                                "%",
+                                "<mt",
+                                "<brand",
+                                "&amp;",
+                                "\xFF\xFE"};
     for (int i = 0; i < 10000; ++i) {
         QString text = body;
         for (int k = 0; k < 1 + int(rng() % 4); ++k) {
             const qsizetype at = qsizetype(rng() % quint32(text.size() + 1));
             switch (rng() % 3) {
-                case 0: text.insert(at, pieces[int(rng() % quint32(pieces.size()))]); break;
-                case 1: text.remove(at, qsizetype(rng() % 20)); break;
+                case 0:
+                    text.insert(at, pieces[int(rng() % quint32(pieces.size()))]);
+                    break;
+                case 1:
+                    text.remove(at, qsizetype(rng() % 20));
+                    break;
                 default:
                     if (at < text.size()) text[at] = QChar(char16_t(rng() % 0x3000));
             }
