@@ -8,6 +8,8 @@
 
 void BudgetTable::ApplyProjectBody(const ProjectBody& body) {
     m_data.m_exportState = 0;
+    // The grids catch up once at the end rather than after every row.
+    GridWriteBatch batch(Mirror());
     ResetBudget();
     if (body.hasHardwareBox && body.hardwareChecked) {
         m_data.m_projectTotal += kHardwareSurcharge;
@@ -38,6 +40,7 @@ void BudgetTable::ApplyProjectBody(const ProjectBody& body) {
 
 void BudgetTable::ApplyRoomList(const RoomList& list, const std::function<void(int command)>& applyDefaults) {
     m_data.m_exportState = 0;
+    GridWriteBatch batch(Mirror());
     ResetBudget();
     m_data.m_buildingArea = 0;
     m_data.m_precision = 2;
