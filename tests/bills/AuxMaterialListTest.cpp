@@ -114,13 +114,23 @@ const BuildCase kBuildCases[] = {
      0, "每平方米价格: ¥0.00 元 ", "材料费用: ¥0.00元"},
 };
 
-void ExpectRows(const AuxListBench& t, const std::vector<ListRow>& rows, int itemRows, const char* name) {
-    ASSERT_EQ(t.Rows(), 5 + static_cast<int>(rows.size()) + 3) << name;
+ListRow FootRow(const QString& text) {
+    ListRow row(9);
+    row[0] = text;
+    return row;
+}
+
+// Every cell of columns 1 to 9 from row 5 to the last row: the rows given, then the foot rows.
+void ExpectRows(const AuxListBench& t, const BuildCase& c) {
+    std::vector<ListRow> rows = c.rows;
+    rows.push_back(FootRow(QString::fromUtf8(c.priceLine)));
+    rows.push_back(FootRow(QString::fromUtf8(c.costLine)));
+    rows.push_back(FootRow(BillSignatureLine()));
+    ASSERT_EQ(t.Rows(), 5 + static_cast<int>(rows.size())) << c.name;
     for (size_t i = 0; i < rows.size(); ++i) {
-        EXPECT_EQ(GridRow(t.Model(), 5 + static_cast<int>(i)), rows[i]) << name << ", row " << 5 + i;
+        EXPECT_EQ(GridRow(t.Model(), 5 + static_cast<int>(i)), rows[i]) << c.name << ", row " << 5 + i;
     }
-    EXPECT_EQ(t.list.m_auxItemRows, itemRows) << name;
-    EXPECT_EQ(t.Text(t.Rows() - 1, 1), BillSignatureLine()) << name;
+    EXPECT_EQ(t.list.m_auxItemRows, c.itemRows) << c.name;
 }
 
 TEST(AuxMaterialList, BuildScenarios) {
@@ -129,9 +139,7 @@ TEST(AuxMaterialList, BuildScenarios) {
         MakeBaseBudget(t.budget, t.data);
         if (c.change) c.change(t.budget, t.data);
         t.Show();
-        ExpectRows(t, c.rows, c.itemRows, c.name);
-        EXPECT_EQ(t.Text(t.Rows() - 3, 1), QString::fromUtf8(c.priceLine)) << c.name;
-        EXPECT_EQ(t.Text(t.Rows() - 2, 1), QString::fromUtf8(c.costLine)) << c.name;
+        ExpectRows(t, c);
         // A second show of the same budget gives the same list.
         const std::vector<ListRow> first = [&] {
             std::vector<ListRow> all;
@@ -172,9 +180,13 @@ const Layout kLayouts[] = {
     {"flat", [](BudgetTable& b, CAppData&) { MaterialOf(b, 4, 1).classify = QString(); }, 796, 4},
 };
 
-void ExpectBlock(const AuxListBench& t, bool present, const Layout& layout, const char* step) {
+void ExpectBlock(const AuxListBench& t, bool present, const Layout& layout, const std::vector<ListRow>& items,
+                 const char* step) {
     const std::string where = std::string(layout.name) + ", " + step;
     const int itemsEnd = AuxMaterialList::kFirstRow + layout.itemRows;
+    for (int row = 5; row < itemsEnd && row < t.Rows(); ++row) {
+        EXPECT_EQ(GridRow(t.Model(), row), items[static_cast<size_t>(row - 5)]) << where << ", row " << row;
+    }
     EXPECT_EQ(t.Rows(), itemsEnd + (present ? 29 : 0) + 3) << where;
     EXPECT_EQ(t.BlockHeadings(), present ? 1 : 0) << where;
     EXPECT_FLOAT_EQ(t.list.m_toolsTotal, present ? 371.88f : 0.0f) << where;
@@ -207,18 +219,21 @@ TEST(AuxMaterialList, TheBoxAddsTheBlockOnceAndUntickingDropsIt) {
         AuxListBench t;
         MakeBaseBudget(t.budget, t.data);
         if (layout.change) layout.change(t.budget, t.data);
-        // tick, show, show, untick, show, tick, show
+        // tick, show, show, untick, show, tick, show; the item rows are those of the first show.
         t.budget.SetHardwareBox(true);
         t.Show();
-        ExpectBlock(t, true, layout, "first show");
+        std::vector<ListRow> items;
+        for (int row = 5; row < AuxMaterialList::kFirstRow + layout.itemRows; ++row) items.push_back(GridRow(t.Model(), row));
+        EXPECT_EQ(items[layout.itemRows == 5 ? 2 : 1], kPaintRow) << layout.name;
+        ExpectBlock(t, true, layout, items, "first show");
         t.Show();
-        ExpectBlock(t, true, layout, "second show");
+        ExpectBlock(t, true, layout, items, "second show");
         t.budget.SetHardwareBox(false);
         t.Show();
-        ExpectBlock(t, false, layout, "after untick");
+        ExpectBlock(t, false, layout, items, "after untick");
         t.budget.SetHardwareBox(true);
         t.Show();
-        ExpectBlock(t, true, layout, "ticked again");
+        ExpectBlock(t, true, layout, items, "ticked again");
     }
 }
 
