@@ -1,87 +1,94 @@
 // The budget table page with three rooms filled from the shipped default library, and the
-// auxiliary-material list built from it, to look at by hand or to save as pictures:
-//   AuxListDemo                               opens the page and the list in a second window
-//   AuxListDemo --shot page.png list.png [end.png]   saves them instead (end.png: the list's end)
+// bill-list page showing the auxiliary-material list built from it (view 1), to look at by hand
+// or to save as pictures:
+//   AuxListDemo                                       opens both
+//   AuxListDemo --shot table.png list.png [end.png]   saves them instead (end.png: the list's end)
 #include <QApplication>
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QTemporaryDir>
 
 #include "bills/AuxMaterialList.h"
-#include "core/CAppData.h"
+#include "bills/CDetailListDlg.h"
 #include "grid/CGrid1.h"
-#include "platform/Paths.h"
+#include "skin/Skin.h"
 #include "table/CTableDlg.h"
-#include "table/DetailBillLayout.h"
 #include "table/RoomInput.h"
+#include "table/demo/DemoBudget.h"
 
 namespace {
 
 constexpr int kClientWidth = 1205;
 constexpr int kClientHeight = 800;
-// The list's grid in the list view: the client area less the item pane and the toolbar.
-constexpr int kListWidth = kClientWidth - 213;
-constexpr int kListHeight = kClientHeight - 172;
+constexpr int kAllItems = 1000;
 
-// A room with the default items of its type, as a new user adds it with "add defaults" ticked.
-void AddRoomWithDefaults(CTableDlg& page, const RoomGeometry& room, int slot) {
-    page.AddEditedRoom(room);
-    const int roomRow = page.RowCount() - 1 + BudgetTable::kFirstRow;
-    for (const LibraryItem& item : g_appData.m_roomTypeItems[static_cast<size_t>(slot)]) {
-        page.m_currentItem = item;
-        page.AddItemRow(roomRow, 1);
-    }
+bool Save(QWidget& widget, const QString& path) {
+    QApplication::processEvents();
+    return widget.grab().save(path);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    dsLoadSkin(QStringLiteral("ControlSKin"));
     const QStringList args = app.arguments();
     QTemporaryDir labels;
-    g_appData.m_programDir = QCoreApplication::applicationDirPath();
-    g_appData.m_resDir = labels.path();
-    g_appData.m_projectName = QStringLiteral("新工程");
-    g_appData.LoadTemplate(JoinPath(g_appData.m_programDir, QStringLiteral("Tarvello9.xml")));
+    LoadDemoLibrary(labels.path());
 
     QWidget window;
-    window.resize(kClientWidth, kClientHeight);
-    auto* page = new CTableDlg(&window);
-    CGrid1 bill;
-    LayoutDetailBillGrid(bill);
-    page->m_detailGrid = &bill;
+    auto* layout = new QHBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* tableHost = new QWidget(&window);
+    auto* listHost = new QWidget(&window);
+    for (QWidget* host : {tableHost, listHost}) {
+        host->setFixedSize(kClientWidth, kClientHeight);
+        layout->addWidget(host);
+    }
+
+    auto* table = new CTableDlg(tableHost);
+    auto* page = new CDetailListDlg(listHost);
+    page->ConnectBudgetTable(*table);
+    page->m_mainClientSize = [] { return QSize(kClientWidth, kClientHeight); };
+
+    // The list as the page will own it: laid out at start-up, built when view 1 is shown,
+    // its snapshot taken on the page's message.
+    AuxMaterialList aux(*page->m_auxGrid);
+    aux.InitAuxGrid();
+    aux.m_page = page;
+    page->m_buildList = [&](int view) {
+        if (view == LIST_VIEW_AUX_MATERIALS) aux.BuildAuxMaterialList(*table);
+    };
+    page->m_takeAuxSnapshot = [&] { aux.TakeAuxSnapshot(); };
+
     g_appData.m_gridReady = 1;
-    page->ShowInMainWindow(0, 0, kClientWidth, kClientHeight);
+    table->ShowInMainWindow(0, 0, kClientWidth, kClientHeight);
     // As at start-up: the main window ticks the box of the empty table once.
-    page->HardwareCheck()->click();
+    table->HardwareCheck()->click();
+    // A new user's first rooms, each with every default item of its type.
+    AddRoomWithDefaults(*table, MeasuredRoom(QStringLiteral("主卧"), 4.2f, 3.6f, 2.8f, ROOM_TYPE_MASTER_BEDROOM), 0,
+                        kAllItems);
+    AddRoomWithDefaults(*table, MeasuredRoom(QStringLiteral("客厅"), 5.4f, 4.2f, 2.8f, ROOM_TYPE_LIVING_ROOM), 2,
+                        kAllItems);
+    AddRoomWithDefaults(*table, MeasuredRoom(QStringLiteral("卫生间"), 2.4f, 1.8f, 2.8f, ROOM_TYPE_BATHROOM), 4,
+                        kAllItems);
+    table->m_grid->SetCurrentCell(BudgetTable::kFirstRow, 1);
 
-    // Room-type lists are in display order: 主卧 first, 客厅 third, 卫生间 fifth.
-    AddRoomWithDefaults(*page, MeasuredRoom(QStringLiteral("主卧"), 4.2f, 3.6f, 2.8f, ROOM_TYPE_MASTER_BEDROOM), 0);
-    AddRoomWithDefaults(*page, MeasuredRoom(QStringLiteral("客厅"), 5.4f, 4.2f, 2.8f, ROOM_TYPE_LIVING_ROOM), 2);
-    AddRoomWithDefaults(*page, MeasuredRoom(QStringLiteral("卫生间"), 2.4f, 1.8f, 2.8f, ROOM_TYPE_BATHROOM), 4);
-    page->m_grid->SetCurrentCell(BudgetTable::kFirstRow, 1);
-
-    CGrid1 grid;
-    AuxMaterialList list(grid);
-    list.InitAuxGrid();
-    grid.resize(kListWidth, kListHeight);
-    list.BuildAuxMaterialList(*page);
+    page->m_viewMode = LIST_VIEW_AUX_MATERIALS;
+    page->ShowListPage();
 
     const int shot = args.indexOf(QStringLiteral("--shot"));
     if (shot >= 0 && shot + 2 < args.size()) {
         window.show();
-        grid.show();
-        QApplication::processEvents();
-        bool saved = page->grab().save(args[shot + 1]);
+        bool saved = Save(*table, args[shot + 1]);
+        CGrid1& grid = *page->m_auxGrid;
         if (shot + 3 < args.size()) {
             grid.EnsureVisible(grid.GetRows() - 1, 1);
-            QApplication::processEvents();
-            saved = grid.grab().save(args[shot + 3]) && saved;
+            saved = Save(*page, args[shot + 3]) && saved;
         }
-        grid.EnsureVisible(0, 1);
-        QApplication::processEvents();
-        return saved && grid.grab().save(args[shot + 2]) ? 0 : 1;
+        grid.EnsureVisible(AuxMaterialList::kBaseHeadingRow, 1);
+        return Save(*page, args[shot + 2]) && saved ? 0 : 1;
     }
     window.show();
-    grid.show();
     return app.exec();
 }
