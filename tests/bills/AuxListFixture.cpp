@@ -68,13 +68,13 @@ ListRow GridRow(const GridModel& model, int row) {
     return texts;
 }
 
-int AuxListBench::BlockHeadings() const {
+int ListOnBudget::BlockHeadings() const {
     int count = 0;
     for (int row = AuxMaterialList::kFirstRow; row <= Rows() - 4; ++row) count += Text(row, 1) == u"五金/耗材";
     return count;
 }
 
-int AuxListBench::FirstBlockRow() const {
+int ListOnBudget::FirstBlockRow() const {
     for (int row = AuxMaterialList::kFirstRow; row <= Rows() - 4; ++row) {
         if (Text(row, 1) == u"五金/耗材") return row;
     }

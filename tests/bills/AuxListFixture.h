@@ -69,9 +69,9 @@ ListRow Blank();
 ListRow GridRow(const GridModel& model, int row);
 
 // The list beside a budget, with a page and a main window to receive its messages.
-class AuxListBench {
+class ListOnBudget {
 public:
-    AuxListBench() : budget(data), list(grid, data) {
+    ListOnBudget() : budget(data), list(grid, data) {
         list.InitAuxGrid();
         list.m_page = &page;
         list.m_mainWindow = &mainWindow;

@@ -121,7 +121,7 @@ ListRow FootRow(const QString& text) {
 }
 
 // Every cell of columns 1 to 9 from row 5 to the last row: the rows given, then the foot rows.
-void ExpectRows(const AuxListBench& t, const BuildCase& c) {
+void ExpectRows(const ListOnBudget& t, const BuildCase& c) {
     std::vector<ListRow> rows = c.rows;
     rows.push_back(FootRow(QString::fromUtf8(c.priceLine)));
     rows.push_back(FootRow(QString::fromUtf8(c.costLine)));
@@ -135,7 +135,7 @@ void ExpectRows(const AuxListBench& t, const BuildCase& c) {
 
 TEST(AuxMaterialList, BuildScenarios) {
     for (const BuildCase& c : kBuildCases) {
-        AuxListBench t;
+        ListOnBudget t;
         MakeBaseBudget(t.budget, t.data);
         if (c.change) c.change(t.budget, t.data);
         t.Show();
@@ -153,7 +153,7 @@ TEST(AuxMaterialList, BuildScenarios) {
 }
 
 TEST(AuxMaterialList, TheEmptyListHasNineRows) {
-    AuxListBench t;
+    ListOnBudget t;
     ASSERT_EQ(t.Rows(), 9);
     EXPECT_EQ(t.Text(0, 1), QStringLiteral("新工程"));  // the workbook's title comes from here
     EXPECT_EQ(t.Text(1, 1), QStringLiteral("新工程"));
@@ -180,7 +180,7 @@ const Layout kLayouts[] = {
     {"flat", [](BudgetTable& b, CAppData&) { MaterialOf(b, 4, 1).classify = QString(); }, 796, 4},
 };
 
-void ExpectBlock(const AuxListBench& t, bool present, const Layout& layout, const std::vector<ListRow>& items,
+void ExpectBlock(const ListOnBudget& t, bool present, const Layout& layout, const std::vector<ListRow>& items,
                  const char* step) {
     const std::string where = std::string(layout.name) + ", " + step;
     const int itemsEnd = AuxMaterialList::kFirstRow + layout.itemRows;
@@ -216,7 +216,7 @@ void ExpectBlock(const AuxListBench& t, bool present, const Layout& layout, cons
 
 TEST(AuxMaterialList, TheBoxAddsTheBlockOnceAndUntickingDropsIt) {
     for (const Layout& layout : kLayouts) {
-        AuxListBench t;
+        ListOnBudget t;
         MakeBaseBudget(t.budget, t.data);
         if (layout.change) layout.change(t.budget, t.data);
         // tick, show, show, untick, show, tick, show; the item rows are those of the first show.
@@ -240,7 +240,7 @@ TEST(AuxMaterialList, TheBoxAddsTheBlockOnceAndUntickingDropsIt) {
 // The way a user takes: the box follows the budget's total, so deleting every priced row clears
 // it, and the next show drops the block.
 TEST(AuxMaterialList, DeletingEveryPricedRowDropsTheBlock) {
-    AuxListBench t;
+    ListOnBudget t;
     t.data.m_gridReady = 1;
     t.budget.AddEditedRoom(MeasuredRoom(QStringLiteral("客厅"), 5, 4, 2.8f, ROOM_TYPE_LIVING_ROOM));
     LibraryItem item;
@@ -288,7 +288,7 @@ private:
 };
 
 TEST(AuxMaterialList, TheProfitOverrideRepricesAsTheNextBuildWould) {
-    AuxListBench t;
+    ListOnBudget t;
     MakeBaseBudget(t.budget, t.data);
     // A budget material named like a row of the block.
     Row(t.budget, 3).construction.auxiliaryMaterials.push_back(
@@ -303,7 +303,7 @@ TEST(AuxMaterialList, TheProfitOverrideRepricesAsTheNextBuildWould) {
     t.data.m_profitRateSet = true;
     t.budget.ApplyProfitOverride();
 
-    AuxListBench fresh;
+    ListOnBudget fresh;
     fresh.budget.m_rows = t.budget.m_rows;
     fresh.budget.SetHardwareBox(true);
     fresh.data.m_buildingArea = t.data.m_buildingArea;
@@ -347,7 +347,7 @@ TEST(AuxMaterialList, TheProfitOverrideRepricesAsTheNextBuildWould) {
 }
 
 TEST(AuxMaterialList, WithoutAnOverrideTheRefreshKeepsEachItemsProfit) {
-    AuxListBench t;
+    ListOnBudget t;
     MakeBaseBudget(t.budget, t.data);
     t.Show();
     std::vector<ListRow> before;
@@ -365,7 +365,7 @@ TEST(AuxMaterialList, WithoutAnOverrideTheRefreshKeepsEachItemsProfit) {
 
 TEST(AuxMaterialList, EveryBuildEndsTheSameWay) {
     for (const Layout& layout : kLayouts) {
-        AuxListBench t;
+        ListOnBudget t;
         MakeBaseBudget(t.budget, t.data);
         if (layout.change) layout.change(t.budget, t.data);
         t.budget.SetHardwareBox(true);
