@@ -108,11 +108,14 @@ void BM_SaveProject(benchmark::State& state) {
 
 void BM_ImportRoomList(benchmark::State& state) {
     Window window;
+    // Rooms of the listed types get their default items from the shipped template.
+    window.data.LoadTemplate(ShippedTemplatePath());
     WriteTextFile(window.data.m_dataDir + "/Tarvello_Room.xml", SampleRoomListText(int(state.range(0))));
     for (auto _ : state) {
         window.table.ImportRoomsFile();
         benchmark::DoNotOptimize(window.table.RowCount());
     }
+    state.counters["rows"] = window.table.RowCount();
 }
 
 }  // namespace

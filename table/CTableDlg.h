@@ -93,7 +93,8 @@ public:
     std::function<bool()> m_itemEditor;      // runs the item editor, true on OK; unset: none
     std::function<void()> m_onShown;         // the main window marks the table as its view
     std::function<void()> m_onTitleChanged;  // the item pane shows the budget name again
-    // Adds a room type's default items to the last room, given the room-type command; unset: none.
+    // Adds a room type's default items to the last room, given the room-type command; unset:
+    // OnApplyRoomDefaults.
     std::function<void(int command)> m_applyRoomDefaults;
 
 protected:

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "core/WindowMessages.h"
 #include "core/XmlAttr.h"
 #include "grid/CGrid1.h"
 #include "platform/Notice.h"
@@ -39,7 +40,11 @@ void CTableDlg::ImportRoomsFile() {
     const RoomList list = ParseRoomList(text);
     setEnabled(false);
     if (m_grid) m_grid->SetAutoRedraw(false);
-    ApplyRoomList(list, m_applyRoomDefaults);
+    // In the import mode a room type's defaults are added without asking through the room editor.
+    m_data.m_pendingOperation = PENDING_CAD_IMPORT;
+    const std::function<void(int)> defaults =
+        m_applyRoomDefaults ? m_applyRoomDefaults : [this](int command) { OnApplyRoomDefaults(command); };
+    ApplyRoomList(list, defaults);
     if (m_grid) {
         m_grid->SetAutoRedraw(true);
         m_grid->Refresh();

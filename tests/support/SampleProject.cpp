@@ -20,6 +20,8 @@ namespace {
 const QStringList kRoomNames = {"主卧", "次卧", "客厅", "厨房",  "卫生间",
                                 "阳台", "书房", "餐厅", "主卧2", "儿童房"};
 
+}  // namespace
+
 QString ShippedTemplatePath() {
     const QStringList candidates = {JoinPath(ProgramFolder(), "Tarvello9.xml"),
                                     JoinPath(ProgramFolder(), "../bin/Tarvello9.xml"),
@@ -28,6 +30,8 @@ QString ShippedTemplatePath() {
         if (FileExists(path)) return path;
     return candidates.back();
 }
+
+namespace {
 
 // A value as the file gives it back: what "%0.<decimals>f" writes and the reader parses.
 float Stored(double value, int decimals) {

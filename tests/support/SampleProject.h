@@ -26,6 +26,7 @@ struct SampleLibrary {
 };
 
 // The shipped default template (Tarvello9.xml), from beside the program or the source tree.
+QString ShippedTemplatePath();
 const SampleLibrary& ShippedSampleLibrary();
 
 // The rooms with their items, in table order.

@@ -399,3 +399,25 @@ TEST(ProjectBodyReader, EveryTruncationAndManyMutationsLeaveAConsistentBudget) {
     }
     EXPECT_GT(checked, 9000);
 }
+
+TEST(RoomListReader, ListedRoomTypesGetTheirDefaultItemsWithoutTheRoomEditor) {
+    TempHome home;
+    BudgetPage b;
+    b.data.m_dataDir = home.path();
+    const int bedroom = DisplayIndexOfRoomType(ROOM_TYPE_MASTER_BEDROOM);
+    b.data.m_roomTypeItems[size_t(bedroom)] = {MakeItem("地板", "木工", "木工工程", {.labor = 20}),
+                                               MakeItem("踢脚线", "木工", "木工工程", {.labor = 8})};
+    ASSERT_TRUE(
+        WriteTextFile(home.path() + "/Tarvello_Room.xml",
+                      "<room name=\"主卧\" area=\"12\" perimeter=\"14\"/><room name=\"书房\" area=\"8\" "
+                      "perimeter=\"12\"/>"));
+    b.page->ImportRoomsFile();
+    EXPECT_TRUE(b.editorCalls.empty());
+    ASSERT_EQ(b.Rows(), 4);
+    EXPECT_EQ(b.Row(1).construction.name, "地板");
+    EXPECT_FLOAT_EQ(b.Row(1).construction.num, 12.0f);
+    EXPECT_EQ(b.Row(3).room.name, "书房");
+    EXPECT_EQ(b.data.m_pendingOperation, 0);
+    EXPECT_TRUE(b.page->m_hardwareChecked);
+    ExpectConsistent(b);
+}
