@@ -14,6 +14,7 @@ namespace {
 
 std::atomic<int> g_connectMs{HttpTimeouts{}.connectMs};
 std::atomic<int> g_totalMs{HttpTimeouts{}.totalMs};
+std::atomic<int> g_idleMs{HttpTimeouts{}.idleMs};
 
 // Errors that stand for an HTTP status the server sent; the exchange itself completed.
 bool IsStatusError(QNetworkReply::NetworkError error) {
@@ -35,8 +36,10 @@ void RunExchange(const HttpRequest& request, HttpReply& result) {
     QEventLoop loop;
     QTimer connectTimer;
     QTimer totalTimer;
+    QTimer idleTimer;
     connectTimer.setSingleShot(true);
     totalTimer.setSingleShot(true);
+    idleTimer.setSingleShot(true);
     bool tooLarge = false;
 
     const auto timeOut = [&] {
@@ -45,8 +48,18 @@ void RunExchange(const HttpRequest& request, HttpReply& result) {
     };
     QObject::connect(&connectTimer, &QTimer::timeout, timeOut);
     QObject::connect(&totalTimer, &QTimer::timeout, timeOut);
-    QObject::connect(reply.get(), &QNetworkReply::requestSent, &connectTimer, &QTimer::stop);
-    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &connectTimer, &QTimer::stop);
+    QObject::connect(&idleTimer, &QTimer::timeout, timeOut);
+    // Once connected, the exchange lives as long as bytes keep moving.
+    const auto progress = [&] {
+        connectTimer.stop();
+        idleTimer.start(request.timeouts.idleMs);
+    };
+    QObject::connect(reply.get(), &QNetworkReply::requestSent, progress);
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, progress);
+    QObject::connect(reply.get(), &QNetworkReply::uploadProgress, [&](qint64 sent, qint64) {
+        if (sent > 0) progress();
+    });
+    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, progress);
     QObject::connect(reply.get(), &QNetworkReply::readyRead, [&] {
         if (!reply->isOpen()) return;
         result.body += reply->readAll();
@@ -62,6 +75,7 @@ void RunExchange(const HttpRequest& request, HttpReply& result) {
     if (!reply->isFinished()) loop.exec();
     connectTimer.stop();
     totalTimer.stop();
+    idleTimer.stop();
 
     if (!tooLarge && reply->isOpen()) result.body += reply->readAll();
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -75,11 +89,12 @@ void RunExchange(const HttpRequest& request, HttpReply& result) {
 
 }  // namespace
 
-HttpTimeouts DefaultHttpTimeouts() { return {g_connectMs.load(), g_totalMs.load()}; }
+HttpTimeouts DefaultHttpTimeouts() { return {g_connectMs.load(), g_totalMs.load(), g_idleMs.load()}; }
 
 void SetDefaultHttpTimeouts(const HttpTimeouts& timeouts) {
     g_connectMs = timeouts.connectMs;
     g_totalMs = timeouts.totalMs;
+    g_idleMs = timeouts.idleMs;
 }
 
 HttpReply SendHttpRequest(const HttpRequest& request) {

@@ -267,3 +267,24 @@ TEST(ServiceHosts, ConfiguredHostCarriesItsPortToTheRequest) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HttpClientProbe, Probe) {
+    FakeWebService service;
+    const QByteArray body(2000, 'x');
+    int accepted = 0, total = 0;
+    for (int n = 1; n < 1990; n += 7) {
+        for (const Reply& r : {Reply::DropMidChunked(body, n), Reply::DropMidBody(body, n)}) {
+            service.QueueReply(r);
+            HttpRequest request;
+            request.url = MakeHttpUrl("http", service.Host(), "/big");
+            const HttpReply reply = SendHttpRequest(request);
+            ++total;
+            if (reply.Succeeded()) { ++accepted; printf("accepted n=%d chunked=%d size=%lld\n", n, r.chunked, (long long)reply.body.size()); }
+        }
+    }
+    printf("accepted %d of %d\n", accepted, total);
+}
+
+}  // namespace

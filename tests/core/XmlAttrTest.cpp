@@ -73,7 +73,9 @@ TEST(XmlAttrIndex, GivesWhatTheSingleLookupGives) {
         const XmlAttrIndex index(element, names);
         for (int i = 0; i < static_cast<int>(std::size(names)); ++i) {
             SCOPED_TRACE(element.toStdString() + " / " + names[i].toString().toStdString());
-            if (index.Has(i)) EXPECT_TRUE(element.contains(names[i]));
+            if (index.Has(i)) {
+                EXPECT_TRUE(element.contains(names[i]));
+            }
             EXPECT_EQ(index.Text(i), GetXmlAttrText(element, names[i]));
             EXPECT_EQ(index.Number(i), GetXmlAttrNumber(element, names[i]));
         }
