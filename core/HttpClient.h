@@ -6,7 +6,8 @@
 // thread. Every exchange is bounded by a connect time-out, a time-out that follows progress (no
 // byte for that long ends it) and a total time-out as a ceiling. Only a complete reply counts:
 // a body cut off before its announced length or its last chunk is a failure.
-// Redirects are not followed and no proxy is used.
+// HTTP/1.1 with "Connection: close", over TLS for https (the peer is verified). Redirects are
+// not followed and no proxy is used.
 
 #include <QByteArray>
 #include <QList>

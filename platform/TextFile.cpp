@@ -16,6 +16,9 @@
 namespace {
 
 const QByteArray kUtf8Mark("\xEF\xBB\xBF");
+// Only the mark at the very start of a file is dropped: a U+FEFF after it is text, and the
+// decoder must keep it.
+constexpr auto kDecoderFlags = QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
 
 // CRLF and a lone CR both become LF, in place, line by line from the first CR on; returns the
 // new length. (QString::replace of a two-character pattern grows quadratically on large files,
@@ -49,12 +52,7 @@ public:
     void Decode(QByteArrayView bytes) {
         if (bytes.isEmpty()) return;
         if (m_first && bytes.startsWith(kUtf8Mark)) bytes = bytes.sliced(kUtf8Mark.size());
-        // The decoder drops a second mark right after the first, as decoding the whole text at
-        // once does, but must keep a mark that merely starts a later piece.
-        const auto flags =
-            m_first ? QStringConverter::Flag::Stateless
-                    : QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
-        QStringDecoder decoder(QStringConverter::Utf8, flags);
+        QStringDecoder decoder(QStringConverter::Utf8, kDecoderFlags);
         m_first = false;
         char16_t* start = m_text.Reserve(decoder.requiredSpace(bytes.size()));
         const QChar* end = decoder.appendToBuffer(reinterpret_cast<QChar*>(start), bytes);
@@ -151,7 +149,7 @@ bool WriteAll(int fd, const QByteArray& bytes) {
 QString DecodeTextBytes(const QByteArray& bytes) {
     QByteArrayView body(bytes);
     if (body.startsWith(kUtf8Mark)) body = body.sliced(kUtf8Mark.size());
-    QString text = QString::fromUtf8(body);
+    QString text = QStringDecoder(QStringConverter::Utf8, kDecoderFlags).decode(body);
     if (text.contains(u'\r'))
         text.truncate(FoldLineEnds(reinterpret_cast<char16_t*>(text.data()), text.size()));
     return text;

@@ -1,6 +1,6 @@
 // The locale-free number reader and writer against the C library in the C locale: ParseNumber
 // reads what strtod reads (except what it rules out: hexadecimal, nan, infinity and numbers
-// beyond float), FormatFixed writes what printf("%.*f") writes.
+// beyond float's range), FormatFixed writes what printf("%.*f") writes.
 #include <cerrno>
 #include <cfloat>
 #include <clocale>
@@ -24,7 +24,9 @@ double ReferenceNumber(const std::string& text) {
     errno = 0;
     char* end = nullptr;
     const double value = std::strtod(text.c_str(), &end);
-    if (errno == ERANGE || !std::isfinite(value) || std::fabs(value) > FLT_MAX) return 0;
+    // Overflow reads as 0; an underflow keeps what the C library gives (0 or a subnormal).
+    if (!std::isfinite(value) || std::fabs(value) > FLT_MAX) return 0;
+    if (errno == ERANGE && std::fabs(value) >= 1) return 0;
     return value;
 }
 
