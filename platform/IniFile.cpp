@@ -84,6 +84,9 @@ QByteArray Serialize(const IniDocument& doc) {
         addLine(section.raw);
         for (const IniLine& line : section.lines) addLine(line.raw);
     }
+    // A reader drops a mark at the very start of a file: text that itself starts with U+FEFF
+    // gets a mark of its own ahead of it, so that it reads back whole.
+    if (text.startsWith(QChar(0xFEFF))) text.prepend(QChar(0xFEFF));
     return text.toUtf8();
 }
 

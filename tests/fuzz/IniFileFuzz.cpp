@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!ini.SetString(QStringLiteral("fuzz"), QStringLiteral("written"), value)) return 0;
     QString expected = value;
     expected.replace(u'\r', u' ').replace(u'\n', u' ');
-    expected = expected.trimmed();
+    while (expected.startsWith(u' ') || expected.startsWith(u'\t')) expected.remove(0, 1);
+    while (expected.endsWith(u' ') || expected.endsWith(u'\t')) expected.chop(1);
     FUZZ_CHECK(ini.GetString(QStringLiteral("fuzz"), QStringLiteral("written")) == expected);
 
     const QString copy = path + QStringLiteral(".copy");

@@ -181,6 +181,15 @@ TEST_F(IniFileTest, BlanksAtAValuesEndsReadTheSameBeforeAndAfterARereading) {
     WriteBytes(copy, "\xEF\xBB\xBF[s]\nk =  v w \t\nm=\xEF\xBB\xBFx\n");
     EXPECT_EQ(CIniFile(copy).GetString("s", "k"), "v w");
     EXPECT_EQ(CIniFile(copy).GetString("s", "m"), QStringLiteral("\uFEFFx"));
+
+    // A file whose text starts with U+FEFF after its mark keeps that character through a rewrite.
+    const QString marked = home.path() + "/marked.ini";
+    WriteBytes(marked, "\xEF\xBB\xBF\xEF\xBB\xBF[s]\nk=1\n");
+    ASSERT_TRUE(CIniFile(marked).SetString("t", "k", "2"));
+    EXPECT_EQ(CIniFile(marked).GetString("s", "k", "none"), "none");  // "\uFEFF[s]" names no section
+    const QString again = home.path() + "/again.ini";
+    ASSERT_TRUE(QFile::copy(marked, again));
+    EXPECT_EQ(CIniFile(again).GetString("s", "k", "none"), "none");
 }
 
 // A child process of this test program writing keys of one settings file (see below).
