@@ -13,7 +13,7 @@
 
 #include "core/Records.h"
 
-class CTarvelloDlg;
+class IMainWindow;
 
 // The system templates come first in the template list; saved templates follow them.
 constexpr int kSystemTemplateCount = 12;
@@ -79,7 +79,7 @@ public:
     QString m_pageMarginTop;
     QString m_pageMarginBottom;
     int m_gridReady = 0;
-    CTarvelloDlg* m_mainDlg = nullptr;
+    IMainWindow* m_mainDlg = nullptr;  // the main window, set once by its start-up
     float m_projectTotal = 0;
     float m_projectCost = 0;
     float m_laborTotal = 0;

@@ -1,6 +1,7 @@
 #include "core/Records.h"
 
 #include <algorithm>
+#include <cmath>
 
 int AmountSlotOfRoomType(int roomTypeCode) {
     if (roomTypeCode == ROOM_TYPE_DEFAULT) return 0;
@@ -40,6 +41,24 @@ Opening OpeningOfSize(float width, float height, const QString& name) {
     opening.perimeter = 2 * (width + height);
     opening.name = name;
     return opening;
+}
+
+void MeasureRoom(RoomGeometry& room) {
+    switch (room.checkType) {
+    case 0:
+        room.area = room.length;
+        room.perimeter = room.width;
+        break;
+    case 2:
+        room.area = std::round(room.length * room.width);
+        room.perimeter = 2 * (room.length + room.width);
+        break;
+    default:
+        room.area = room.length * room.width;
+        room.perimeter = 2 * (room.length + room.width);
+        break;
+    }
+    room.wallArea = room.height * room.perimeter;
 }
 
 void TableRow::ComputeMoney() {

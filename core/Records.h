@@ -136,6 +136,14 @@ struct Opening {
 Opening OpeningOfSize(float width, float height, const QString& name = {});
 
 // The room part of a table row.
+struct RoomGeometry;
+
+// Floor area, perimeter and wall area of a stored room from its length, width, height and
+// measuring mode `checkType`: 0 area and perimeter typed (carried in length and width),
+// 1 length x width, 2 area typed (stored as a length and width whose product is rounded to the
+// nearest whole number). A mode outside 0-2 measures as mode 1.
+void MeasureRoom(RoomGeometry& room);
+
 struct RoomGeometry {
     QString name;
     float length = 0;

@@ -178,12 +178,19 @@ void CGrid1::InsertRows(int row, int count) {
     Changed(Change::Layout);
 }
 
-void CGrid1::RemoveRow(int row) {
-    if (row < 0 || row >= m_model.rows()) return;
-    m_model.removeRow(row);
-    if (m_editRow == row) CloseEditor();
-    if (m_editRow > row) --m_editRow;
-    if (m_curRow > row) --m_curRow;
+void CGrid1::RemoveRow(int row) { RemoveRows(row, 1); }
+
+void CGrid1::RemoveRows(int row, int count) {
+    if (row < 0 || row >= m_model.rows() || count <= 0) return;
+    count = std::min(count, m_model.rows() - row);
+    m_model.removeRows(row, count);
+    if (m_editRow >= row && m_editRow < row + count) CloseEditor();
+    if (m_editRow >= row + count) m_editRow -= count;
+    if (m_curRow >= row + count) {
+        m_curRow -= count;
+    } else if (m_curRow >= row) {
+        m_curRow = row;
+    }
     ClampCurrent();
     Changed(Change::Layout);
 }

@@ -69,6 +69,7 @@ public:
     // above them; removing the edited row drops the edit.
     void InsertRows(int row, int count);
     void RemoveRow(int row);
+    void RemoveRows(int row, int count);  // one pass, as RemoveRow for each
     int GetRowHeight(int row) const { return m_model.rowHeight(row); }
     void SetRowHeight(int row, int height);  // 0 hides the row
     void SetDefaultRowHeight(int height);    // height of rows added from now on

@@ -87,16 +87,19 @@ void GridModel::insertRows(int row, int count) {
     invalidateMergeIndex();
 }
 
-void GridModel::removeRow(int row) {
-    if (row < 0 || row >= rows()) return;
-    m_rows.erase(m_rows.begin() + row);
+void GridModel::removeRow(int row) { removeRows(row, 1); }
+
+void GridModel::removeRows(int row, int count) {
+    if (row < 0 || row >= rows() || count <= 0) return;
+    count = std::min(count, rows() - row);
+    const int last = row + count - 1;
+    m_rows.erase(m_rows.begin() + row, m_rows.begin() + row + count);
+    // Each area loses the removed rows it held and moves up by those above it.
     for (GridArea& a : m_merges) {
-        if (row < a.row1) {
-            --a.row1;
-            --a.row2;
-        } else if (row <= a.row2) {
-            --a.row2;
-        }
+        const int removedAbove = std::clamp(a.row1 - row, 0, count);
+        const int removedInside = std::max(0, std::min(last, a.row2) - std::max(row, a.row1) + 1);
+        a.row1 -= removedAbove;
+        a.row2 -= removedAbove + removedInside;
     }
     std::erase_if(m_merges, [](const GridArea& a) { return a.isEmpty() || a.isSingleCell(); });
     invalidateRowGeometry();

@@ -138,6 +138,9 @@ public:
     // Removes one row. Merged areas below move up; an area that held the row shrinks (its next row
     // becomes the anchor when the anchor row goes) and disappears once it is a single cell.
     void removeRow(int row);
+    // Removes `count` rows from `row` on (clipped to the grid) in one pass, merges following as
+    // for one row at a time.
+    void removeRows(int row, int count);
 
     // Cells. Out of range, cell() answers a blank default cell and mutableCell() nullptr.
     const GridCell& cell(int row, int col) const;

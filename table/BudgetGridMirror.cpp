@@ -24,6 +24,10 @@ void BudgetGridMirror::RemoveRow(int g) {
     ForSides(Side::Both, 0, 0, [&](CGrid1& grid, int offset, int, int) { grid.RemoveRow(g + offset); });
 }
 
+void BudgetGridMirror::RemoveRows(int g, int count) {
+    ForSides(Side::Both, 0, 0, [&](CGrid1& grid, int offset, int, int) { grid.RemoveRows(g + offset, count); });
+}
+
 void BudgetGridMirror::SetText(int g, int col, const QString& text) {
     ForSides(Side::Both, col, col,
              [&](CGrid1& grid, int offset, int, int) { grid.Cell(g + offset, col).SetText(text); });

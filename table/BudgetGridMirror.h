@@ -29,6 +29,7 @@ public:
 
     void InsertRow(int g, int height = -1);
     void RemoveRow(int g);
+    void RemoveRows(int g, int count);
 
     // Text of a cell in both grids (the bill only for columns up to 16).
     void SetText(int g, int col, const QString& text);

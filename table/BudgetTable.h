@@ -62,6 +62,11 @@ public:
     void UpdateHouseSummary(int roomIndex, bool drawRoom);
     // Takes a removed room out of the room counts and rewrites the house summary (no decimals).
     void CountRemovedRoom(TableRow room);
+    // Empties the budget: every row of both grids in one range, the four totals, the floor area,
+    // the room counters and the box "五金/耗材"; then rewrites the summary. New, the project reader
+    // and the room-list import all start from here. m_gridReady is 0 afterwards; the caller sets
+    // it again when its work is done.
+    void ResetBudget();
 
     // ---- pricing and totals ----
     // CellEdited of the table grid: edits act only while the grids are not being rewritten.

@@ -281,8 +281,11 @@ void CTableDlg::OpenItemEditorAt(int pointerY) {
 // ---- rooms and prompts --------------------------------------------------------------------------
 
 bool CTableDlg::AddRoomWithEditor(const QString& name, int kind) {
+    RoomGeometry room;
+    room.name = name;
+    room.roomType = kind;
     const std::optional<RoomInput> input =
-        m_roomEditor ? m_roomEditor(this, name, kind) : RunRoomInputDialog(this, name, kind);
+        m_roomEditor ? m_roomEditor(this, room, nullptr) : RunRoomInputDialog(this, room, nullptr);
     if (!input) return false;
     AddEditedRoom(input->geometry);
     return name == kNewRoomName || input->addDefaults;

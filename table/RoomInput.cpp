@@ -29,15 +29,16 @@ RoomGeometry MeasuredRoom(const QString& name, float length, float width, float 
     room.length = length;
     room.width = width;
     room.height = height;
-    room.area = length * width;
-    room.perimeter = 2 * (length + width);
-    room.wallArea = height * room.perimeter;
     room.checkType = kLengthTimesWidth;
     room.roomType = kind;
+    MeasureRoom(room);
     return room;
 }
 
-std::optional<RoomInput> RunRoomInputDialog(QWidget* parent, const QString& name, int kind) {
+std::optional<RoomInput> RunRoomInputDialog(QWidget* parent, const RoomGeometry& room,
+                                            const RoomGeometry* existingRoom) {
+    const QString& name = room.name;
+    const int kind = room.roomType;
     QDialog dialog(parent);
     dialog.setWindowTitle(QStringLiteral("房间"));
     auto* form = new QFormLayout(&dialog);
@@ -64,5 +65,6 @@ std::optional<RoomInput> RunRoomInputDialog(QWidget* parent, const QString& name
         MeasuredRoom(chosenName, static_cast<float>(length->value()), static_cast<float>(width->value()),
                      static_cast<float>(height->value()), kind);
     input.addDefaults = defaults->isChecked();
+    input.changed = existingRoom != nullptr;
     return input;
 }

@@ -79,3 +79,31 @@ TEST(Records, DefaultsAsDocumented) {
 }
 
 }  // namespace
+
+// Floor area, perimeter and wall area by measuring mode; each case names why its values matter.
+TEST(Records, MeasureRoomByMode) {
+    struct Case {
+        const char* why;
+        int mode;
+        float length, width, height;
+        float area, perimeter, wall;
+    };
+    const Case cases[] = {
+        {"typed area and perimeter", 0, 15, 16, 2.7f, 15, 16, 2.7f * 16},
+        {"length x width", 1, 4, 3, 2.8f, 12, 14, 2.8f * 14},
+        {"typed area: 5.10 x 3.92 = 19.992 rounds to 20", 2, 5.10f, 3.92f, 2.8f, 20, 2 * (5.10f + 3.92f),
+         2.8f * (2 * (5.10f + 3.92f))},
+        {"unknown mode measures as length x width", 7, 4, 3, 2.5f, 12, 14, 35},
+    };
+    for (const Case& c : cases) {
+        RoomGeometry room;
+        room.length = c.length;
+        room.width = c.width;
+        room.height = c.height;
+        room.checkType = c.mode;
+        MeasureRoom(room);
+        EXPECT_FLOAT_EQ(room.area, c.area) << c.why;
+        EXPECT_FLOAT_EQ(room.perimeter, c.perimeter) << c.why;
+        EXPECT_FLOAT_EQ(room.wallArea, c.wall) << c.why;
+    }
+}

@@ -74,6 +74,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, MergeUnderRemove,
                                            RemoveCase{"outOfRange", 42, {3, 1, 5, 2}, "3,1"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Removing a range in one pass leaves exactly what removing its rows one at a time leaves.
+TEST(GridModelMerge, RangeRemovalEqualsRowByRowRemoval) {
+    const GridArea areas[] = {{1, 0, 2, 1}, {3, 1, 5, 2}, {6, 0, 8, 3}, {9, 1, 11, 1}};
+    for (int start = 0; start < 12; ++start) {
+        for (int count = 1; start + count <= 13; ++count) {
+            GridModel once = LabelledGrid();
+            GridModel oneByOne = LabelledGrid();
+            for (const GridArea& a : areas) {
+                once.merge(a);
+                oneByOne.merge(a);
+            }
+            once.removeRows(start, count);
+            for (int i = 0; i < count; ++i) oneByOne.removeRow(start);
+            EXPECT_EQ(Areas(once), Areas(oneByOne)) << "rows " << start << " + " << count;
+            ASSERT_EQ(once.rows(), oneByOne.rows());
+            for (int r = 0; r < once.rows(); ++r) EXPECT_EQ(once.text(r, 1), oneByOne.text(r, 1));
+        }
+    }
+}
+
 TEST(GridModelMerge, AreaShrunkToOneCellOrEmptiedDisappears) {
     GridModel m = LabelledGrid();
     m.merge({2, 1, 3, 1});

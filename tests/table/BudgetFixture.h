@@ -72,8 +72,9 @@ public:
             prompts.push_back({kind, buttons});
             return promptAnswer;
         };
-        page->m_roomEditor = [this](QWidget*, const QString& name, int kind) -> std::optional<RoomInput> {
-            editorCalls.push_back({name, kind});
+        page->m_roomEditor = [this](QWidget*, const RoomGeometry& room,
+                                    const RoomGeometry*) -> std::optional<RoomInput> {
+            editorCalls.push_back({room.name, room.roomType});
             if (!nextRoom) return std::nullopt;
             RoomInput input = *nextRoom;
             nextRoom.reset();

@@ -1,0 +1,32 @@
+#include "bills/ListNumbers.h"
+
+#include <cmath>
+
+#include "platform/Numbers.h"
+
+double ParseShownAmount(const QString& text) {
+    QString t = text.trimmed();
+    if (t.startsWith(QChar(0x00A5)) || t.startsWith(QChar(0xFFE5))) t = t.mid(1).trimmed();
+    const double value = ParseNumber(t);
+    return std::isfinite(value) ? value : 0;
+}
+
+double CeilQuantity(double quantity) {
+    if (!std::isfinite(quantity)) return 0;
+    const double rounded = std::round(quantity * 1000.0) / 1000.0;
+    return std::ceil(rounded);
+}
+
+long long ToFen(double amount) {
+    if (!std::isfinite(amount)) return 0;
+    const double fen = std::round(amount * 100.0);
+    // Beyond what any budget holds; keeps the conversion defined.
+    if (std::fabs(fen) > 9.0e15) return 0;
+    return static_cast<long long>(fen);
+}
+
+double ShownSum(const QStringList& shownAmounts) {
+    long long fen = 0;
+    for (const QString& text : shownAmounts) fen += ToFen(ParseShownAmount(text));
+    return static_cast<double>(fen) / 100.0;
+}

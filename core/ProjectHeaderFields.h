@@ -1,0 +1,19 @@
+#pragma once
+
+// The nine project header fields that a project file's head carries and the start page and the
+// bill-list page hold: 项目名称, 项目地址, 客户姓名, 居室户型, 建筑面积, 项目编号, 编制人,
+// 联系电话, 编制日期. A field that still holds its own label counts as empty.
+
+#include <QStringList>
+
+constexpr int kProjectHeaderFieldCount = 9;
+
+// The labels, in field order.
+const QStringList& ProjectHeaderLabels();
+
+// The values to write: a field equal to its label gives an empty string; an empty name gives
+// "新工程".
+QStringList ProjectHeaderValues(const QString (&fields)[kProjectHeaderFieldCount]);
+
+// Sets every field to its own label.
+void ResetProjectHeaderFields(QString (&fields)[kProjectHeaderFieldCount]);

@@ -1,0 +1,102 @@
+#include "table/BillHeaderCells.h"
+
+#include <algorithm>
+
+#include "grid/CGrid1.h"
+#include "grid/GridModel.h"
+
+namespace {
+
+constexpr std::array<BillHeaderCell, 6> kDetailBillCells{{
+    {"项目地址:", 2, 1},
+    {"客户姓名:", 3, 1},
+    {"居室户型:", 2, 5},
+    {"建筑面积:", 3, 5},
+    {"设计师:", 2, 12},
+    {"造价员:", 3, 12},
+}};
+
+constexpr std::array<BillHeaderCell, 6> kListCells{{
+    {"项目地址:", 2, 1},
+    {"客户姓名:", 3, 1},
+    {"居室户型:", 2, 4},
+    {"建筑面积:", 3, 4},
+    {"设计师:", 2, 7},
+    {"造价员:", 3, 7},
+}};
+
+bool HoldsCell(const CGrid1& grid, int row, int col) {
+    return row >= 0 && col >= 0 && row < grid.GetRows() && col < grid.GetCols();
+}
+
+void SetTextIfPresent(CGrid1& grid, int row, int col, const QString& text) {
+    if (HoldsCell(grid, row, col)) {
+        grid.Cell(row, col).SetText(text);
+    }
+}
+
+void ResetTitleCells(CGrid1& grid, BillKind kind) {
+    SetTextIfPresent(grid, 1, 1, QStringLiteral("新工程"));
+    WriteBillHeaderLabels(grid, kind);
+}
+
+void UnlockRows(CGrid1& grid, int firstRow, int lastRow) {
+    const int lastCol = grid.GetCols() - 1;
+    lastRow = std::min(lastRow, grid.GetRows() - 1);
+    if (firstRow < 0 || lastRow < firstRow || lastCol < 1) {
+        return;
+    }
+    grid.Range(firstRow, 1, lastRow, lastCol).SetLocked(false);
+}
+
+// The foot lines' column 1; a grid too short to have foot rows below its header keeps its locks.
+void UnlockFootCells(CGrid1& grid, int count, int firstItemRow) {
+    const int rows = grid.GetRows();
+    for (int i = 1; i <= count; ++i) {
+        if (rows - i >= firstItemRow && HoldsCell(grid, rows - i, 1)) {
+            grid.Cell(rows - i, 1).SetLocked(false);
+        }
+    }
+}
+
+}  // namespace
+
+const std::array<BillHeaderCell, 6>& BillHeaderCells(BillKind kind) {
+    return kind == BillKind::DetailBill ? kDetailBillCells : kListCells;
+}
+
+BillHeaderCell FindBillHeaderCell(BillKind kind, const QString& label) {
+    for (const BillHeaderCell& cell : BillHeaderCells(kind)) {
+        if (QString::fromUtf8(cell.label) == label) {
+            return cell;
+        }
+    }
+    return {"", -1, -1};
+}
+
+QString BillHeaderValue(const GridModel& grid, const BillHeaderCell& cell) {
+    QString text = grid.cell(cell.row, cell.col).text;
+    text.remove(QString::fromUtf8(cell.label));
+    return text;
+}
+
+void WriteBillHeaderLabels(CGrid1& grid, BillKind kind) {
+    for (const BillHeaderCell& cell : BillHeaderCells(kind)) {
+        SetTextIfPresent(grid, cell.row, cell.col, QString::fromUtf8(cell.label));
+    }
+}
+
+void ResetBillTitleCells(CGrid1& auxList, CGrid1& mainList, CGrid1& detailBill) {
+    ResetTitleCells(auxList, BillKind::AuxList);
+    ResetTitleCells(mainList, BillKind::MainList);
+    ResetTitleCells(detailBill, BillKind::DetailBill);
+}
+
+void UnlockBillCells(CGrid1& detailBill, CGrid1& auxList, CGrid1& mainList) {
+    for (CGrid1* grid : {&detailBill, &auxList}) {
+        UnlockFootCells(*grid, 3, 4);
+        UnlockRows(*grid, 4, grid->GetRows() - 4);
+    }
+    UnlockFootCells(mainList, 2, 5);
+    UnlockRows(mainList, 5, mainList.GetRows() - 3);
+}

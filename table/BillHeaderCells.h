@@ -1,0 +1,43 @@
+#pragma once
+
+// The project header cells of the three bill grids, kept in one table: the title cell (1, 1) and
+// the six labelled cells of rows 2 and 3, each holding its label followed by its value
+// ("项目地址:" and the address). The cover page of a print, the reset of the labels, the start
+// page and the bill-list page all place their texts through this table.
+
+#include <QString>
+#include <array>
+
+class CGrid1;
+class GridModel;
+
+enum class BillKind { DetailBill, AuxList, MainList };
+
+struct BillHeaderCell {
+    const char* label;  // UTF-8, with its colon
+    int row;
+    int col;
+};
+
+// The six labelled cells in cover order: 项目地址:, 客户姓名:, 居室户型:, 建筑面积:, 设计师:, 造价员:.
+const std::array<BillHeaderCell, 6>& BillHeaderCells(BillKind kind);
+
+// The cell that carries `label` (with its colon) in `kind`; row -1 when the bill has none.
+BillHeaderCell FindBillHeaderCell(BillKind kind, const QString& label);
+
+// A header value: the cell's text with every occurrence of its label removed.
+QString BillHeaderValue(const GridModel& grid, const BillHeaderCell& cell);
+
+// Writes the six bare labels into their cells of one bill; a grid too small for a cell leaves it out.
+void WriteBillHeaderLabels(CGrid1& grid, BillKind kind);
+
+// Writes "新工程" into cell (1, 1) and the six bare labels into their cells, for the auxiliary
+// list, the main-material list and the detailed bill in this order. A grid too small for a cell
+// leaves that cell out.
+void ResetBillTitleCells(CGrid1& auxList, CGrid1& mainList, CGrid1& detailBill);
+
+// Marks the user's cells of the three bills editable again: the foot lines and the item rows of
+// the detailed bill and the auxiliary list (rows 4 to rows - 4, and the three foot rows' column 1),
+// the main list's rows 5 to rows - 3 and its two foot rows' column 1. Ranges are clipped to the
+// grid: a grid with fewer rows than a range needs is left as it is.
+void UnlockBillCells(CGrid1& detailBill, CGrid1& auxList, CGrid1& mainList);

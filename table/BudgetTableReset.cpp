@@ -1,0 +1,25 @@
+#include "table/BudgetTable.h"
+
+void BudgetTable::ResetBudget() {
+    m_data.m_gridReady = 0;
+    RestoreHighlights();
+    if (!m_rows.empty()) {
+        BudgetGridMirror mirror = Mirror();
+        GridWriteBatch batch(mirror);
+        mirror.RemoveRows(kFirstRow, RowCount());
+        m_rows.clear();
+    }
+    m_data.m_projectTotal = 0;
+    m_data.m_projectCost = 0;
+    m_data.m_laborTotal = 0;
+    m_data.m_laborCost = 0;
+    m_data.m_buildingArea = 0;
+    m_bedroomCount = 0;
+    m_livingRoomCount = 0;
+    m_bathroomCount = 0;
+    m_kitchenCount = 0;
+    m_balconyCount = 0;
+    m_selectedGridRow = 0;
+    SetHardwareBox(false);
+    UpdateSummary();
+}
