@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <algorithm>
 #include <cerrno>
@@ -202,7 +203,10 @@ QString DecodeTextInPieces(const QByteArray& bytes, qsizetype pieceSize) {
 
 QString TemporaryFileOf(const QString& path) { return path + QStringLiteral(".tmp"); }
 
-bool WriteFileAtomically(const QString& path, const QByteArray& bytes) {
+bool WriteFileAtomically(const QString& givenPath, const QByteArray& bytes) {
+    // A link stays a link: the file it points to is replaced.
+    const QFileInfo info(givenPath);
+    const QString path = info.isSymLink() ? info.symLinkTarget() : givenPath;
     const QByteArray target = QFile::encodeName(path);
     struct stat existing {};
     const bool exists = ::stat(target.constData(), &existing) == 0;
