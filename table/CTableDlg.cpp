@@ -7,10 +7,12 @@
 #include <QPushButton>
 
 #include "prompts/CTipsDlg.h"
+#include "table/CRoomDlg.h"
 #include "core/WindowMessages.h"
 #include "grid/CGrid1.h"
 #include "platform/Paths.h"
 #include "skin/Skin.h"
+#include "table/EntryKeys.h"
 
 namespace {
 
@@ -218,19 +220,16 @@ void CTableDlg::LayoutColumnsOnResize(int mainClientWidth) {
 // ---- keyboard -----------------------------------------------------------------------------------
 
 bool CTableDlg::PreTranslateKey(int key) {
-    switch (key) {
-        case Qt::Key_Escape:
+    switch (EntryKeyActionOf(key)) {
+        case EntryKeyAction::Swallow:
             return true;
-        // Shift+Tab is a Tab as well: it moves right like any other.
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
+        case EntryKeyAction::MoveOn:
             MoveAfterEntry();
             return true;
-        default:
-            return false;
+        case EntryKeyAction::None:
+            break;
     }
+    return false;
 }
 
 void CTableDlg::keyPressEvent(QKeyEvent* event) {
@@ -284,11 +283,15 @@ bool CTableDlg::AddRoomWithEditor(const QString& name, int kind) {
     RoomGeometry room;
     room.name = name;
     room.roomType = kind;
-    const std::optional<RoomInput> input =
-        m_roomEditor ? m_roomEditor(this, room, nullptr) : RunRoomInputDialog(this, room, nullptr);
+    const std::optional<RoomInput> input = RunRoomEditor(room, nullptr);
     if (!input) return false;
     AddEditedRoom(input->geometry);
     return name == kNewRoomName || input->addDefaults;
+}
+
+std::optional<RoomInput> CTableDlg::RunRoomEditor(const RoomGeometry& room, const RoomGeometry* existingRoom) {
+    if (m_roomEditor) return m_roomEditor(this, room, existingRoom);
+    return ::RunRoomEditor(this, room, existingRoom, m_data);
 }
 
 int CTableDlg::RunPrompt(int kind, int buttons) {

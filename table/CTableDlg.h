@@ -46,6 +46,9 @@ public:
 
     // Adds a room through the room editor; true when the room type's default items are to follow.
     bool AddRoomWithEditor(const QString& name, int kind);
+    // Runs the room editor (m_roomEditor, or CRoomDlg when unset) on `room`; `existingRoom` is the
+    // table's room being edited, nullptr for a new room. Nothing on Cancel.
+    std::optional<RoomInput> RunRoomEditor(const RoomGeometry& room, const RoomGeometry* existingRoom);
 
     void OnMainListButton();
     void OnAuxListButton();
@@ -66,7 +69,7 @@ public:
     CMessageTarget* m_mainWindow = nullptr;  // receives WM_SHOW_LIST_PAGE
     std::function<bool()> m_isTableView;     // the main window shows this page; unset: always
     std::function<int()> m_mainClientWidth;  // unset: the page's width plus the item pane's
-    RoomEditorFunction m_roomEditor;         // unset: the stand-in room dialog
+    RoomEditorFunction m_roomEditor;         // unset: CRoomDlg
     std::function<int(int kind, int buttons)> m_promptRunner;  // unset: CTipsDlg; returns m_result
     std::function<bool()> m_itemEditor;      // runs the item editor, true on OK; unset: none
     std::function<void()> m_onShown;         // the main window marks the table as its view

@@ -149,6 +149,7 @@ def main():
     os.makedirs(OUT, exist_ok=True)
     write_bitmap("del.bmp", cross(RED, WHITE))
     write_bitmap("del_Dark.bmp", cross(GREY, ROOM_ROW))
+    write_bitmap("icon_del.bmp", cross(RED, WHITE))  # delete column of the room editor's grids
     write_bitmap("toggle.bmp", triangle([(6, 4), (11, 8), (6, 12)]))
     write_bitmap("expand.bmp", triangle([(4, 6), (12, 6), (8, 11)]))
     write_bitmap("sel.bmp", check_box(True))
