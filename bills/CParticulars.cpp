@@ -37,8 +37,10 @@ QString MaterialPriceText(const MaterialLine& material) {
     return FormatFixed(material.price, 1) + u'/' + material.unit;
 }
 
+// A tip window: it is never activated on any platform (a tool window still is on some) and is
+// placed exactly where the hover tip puts it, beside the hovered cell.
 CParticulars::CParticulars(QWidget* owner)
-    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
+    : QWidget(owner, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
       m_openUrl([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     m_grid = new CGrid1(this);

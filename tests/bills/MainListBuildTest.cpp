@@ -17,12 +17,6 @@ QString Total(const char* amount) {
     return QStringLiteral("主材类产品总价:¥%1 元").arg(QLatin1String(amount));
 }
 
-QStringList RowOf(std::initializer_list<const char*> texts) {
-    QStringList row;
-    for (const char* t : texts) row << QString::fromUtf8(t);
-    return row;
-}
-
 const QString kFloorCabinet = QStringLiteral("橱柜（地柜） 3米起");
 const QString kWallCabinet = QStringLiteral("橱柜（吊柜） 1.5米起");
 

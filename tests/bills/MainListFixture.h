@@ -23,6 +23,13 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 
 namespace main_list_test {
 
+// The nine texts of an item row.
+inline QStringList RowOf(std::initializer_list<const char*> texts) {
+    QStringList row;
+    for (const char* t : texts) row << QString::fromUtf8(t);
+    return row;
+}
+
 inline MaterialLine Main(const QString& name, float usage, float price,
                          const QString& model = QStringLiteral("M1"),
                          const QString& brand = QStringLiteral("B1"), int bSelect = 1) {
