@@ -44,6 +44,10 @@ CParticulars::CParticulars(QWidget* owner)
       m_openUrl([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     m_grid = new CGrid1(this);
+    // The window is sized to its lines: the grid never scrolls and draws no frame of its own.
+    m_grid->setFrameShape(QFrame::NoFrame);
+    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(m_grid, &CGrid1::Click, this, &CParticulars::OnGridClick);
     OnInitDialog();
 }
