@@ -1,30 +1,360 @@
 #include "bills/CDetailListDlg.h"
 
-#include "core/ProjectHeaderFields.h"
+#include <QDir>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QPushButton>
+
+#include "bills/NetworkCheck.h"
+#include "bills/NextFieldCell.h"
+#include "bills/ProjectHeaderTexts.h"
+#include "core/IMainWindow.h"
+#include "core/ServiceHosts.h"
+#include "core/WindowMessages.h"
 #include "grid/CGrid1.h"
+#include "platform/Notice.h"
+#include "platform/OperationAborted.h"
+#include "platform/Paths.h"
+#include "prompts/CTemp_Information.h"
+#include "skin/Skin.h"
+#include "table/BillHeaderCells.h"
+#include "table/BudgetTexts.h"
+#include "table/CTableDlg.h"
 #include "table/DetailBillLayout.h"
+#include "table/EntryKeys.h"
+
+namespace {
+
+// The page's place in the main window's client area, and the grid's share of the page.
+constexpr int kPageLeft = 211;
+constexpr int kPageTop = 92;
+constexpr int kPageWidthCut = 213;   // page width = client width - this
+constexpr int kPageHeightCut = 117;  // page height = client height - this
+constexpr int kGridHeightCut = 172;  // grid height = client height - this
+constexpr int kButtonGap = 13;       // between the grid and the buttons
+constexpr int kPreviousFromRight = 140;
+constexpr int kExcelFromRight = 285;
+
+constexpr int kLossColumnWidth = 45;
+constexpr int kListCols = 10;  // the material lists' columns, the fixed column 0 included
+constexpr int kListLastCol = kListCols - 1;
+
+QPushButton* MakeButton(QWidget* parent, const QString& text, const char* element) {
+    auto* button = new QPushButton(text, parent);
+    button->resize(CDetailListDlg::kButtonWidth, CDetailListDlg::kButtonHeight);
+    dsSkinWindow(button, SKIN_KIND_BUTTON, QString::fromLatin1(element), 0);
+    return button;
+}
+
+// The start of a material list: the hidden name row, the merged title and the labelled fields.
+void LayoutListHead(CGrid1& grid, BillKind kind, int headerRows) {
+    grid.SetRows(0);
+    grid.SetCols(kListCols);
+    grid.SetRows(headerRows);
+    grid.SetFixedCols(1);
+    grid.SetColWidth(0, 0);
+    grid.SetRowHeight(0, 0);
+    grid.Range(1, 1, 1, kListLastCol).Merge();
+    grid.Cell(1, 1).SetAlignment(GridAlign::kCentreMiddle);
+    grid.Cell(1, 1).SetFontBold(true);
+    grid.Cell(1, 1).SetText(QStringLiteral("新工程"));
+    grid.SetRowHeight(1, 35);
+    // Each labelled field spans three columns: 1-3, 4-6 and 7-9.
+    for (const BillHeaderCell& cell : BillHeaderCells(kind)) {
+        grid.Range(cell.row, cell.col, cell.row, cell.col + 2).Merge();
+        grid.Cell(cell.row, cell.col).SetAlignment(GridAlign::kLeftMiddle);
+    }
+    WriteBillHeaderLabels(grid, kind);
+}
+
+void SetTextIfPresent(CGrid1& grid, int row, int col, const QString& text) {
+    if (grid.Model().isValidCell(row, col)) grid.Cell(row, col).SetText(text);
+}
+
+void WriteHeaderTexts(CGrid1& grid, BillKind kind, const ProjectHeaderCellTexts& texts) {
+    SetTextIfPresent(grid, 0, 1, texts.name);
+    for (const ProjectHeaderCellText& field : texts.fields) {
+        const BillHeaderCell cell = FindBillHeaderCell(kind, field.label);
+        SetTextIfPresent(grid, cell.row, cell.col, field.text);
+    }
+}
+
+BillKind KindOfView(int viewMode) {
+    switch (viewMode) {
+        case LIST_VIEW_AUX_MATERIALS:
+            return BillKind::AuxList;
+        case LIST_VIEW_MAIN_MATERIALS:
+            return BillKind::MainList;
+        default:
+            return BillKind::DetailBill;
+    }
+}
+
+}  // namespace
 
 CDetailListDlg::CDetailListDlg(QWidget* parent, CAppData& data) : QWidget(parent), m_data(data) {
+    dsSkinWindow(this, SKIN_KIND_PAGE, QStringLiteral("DetailListdialog"), 1);
     m_detailGrid = new CGrid1(this);
     m_auxGrid = new CGrid1(this);
     m_mainGrid = new CGrid1(this);
-    LayoutDetailBillGrid(*m_detailGrid);
+    m_previousButton = MakeButton(this, QStringLiteral("上一步"), "TableLast");
+    m_excelButton = MakeButton(this, QStringLiteral("Excel"), "ExcelList");
+    for (CGrid1* grid : {m_detailGrid, m_auxGrid, m_mainGrid}) {
+        grid->SetKeyHook([this](QKeyEvent* event) { return PreTranslateKey(event->key()); });
+    }
+    connect(m_previousButton, &QPushButton::clicked, this,
+            [this] { RunGuarded([this] { OnBnClickedPrevious(); }); });
+    connect(m_excelButton, &QPushButton::clicked, this,
+            [this] { RunGuarded([this] { OnBnClickedExcel(); }); });
+
+    m_mainGrid->hide();
+    m_auxGrid->hide();
+    InitDetailGrid();
+    LayoutAuxGrid();
+    LayoutMainGrid();
+    m_viewMode = LIST_VIEW_DETAIL_BILL;
     ResetProjectHeaderFields(m_headerFields);
+    // A page of the main window stays hidden until its view is chosen.
+    hide();
 }
 
-CDetailListDlg::~CDetailListDlg() = default;
+CDetailListDlg::~CDetailListDlg() {
+    // The table outlives nothing of ours: it must not write into a grid that is gone.
+    if (m_tablePage && m_tablePage->m_detailGrid == m_detailGrid) {
+        m_tablePage->m_detailGrid = nullptr;
+        m_tablePage->SetMaterialListPricing(nullptr);
+    }
+}
 
-void CDetailListDlg::ShowListPage() { show(); }
+// ---- connection and layout ----------------------------------------------------------------------
 
-void CDetailListDlg::WriteProjectHeaderCells() {}
+void CDetailListDlg::ConnectBudgetTable(CTableDlg& table) {
+    m_table = &table;
+    m_tablePage = &table;
+    table.m_detailGrid = m_detailGrid;
+    table.SetMaterialListPricing(this);
+    ApplyLossColumn();
+}
 
+void CDetailListDlg::InitDetailGrid() {
+    LayoutDetailBillGrid(*m_detailGrid);
+    ApplyLossColumn();
+    WriteFootRows(0, kFootRowsDetailBill);
+}
+
+bool CDetailListDlg::LossShown() const { return m_tablePage ? m_tablePage->m_showLoss : m_data.m_showLoss; }
+
+void CDetailListDlg::ApplyLossColumn() {
+    m_detailGrid->SetColWidth(BudgetCol::kLoss, LossShown() ? kLossColumnWidth : 0);
+}
+
+void CDetailListDlg::WriteFootRows(float total, int listKind) {
+    const float area = m_data.m_buildingArea;
+    const float price = area > 0 ? total / area : 0.0f;
+    const QString priceLine = FormatPricePerSquareMetreLine(price);
+    if (listKind == kFootRowsAuxList) {
+        const QString costLine = QStringLiteral("材料费用: ") + FormatMoney(total) + QStringLiteral(" 元 ");
+        WriteBillFootRows(*m_auxGrid, kListLastCol, {priceLine, costLine, BillSignatureLine()});
+        return;
+    }
+    // Before the budget has rows nothing is known of its labour: the whole total shows as materials.
+    WriteBillFootRows(*m_detailGrid, BudgetCol::kLastMirrored,
+                      {priceLine, FormatProjectTotalLine(total, 0), BillSignatureLine()});
+}
+
+// Until the list builds lay the material lists out, each starts as a plain list head; the
+// auxiliary list ends with its foot rows.
+void CDetailListDlg::LayoutAuxGrid() {
+    LayoutListHead(*m_auxGrid, BillKind::AuxList, kDetailBillHeaderRows);
+    WriteFootRows(0, kFootRowsAuxList);
+}
+
+void CDetailListDlg::LayoutMainGrid() { LayoutListHead(*m_mainGrid, BillKind::MainList, 5); }
+
+// ---- views --------------------------------------------------------------------------------------
+
+CGrid1* CDetailListDlg::CurrentGrid() const {
+    switch (m_viewMode) {
+        case LIST_VIEW_AUX_MATERIALS:
+            return m_auxGrid;
+        case LIST_VIEW_MAIN_MATERIALS:
+            return m_mainGrid;
+        default:
+            return m_detailGrid;
+    }
+}
+
+QSize CDetailListDlg::MainClientSize() const {
+    if (m_mainClientSize) return m_mainClientSize();
+    if (parentWidget()) return parentWidget()->size();
+    return {width() + kPageWidthCut, height() + kPageHeightCut};
+}
+
+void CDetailListDlg::ShowGrid(CGrid1* shown, int pageWidth, int gridHeight) {
+    for (CGrid1* grid : {m_detailGrid, m_auxGrid, m_mainGrid}) {
+        if (grid != shown) grid->hide();
+    }
+    shown->setGeometry(0, 0, pageWidth, gridHeight);
+    shown->show();
+    shown->raise();
+}
+
+void CDetailListDlg::PlaceButtons(int pageWidth, int gridHeight) {
+    m_previousButton->move(pageWidth - kPreviousFromRight, gridHeight + kButtonGap);
+    m_excelButton->move(pageWidth - kExcelFromRight, gridHeight + kButtonGap);
+    m_previousButton->show();
+    m_excelButton->show();
+}
+
+void CDetailListDlg::ShowListPage() {
+    const QSize client = MainClientSize();
+    const int pageWidth = client.width() - kPageWidthCut;
+    const int gridHeight = client.height() - kGridHeightCut;
+    setGeometry(kPageLeft, kPageTop, pageWidth, client.height() - kPageHeightCut);
+    show();
+
+    CGrid1* grid = CurrentGrid();
+    const int view = grid == m_detailGrid ? LIST_VIEW_DETAIL_BILL : m_viewMode;
+    ShowGrid(grid, pageWidth, gridHeight);
+    if (view != LIST_VIEW_DETAIL_BILL && m_buildList) m_buildList(view);
+    grid->Refresh();
+    if (view == LIST_VIEW_AUX_MATERIALS) grid->setFocus();
+    if (view == LIST_VIEW_DETAIL_BILL) grid->SetCurrentCell(m_table ? m_table->RowCount() : 0, 1);
+    PlaceButtons(pageWidth, gridHeight);
+    if (view == LIST_VIEW_DETAIL_BILL) UpdateDetailSummary();
+    SetBillItemCellsLocked(*grid, KindOfView(view), true);
+    if (m_highlightListButton) m_highlightListButton(view);
+}
+
+void CDetailListDlg::UpdateDetailSummary() {
+    if (m_viewMode != LIST_VIEW_DETAIL_BILL) return;
+    const float total = m_data.m_projectTotal;
+    const float area = m_data.m_buildingArea;
+    const float price = area > 0 ? total / area : 0.0f;
+    // The labour subtotals already carry their profit: the line is the table's own.
+    WriteDetailSummaryLines(*m_detailGrid, price, total, m_data.m_laborTotal);
+    m_detailGrid->Refresh();
+}
+
+void CDetailListDlg::WriteProjectHeaderCells() {
+    const ProjectHeaderCellTexts texts = ProjectHeaderTexts(m_headerFields);
+    WriteHeaderTexts(*m_detailGrid, BillKind::DetailBill, texts);
+    WriteHeaderTexts(*m_auxGrid, BillKind::AuxList, texts);
+}
+
+// ---- keyboard -----------------------------------------------------------------------------------
+
+bool CDetailListDlg::PreTranslateKey(int key) {
+    switch (EntryKeyActionOf(key)) {
+        case EntryKeyAction::Swallow:
+            return true;
+        case EntryKeyAction::MoveOn:
+            MoveToNextField();
+            return true;
+        case EntryKeyAction::None:
+            break;
+    }
+    return false;
+}
+
+void CDetailListDlg::MoveToNextField() {
+    QPointer<CGrid1> grid(CurrentGrid());
+    // A typed text is kept: the edit is committed before the move is worked out.
+    if (grid->IsEditing()) grid->CommitEdit();
+    if (!grid) return;
+    const int row = grid->CurrentRow();
+    const int col = grid->CurrentCol();
+    if (!grid->Model().isValidCell(row, col)) return;
+    const GridCellPos next = NextFieldCell(grid->Model(), row, col);
+    grid->SetCurrentCell(next.row, next.col);
+}
+
+void CDetailListDlg::keyPressEvent(QKeyEvent* event) {
+    if (PreTranslateKey(event->key())) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+// ---- commands -----------------------------------------------------------------------------------
+
+void CDetailListDlg::OnBnClickedPrevious() { PostMessage(m_mainWindow, WM_RETURN_TO_TABLE, 0, 0); }
+
+QWidget* CDetailListDlg::DialogParent() {
+    if (m_data.m_mainDlg && m_data.m_mainDlg->MainWidget()) return m_data.m_mainDlg->MainWidget();
+    return window();
+}
+
+QString CDetailListDlg::AskExportPath() {
+    const QString suggested = JoinPath(DocumentsFolder(), QStringLiteral("新建.xlsx"));
+    if (m_saveFileDialog) return m_saveFileDialog(DialogParent(), suggested);
+    QFileDialog dialog(DialogParent(), QString(), suggested, QStringLiteral("家装项目 (*.xlsx)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("xlsx"));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+void CDetailListDlg::ShowExportPrompt(int mode) {
+    if (m_exportPrompt) {
+        m_exportPrompt(mode);
+        return;
+    }
+    CTemp_Information prompt(mode, DialogParent());
+    prompt.m_progressKind = PROGRESS_KIND_EXPORT;
+    prompt.DoModal();
+}
+
+void CDetailListDlg::OnBnClickedExcel() {
+    const QString path = AskExportPath();
+    if (path.isEmpty()) return;
+    m_data.m_exportState = 0;
+    const ListExportResult result = ExportCurrentList(path);
+    // Success is announced only for a file that was really written and not stopped on the way.
+    if (result == ListExportResult::Written && m_data.m_exportState != 1) ShowExportPrompt(TEMP_INFO_SUCCESS);
+}
+
+ListExportResult CDetailListDlg::ExportCurrentList(const QString& path) {
+    CGrid1* grid = CurrentGrid();
+    if (grid != m_detailGrid) {
+        ListExportResult result = ListExportResult::Failed;
+        if (m_listExporter) {
+            result = m_listExporter(m_viewMode, path);
+        } else if (grid->ExportToExcel(path)) {
+            result = ListExportResult::Written;
+        }
+        if (result == ListExportResult::Failed) {
+            ShowNotice(QStringLiteral("导出失败，无法写入文件:\n%1").arg(QDir::toNativeSeparators(path)));
+        }
+        return result;
+    }
+    if (!CheckNetwork(ServiceHost(ServiceEndpoint::NetworkCheckUrl))) {
+        ShowExportPrompt(TEMP_INFO_EXPORT_FAILED);
+        return ListExportResult::Failed;
+    }
+    const ListExportResult result = m_webConverter ? m_webConverter(path) : ListExportResult::Failed;
+    if (result == ListExportResult::Failed) ShowExportPrompt(TEMP_INFO_EXPORT_FAILED);
+    return result;
+}
+
+MsgResult CDetailListDlg::OnDetailListCommand(MsgLParam command) {
+    if (command == DETAIL_LIST_AUX_BUILT && m_takeAuxSnapshot) m_takeAuxSnapshot();
+    if (command == DETAIL_LIST_MAIN_BUILT && m_takeMainSnapshot) m_takeMainSnapshot();
+    return 0;
+}
+
+// The material lists re-price themselves once their builds exist; until then there is nothing
+// shown to re-price.
 void CDetailListDlg::RefreshMainTotalsForProfit() {}
 
 void CDetailListDlg::RefreshAuxTotalsForProfit() {}
 
 MsgResult CDetailListDlg::OnMessage(unsigned msg, MsgWParam wParam, MsgLParam lParam) {
-    Q_UNUSED(msg);
     Q_UNUSED(wParam);
-    Q_UNUSED(lParam);
+    if (msg == WM_DETAIL_LIST_COMMAND) return OnDetailListCommand(lParam);
     return 0;
 }

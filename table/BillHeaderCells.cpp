@@ -40,21 +40,23 @@ void ResetTitleCells(CGrid1& grid, BillKind kind) {
     WriteBillHeaderLabels(grid, kind);
 }
 
-void UnlockRows(CGrid1& grid, int firstRow, int lastRow) {
+// Rows firstRow..lastRow in columns 1 to cols - 1; a range that ends above its start (a grid too
+// short for it) is left out rather than turned round into the header rows.
+void SetRowsLocked(CGrid1& grid, int firstRow, int lastRow, bool locked) {
     const int lastCol = grid.GetCols() - 1;
     lastRow = std::min(lastRow, grid.GetRows() - 1);
     if (firstRow < 0 || lastRow < firstRow || lastCol < 1) {
         return;
     }
-    grid.Range(firstRow, 1, lastRow, lastCol).SetLocked(false);
+    grid.Range(firstRow, 1, lastRow, lastCol).SetLocked(locked);
 }
 
 // The foot lines' column 1; a grid too short to have foot rows below its header keeps its locks.
-void UnlockFootCells(CGrid1& grid, int count, int firstItemRow) {
+void SetFootCellsLocked(CGrid1& grid, int count, int firstItemRow, bool locked) {
     const int rows = grid.GetRows();
     for (int i = 1; i <= count; ++i) {
         if (rows - i >= firstItemRow && HoldsCell(grid, rows - i, 1)) {
-            grid.Cell(rows - i, 1).SetLocked(false);
+            grid.Cell(rows - i, 1).SetLocked(locked);
         }
     }
 }
@@ -92,11 +94,18 @@ void ResetBillTitleCells(CGrid1& auxList, CGrid1& mainList, CGrid1& detailBill) 
     ResetTitleCells(detailBill, BillKind::DetailBill);
 }
 
-void UnlockBillCells(CGrid1& detailBill, CGrid1& auxList, CGrid1& mainList) {
-    for (CGrid1* grid : {&detailBill, &auxList}) {
-        UnlockFootCells(*grid, 3, 4);
-        UnlockRows(*grid, 4, grid->GetRows() - 4);
+void SetBillItemCellsLocked(CGrid1& grid, BillKind kind, bool locked) {
+    if (kind == BillKind::MainList) {
+        SetFootCellsLocked(grid, 2, 5, locked);
+        SetRowsLocked(grid, 5, grid.GetRows() - 3, locked);
+        return;
     }
-    UnlockFootCells(mainList, 2, 5);
-    UnlockRows(mainList, 5, mainList.GetRows() - 3);
+    SetFootCellsLocked(grid, 3, 4, locked);
+    SetRowsLocked(grid, 4, grid.GetRows() - 4, locked);
+}
+
+void UnlockBillCells(CGrid1& detailBill, CGrid1& auxList, CGrid1& mainList) {
+    SetBillItemCellsLocked(detailBill, BillKind::DetailBill, false);
+    SetBillItemCellsLocked(auxList, BillKind::AuxList, false);
+    SetBillItemCellsLocked(mainList, BillKind::MainList, false);
 }

@@ -36,6 +36,13 @@ void WriteBillHeaderLabels(CGrid1& grid, BillKind kind);
 // leaves that cell out.
 void ResetBillTitleCells(CGrid1& auxList, CGrid1& mainList, CGrid1& detailBill);
 
+// Locks or unlocks the item rows and foot lines of one bill, the cells that only the program
+// writes while the bill is shown: the detailed bill and the auxiliary list rows 4 to rows - 4 in
+// columns 1 to cols - 1 and column 1 of their three foot rows, the main list rows 5 to rows - 3
+// and column 1 of its two foot rows. Ranges are clipped to the grid and a foot cell above the
+// first item row is left out, so a grid with fewer rows than a range needs keeps its header.
+void SetBillItemCellsLocked(CGrid1& grid, BillKind kind, bool locked);
+
 // Marks the user's cells of the three bills editable again: the foot lines and the item rows of
 // the detailed bill and the auxiliary list (rows 4 to rows - 4, and the three foot rows' column 1),
 // the main list's rows 5 to rows - 3 and its two foot rows' column 1. Ranges are clipped to the

@@ -646,25 +646,15 @@ float BudgetTable::ApplySurcharge() {
 
 float BudgetTable::WriteSummaryLines() {
     const float price = ApplySurcharge();
-    const int rows = RowCount();
-    if (m_detailGrid) {
-        m_detailGrid->Range(DetailPriceRow(rows), kProject, DetailTotalRow(rows), kLastMirrored)
-            .SetBackColor(kWhite);
-        m_detailGrid->Cell(DetailTotalRow(rows), kProject)
-            .SetText(FormatProjectTotalLine(m_data.m_projectTotal, m_data.m_laborTotal));
-    }
+    if (m_detailGrid)
+        WriteDetailSummaryLines(*m_detailGrid, price, m_data.m_projectTotal, m_data.m_laborTotal);
     if (m_grid) m_grid->Cell(0, kMaterialSubtotal).SetText(FormatProjectTotal(m_data.m_projectTotal));
     m_summaryText = FormatPageSummary(price, m_data.m_buildingArea);
     OnSummaryWritten();
     return price;
 }
 
-void BudgetTable::UpdateSummary() {
-    const float price = WriteSummaryLines();
-    if (m_detailGrid)
-        m_detailGrid->Cell(DetailPriceRow(RowCount()), kProject)
-            .SetText(FormatPricePerSquareMetreLine(price));
-}
+void BudgetTable::UpdateSummary() { WriteSummaryLines(); }
 
 void BudgetTable::OnHardwareCheck(bool ticked) {
     m_hardwareChecked = ticked;

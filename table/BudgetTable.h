@@ -80,6 +80,8 @@ public:
     void ApplyProfitOverride();
     // The hardware surcharge rule; returns the price per square metre.
     float ApplySurcharge();
+    // Rewrites every summary text (title row, the line under the grid, both summary foot lines of
+    // the detailed bill) after the surcharge rule; returns the price per square metre.
     float WriteSummaryLines();
     void UpdateSummary();
     // The user ticked or cleared the box "五金/耗材".

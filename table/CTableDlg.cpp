@@ -12,6 +12,7 @@
 #include "grid/CGrid1.h"
 #include "platform/Paths.h"
 #include "skin/Skin.h"
+#include "table/EntryKeys.h"
 
 namespace {
 
@@ -219,19 +220,16 @@ void CTableDlg::LayoutColumnsOnResize(int mainClientWidth) {
 // ---- keyboard -----------------------------------------------------------------------------------
 
 bool CTableDlg::PreTranslateKey(int key) {
-    switch (key) {
-        case Qt::Key_Escape:
+    switch (EntryKeyActionOf(key)) {
+        case EntryKeyAction::Swallow:
             return true;
-        // Shift+Tab is a Tab as well: it moves right like any other.
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
+        case EntryKeyAction::MoveOn:
             MoveAfterEntry();
             return true;
-        default:
-            return false;
+        case EntryKeyAction::None:
+            break;
     }
+    return false;
 }
 
 void CTableDlg::keyPressEvent(QKeyEvent* event) {
@@ -327,6 +325,14 @@ void CTableDlg::OnAuxListButton() {
 void CTableDlg::OnNextButton() { PostMessage(m_mainWindow, WM_SHOW_LIST_PAGE, 0, LIST_PAGE_DETAIL_BILL); }
 
 MsgResult CTableDlg::OnMessage(unsigned msg, MsgWParam wParam, MsgLParam lParam) {
+    if (msg == WM_TABLE_COMMAND && lParam == TABLE_CMD_SUBSTITUTE_FLOORING) {
+        AddLibraryItem(TreeItemHandle(wParam));
+        return 0;
+    }
+    if (msg == WM_TABLE_COMMAND && lParam == TABLE_CMD_ADD_LIBRARY_ITEM) {
+        AddLibraryItemToAllRooms(TreeItemHandle(wParam));
+        return 0;
+    }
     if (msg == WM_TABLE_COMMAND && lParam == TABLE_CMD_APPLY_PROFIT && m_data.m_profitRateSet) {
         ApplyProfitOverride();
         return 0;

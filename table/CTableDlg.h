@@ -56,6 +56,18 @@ public:
 
     MsgResult OnMessage(unsigned msg, MsgWParam wParam, MsgLParam lParam) override;
 
+    // ---- library commands (table/TableLibraryCommands.cpp) ----
+    // Adds the library item whose tree node is `node` to the room of the current row, with its
+    // companion item for floors and tiles; an id that names no item does nothing.
+    void AddLibraryItem(TreeItemHandle node);
+    // Adds the library item whose tree node is `node` to every room.
+    void AddLibraryItemToAllRooms(TreeItemHandle node);
+    // 1224 to 1230: adds a room of type id − 1223 through the room editor, with the type's default
+    // items when the editor asks for them.
+    void OnApplyRoomDefaults(int commandId);
+    // Adds CAppData::m_currentRoomTypeItems to the last room.
+    void AddRoomTypeItems();
+
     QCheckBox* HardwareCheck() const { return m_hardwareCheck; }
     QLabel* SummaryLabel() const { return m_summaryLabel; }
     QPushButton* AuxListButton() const { return m_auxListButton; }

@@ -68,27 +68,37 @@ void LayoutCaptionRows(CGrid1& grid) {
     grid.Cell(5, 1).SetAlignment(GridAlign::kCentreMiddle);
 }
 
-void LayoutFootRows(CGrid1& grid) {
-    const QString texts[kDetailBillFootRows] = {FormatPricePerSquareMetreLine(0),
-                                                FormatProjectTotalLine(0, 0), BillSignatureLine()};
-    for (int i = 0; i < kDetailBillFootRows; ++i) {
-        const int row = kDetailBillHeaderRows + i;
-        grid.Range(row, 1, row, kLastCol).Merge();
-        grid.Cell(row, 1).SetText(texts[i]);
-        grid.SetRowHeight(row, 30);
-    }
-}
-
 }  // namespace
 
 void LayoutDetailBillGrid(CGrid1& grid) {
     grid.SetRows(0);
     grid.SetCols(kDetailBillCols);
-    grid.SetRows(kDetailBillHeaderRows + kDetailBillFootRows);
-    grid.SetFixedRows(0);
+    grid.SetRows(kDetailBillHeaderRows);
+    grid.SetFixedRows(kDetailBillHeaderRows);
     grid.SetFixedCols(1);
     for (int col = 0; col < kDetailBillCols; ++col) grid.SetColWidth(col, kColumnWidths[col]);
     LayoutTitleRows(grid);
     LayoutCaptionRows(grid);
-    LayoutFootRows(grid);
+    WriteBillFootRows(grid, kLastCol,
+                      {FormatPricePerSquareMetreLine(0), FormatProjectTotalLine(0, 0), BillSignatureLine()});
+}
+
+void WriteBillFootRows(CGrid1& grid, int lastCol, const std::array<QString, 3>& texts) {
+    // Fresh rows: nothing of what stood below the header survives.
+    grid.SetRows(kDetailBillHeaderRows);
+    grid.SetRows(kDetailBillHeaderRows + kDetailBillFootRows);
+    for (int i = 0; i < kDetailBillFootRows; ++i) {
+        const int row = kDetailBillHeaderRows + i;
+        grid.Range(row, 1, row, lastCol).Merge();
+        grid.Cell(row, 1).SetText(texts[static_cast<size_t>(i)]);
+        grid.SetRowHeight(row, 30);
+    }
+}
+
+void WriteDetailSummaryLines(CGrid1& grid, float pricePerSquareMetre, float total, float labor) {
+    const int priceRow = grid.GetRows() - kDetailBillFootRows;
+    if (priceRow < kDetailBillHeaderRows) return;
+    grid.Range(priceRow, 1, priceRow + 1, kLastCol).SetBackColor(kWhite);
+    grid.Cell(priceRow, 1).SetText(FormatPricePerSquareMetreLine(pricePerSquareMetre));
+    grid.Cell(priceRow + 1, 1).SetText(FormatProjectTotalLine(total, labor));
 }

@@ -12,22 +12,12 @@
 #include "table/CTableDlg.h"
 #include "table/DetailBillLayout.h"
 #include "table/RoomInput.h"
+#include "table/demo/DemoBudget.h"
 
 namespace {
 
 constexpr int kClientWidth = 1205;
 constexpr int kClientHeight = 800;
-constexpr int kItemsPerRoom = 6;
-
-void AddRoomWithDefaults(CTableDlg& page, const RoomGeometry& room, int slot) {
-    page.AddEditedRoom(room);
-    const int roomRow = page.RowCount() - 1 + BudgetTable::kFirstRow;
-    const QList<LibraryItem>& defaults = g_appData.m_roomTypeItems[static_cast<size_t>(slot)];
-    for (int i = 0; i < defaults.size() && i < kItemsPerRoom; ++i) {
-        page.m_currentItem = defaults[i];
-        page.AddItemRow(roomRow, 1);
-    }
-}
 
 }  // namespace
 
@@ -35,10 +25,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     QTemporaryDir labels;
-    g_appData.m_programDir = QCoreApplication::applicationDirPath();
-    g_appData.m_resDir = labels.path();
-    g_appData.m_projectName = QStringLiteral("新工程");
-    g_appData.LoadTemplate(JoinPath(g_appData.m_programDir, QStringLiteral("Tarvello9.xml")));
+    LoadDemoLibrary(labels.path());
 
     QWidget window;
     window.resize(kClientWidth, kClientHeight);

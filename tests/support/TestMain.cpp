@@ -11,6 +11,8 @@
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     TempHome home;
+    // Web-page tests load the web engine from a plugin, which needs shared GL contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     // A message box would wait for a click that never comes; tests that check notices install
     // their own recorder.

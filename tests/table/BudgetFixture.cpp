@@ -23,7 +23,7 @@ std::optional<GridArea> Shifted(std::optional<GridArea> area, int rows, int last
 // Table row i + 3 and bill row i + 6 show the same texts and merges in columns 1 to 16.
 void ExpectMirrored(BudgetPage& b, int index) {
     const GridModel& table = b.Table().Model();
-    const GridModel& detail = b.detail->Model();
+    const GridModel& detail = b.Bill().Model();
     const int g = BudgetPage::G(index);
     for (int col = kProject; col <= kLastMirrored; ++col) {
         EXPECT_EQ(table.text(g, col), detail.text(g + 3, col)) << "row " << index << " col " << col;
@@ -92,7 +92,7 @@ void ExpectConsistent(BudgetPage& b) {
 
     // The add row just below the last row, the foot rows just below the bill's last item row.
     EXPECT_EQ(b.Table().Model().cell(BudgetPage::G(n), kProject).imageKey, QStringLiteral("new_file"));
-    const GridModel& detail = b.detail->Model();
+    const GridModel& detail = b.Bill().Model();
     EXPECT_EQ(detail.rows(), n + kDetailBillHeaderRows + kDetailBillFootRows);
     const float area = d.m_buildingArea;
     const float price = area > 0 ? d.m_projectTotal / area : 0.0f;

@@ -99,6 +99,8 @@ public:
     // Grid row of budget row `index` in the table.
     static int G(int index) { return index + BudgetTable::kFirstRow; }
     CGrid1& Table() { return *page->m_grid; }
+    // The detailed bill the page writes into: `detail`, or the bill-list page's once connected.
+    CGrid1& Bill() { return *page->m_detailGrid; }
     const TableRow& Row(int index) const { return page->m_rows[static_cast<size_t>(index)]; }
     int Rows() const { return page->RowCount(); }
 
