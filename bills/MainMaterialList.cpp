@@ -323,11 +323,3 @@ void MainMaterialList::OnMainGridCellEdited(int row, int col) {
     GridBusy busy(m_data, nullptr);
     m_data.m_modified = 1;
 }
-
-void MainMaterialList::LockMainListCells() {
-    const int rows = m_grid.GetRows();
-    if (rows < kHeaderRows + kFootRows) return;  // not laid out
-    m_grid.Range(kCaptionRow, 0, rows - 3, kLastCol).SetLocked(true);
-    m_grid.Cell(rows - 2, 1).SetLocked(true);
-    m_grid.Cell(rows - 1, 1).SetLocked(true);
-}

@@ -107,9 +107,6 @@ public:
     void RefreshMainTotalsForProfit();
     // The grid's CellEdited: marks the budget changed while the grid is ready.
     void OnMainGridCellEdited(int row, int col);
-    // Makes the item rows (and the captions) and the two foot lines read-only, as whenever the
-    // list is shown; the title and header rows above stay editable.
-    void LockMainListCells();
 
     int TotalRow() const;  // the grid row of the total line
 

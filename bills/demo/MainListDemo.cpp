@@ -13,6 +13,7 @@
 #include "core/CAppData.h"
 #include "grid/CGrid1.h"
 #include "platform/Paths.h"
+#include "table/BillHeaderCells.h"
 #include "table/BudgetTable.h"
 #include "table/RoomInput.h"
 
@@ -69,10 +70,11 @@ int main(int argc, char** argv) {
     MainMaterialList listNoLoss(withoutLoss, g_appData, nullptr);
     listNoLoss.InitMainGrid();
     g_appData.m_gridReady = 1;
-    for (MainMaterialList* l : {&list, &listNoLoss}) {
-        l->BuildMainMaterialList(table.m_rows);
-        l->LockMainListCells();
-    }
+    list.BuildMainMaterialList(table.m_rows);
+    listNoLoss.BuildMainMaterialList(table.m_rows);
+    // As the page leaves a list it shows: only the title and header rows can be edited.
+    SetBillItemCellsLocked(withLoss, BillKind::MainList, true);
+    SetBillItemCellsLocked(withoutLoss, BillKind::MainList, true);
     withLoss.resize(kGridWidth, kGridHeight);
     withoutLoss.resize(kGridWidth, kGridHeight);
     withoutLoss.setWindowTitle(QStringLiteral("主材清单 (无耗损列)"));

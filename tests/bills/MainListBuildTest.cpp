@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 
+#include "table/BillHeaderCells.h"
 #include "tests/bills/MainListFixture.h"
 
 namespace main_list_test {
@@ -249,7 +250,7 @@ bool EditCell(CGrid1& grid, int row, int col, const QString& text) {
 TEST(MainListBuild, HeaderEditsMarkTheBudgetChanged) {
     ListOnGrid l;
     l.list->BuildMainMaterialList(Budget({Construct(1, 0, 0, {Main("甲", 1, 1)})}));
-    l.list->LockMainListCells();
+    SetBillItemCellsLocked(l.grid, BillKind::MainList, true);
 
     l.data.m_gridReady = 0;  // a rewrite in progress: the edit is the program's
     ASSERT_TRUE(EditCell(l.grid, 2, 1, QStringLiteral("项目地址:北路1号")));
