@@ -163,6 +163,14 @@ void MainMaterialList::ApplyColumnWidths() {
 }
 
 void MainMaterialList::InitMainGrid() {
+    // A fresh layout holds no build.
+    m_mainMaterials.clear();
+    m_mainIndex.clear();
+    m_mainSnapshot.clear();
+    m_mainItemRows = 0;
+    m_totalFen = 0;
+    m_mainTotal = m_mainShownTotal = 0;
+
     CGrid1& g = m_grid;
     g.SetRows(0);
     g.SetCols(kCols);

@@ -93,7 +93,8 @@ public:
     MainMaterialList& operator=(const MainMaterialList&) = delete;
 
     // The start-up layout: 10 columns, 6 header rows and the two foot rows (total 0, signatures);
-    // the loss column is shown or hidden by CAppData::m_showLoss. Any earlier content goes.
+    // the loss column is shown or hidden by CAppData::m_showLoss. Any earlier content and build
+    // state go.
     void InitMainGrid();
     // Rebuilds the list from the budget rows: the previous build's item rows go, one row per
     // merged material is written, then the total line. Takes the snapshot before it returns.

@@ -201,6 +201,15 @@ TEST(MainListBuild, RebuildsLeaveNoRowsBehind) {
     l.list->BuildMainMaterialList(Budget({}));
     expectList({});
     EXPECT_EQ(l.Text(6, 1), Total("0.00"));
+    // A fresh layout after a build forgets it.
+    l.list->BuildMainMaterialList(Budget(rows));
+    l.list->InitMainGrid();
+    EXPECT_EQ(l.Rows(), 8);
+    EXPECT_EQ(l.list->m_mainItemRows, 0);
+    EXPECT_TRUE(l.list->m_mainSnapshot.empty());
+    l.grid.Cell(1, 1).SetText(QStringLiteral("王宅"));
+    l.list->BuildMainMaterialList(Budget(rows));
+    expectList({"甲"});
 }
 
 TEST(MainListBuild, BuildPostsToThePageOnce) {
