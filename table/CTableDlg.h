@@ -44,6 +44,13 @@ public:
     // The same with the pointer's distance from the top of the grid given.
     void OpenItemEditorAt(int pointerY);
 
+    // Rebuilds the budget from the body of a project file (the text between its two fileZov tags).
+    void LoadProjectBody(const QString& text);
+    // The same from a body parsed already, with its trades assigned; true when it was read whole.
+    bool LoadProjectBody(const ProjectBody& body);
+    // Rebuilds the budget from the data folder's room list; nothing happens without the file.
+    void ImportRoomsFile();
+
     // Adds a room through the room editor; true when the room type's default items are to follow.
     bool AddRoomWithEditor(const QString& name, int kind);
     // Runs the room editor (m_roomEditor, or CRoomDlg when unset) on `room`; `existingRoom` is the
@@ -86,6 +93,9 @@ public:
     std::function<bool()> m_itemEditor;      // runs the item editor, true on OK; unset: none
     std::function<void()> m_onShown;         // the main window marks the table as its view
     std::function<void()> m_onTitleChanged;  // the item pane shows the budget name again
+    // Adds a room type's default items to the last room, given the room-type command; unset:
+    // OnApplyRoomDefaults.
+    std::function<void(int command)> m_applyRoomDefaults;
 
 protected:
     bool ConfirmRoomDeletion() override;
