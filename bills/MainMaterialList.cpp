@@ -8,6 +8,7 @@
 #include "grid/CGrid1.h"
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
+#include "table/BudgetTexts.h"
 
 namespace {
 
@@ -45,10 +46,8 @@ float RoundUp(float value, bool byLength) {
     return Shown(static_cast<float>(up));
 }
 
-QString Money(float value) { return FormatFixed(value, 2); }
-
-// A currency sign followed by the amount.
-QString CurrencyText(const QChar sign, double value) { return QString(sign) + FormatFixed(value, 2); }
+// The full-width sign that a re-priced amount carries.
+QString RepricedMoney(float value) { return QChar(0xFFE5) + FormatAmount(value); }
 
 // An amount of whole fen as "%0.2f" of yuan, exact for any count of fen.
 QString FenText(long long fen) {
@@ -137,11 +136,11 @@ MainRowFigures MainRowValues(const MaterialLine& m) {
                m.model,
                m.brand,
                m.unit,
-               Money(f.quantity),
-               Money(f.lossPercent) + u'%',
-               Money(f.practicalQuantity),
-               Money(f.unitPrice),
-               CurrencyText(QChar(0x00A5), f.amount)};
+               FormatAmount(f.quantity),
+               FormatPercent(f.lossPercent),
+               FormatAmount(f.practicalQuantity),
+               FormatAmount(f.unitPrice),
+               FormatMoney(f.amount)};
     return f;
 }
 
@@ -315,10 +314,10 @@ void MainMaterialList::RefreshMainTotalsForProfit() {
             unitPrice = Shown((1.0f + profit) * e.price);
             amount = Shown(unitPrice * s.practicalQuantity);
         }
-        m_grid.Cell(r, kLossCol).SetText(Money(Shown(s.loss)) + u'%');
-        m_grid.Cell(r, 7).SetText(Money(Shown(s.practicalQuantity)));
-        m_grid.Cell(r, 8).SetText(Money(unitPrice));
-        m_grid.Cell(r, kAmountCol).SetText(CurrencyText(QChar(0xFFE5), Shown(amount)));
+        m_grid.Cell(r, kLossCol).SetText(FormatPercent(Shown(s.loss)));
+        m_grid.Cell(r, 7).SetText(FormatAmount(Shown(s.practicalQuantity)));
+        m_grid.Cell(r, 8).SetText(FormatAmount(unitPrice));
+        m_grid.Cell(r, kAmountCol).SetText(RepricedMoney(Shown(amount)));
     }
     TakeMainSnapshot();
     WriteTotalLine();
