@@ -74,6 +74,11 @@ QString CExcelAutomation::GetCellText(int row, int col) const {
     return it == m_cells.end() ? QString() : VariantToText(it->second.text);
 }
 
+CExcelAutomation::Cell CExcelAutomation::Look(int row, int col) const {
+    const auto it = m_cells.find({row, col});
+    return it == m_cells.end() ? Cell{} : it->second;
+}
+
 void CExcelAutomation::SetAlignment(int row, int col, int alignment) {
     if (!m_started || !InSheet(row + 1, col)) return;
     CellAt(row + 1, col).alignment = alignment;

@@ -83,6 +83,8 @@ public:
         int row1, col1, row2, col2;
     };
     const QString& SheetName() const { return m_sheetName; }
+    // The cell as written so far; a default cell where nothing was written.
+    Cell Look(int row, int col) const;
     const std::vector<Merge>& Merges() const { return m_merges; }
     bool Failed() const { return m_failed; }
 
