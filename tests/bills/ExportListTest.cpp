@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -12,6 +13,7 @@
 #include "bills/MaterialListExport.h"
 #include "grid/GridModel.h"
 #include "grid/XlsxWorkbookFile.h"
+#include "tests/bills/AuxListFixture.h"
 #include "tests/support/XlsxReader.h"
 
 namespace {
@@ -311,6 +313,58 @@ INSTANTIATE_TEST_SUITE_P(
                      .merges = {},
                      .sheetName = "Sheet1"}),
     [](const ::testing::TestParamInfo<WorkbookCase>& info) { return std::string(info.param.name); });
+
+// Whether worksheet cell (row, col) lies in merge `ref` ("A3:C3") without being its top-left cell.
+bool InMergeButNotItsAnchor(const QString& ref, int row, int col) {
+    const QString first = ref.section(':', 0, 0), last = ref.section(':', 1, 1);
+    const int col1 = first[0].unicode() - 'A' + 1, row1 = first.mid(1).toInt();
+    const int col2 = last[0].unicode() - 'A' + 1, row2 = last.mid(1).toInt();
+    const bool inside = row >= row1 && row <= row2 && col >= col1 && col <= col2;
+    return inside && !(row == row1 && col == col1);
+}
+
+// The list as its own build leaves it: sectioned, with the block, after a profit refresh.
+TEST(ListWorkbook, TheBuiltAuxListIsWrittenAsShown) {
+    aux_test::ListOnBudget t;
+    aux_test::MakeBaseBudget(t.budget, t.data);
+    t.budget.SetHardwareBox(true);
+    t.Show();
+    t.list.RefreshAuxTotalsForProfit();
+    const GridModel& grid = t.Model();
+    const int rows = grid.rows();
+    ASSERT_GT(rows, 36) << "items, the block and the foot rows";
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("aux.xlsx");
+    ASSERT_TRUE(ExportAuxMaterialList(grid, path, {}));
+    const Cells cells = XlsxSheetCells(path);
+    const QStringList merges = XlsxMerges(path);
+    int amounts = 0;
+    for (int i = 2; i < rows; ++i) {
+        for (int j = 1; j <= 9; ++j) {
+            const QString address = Address(i + 1, j);
+            const bool memberOfMerge = std::any_of(merges.begin(), merges.end(), [&](const QString& m) {
+                return InMergeButNotItsAnchor(m, i + 1, j);
+            });
+            QString expected = grid.text(i, j);
+            if (j == 8 && (expected.startsWith(QChar(0xFFE5)) || expected.startsWith(QChar(0x00A5)))) {
+                expected = expected.mid(1);
+                ++amounts;
+            }
+            if (memberOfMerge || expected.isEmpty()) {
+                EXPECT_EQ(cells.count(address), 0u) << address.toStdString();
+            } else {
+                EXPECT_EQ(cells.count(address) ? cells.at(address) : "<none>", expected) << address.toStdString();
+            }
+        }
+    }
+    EXPECT_GT(amounts, 28) << "item rows and the block carry refreshed amounts";
+    for (int foot = rows - 3; foot < rows; ++foot) {
+        EXPECT_TRUE(merges.contains(QString("A%1:I%1").arg(foot + 1))) << foot;
+    }
+    EXPECT_TRUE(merges.contains("A7:I7")) << "the 辅材 heading";
+    EXPECT_TRUE(XlsxRowTag(path, rows).contains("ht=\"31.5\""));
+}
 
 // ---- the helper on its own ------------------------------------------------------------------
 
