@@ -64,12 +64,15 @@ void ExportFile2000(benchmark::State& state) {
     detail.setText(2, 1, "项目地址:花园路8号");
     QString body;
     for (int k = 0; k < kRows; ++k) {
-        body += QStringLiteral(
-                    "\n<row kind=\"construct\" name=\"墙面处理%1\" unit=\"平方米\" num=\"12.50\" main=\"12.00\" "
-                    "auxiliary=\"4.00\" laborcost=\"18.00\" loss=\"0.05\" profit=\"0.10\" desc=\"基层清理，批刮腻子两遍\" />")
-                    .arg(k);
+        body +=
+            QStringLiteral(
+                "\n<row kind=\"construct\" name=\"墙面处理%1\" unit=\"平方米\" num=\"12.50\" main=\"12.00\" "
+                "auxiliary=\"4.00\" laborcost=\"18.00\" loss=\"0.05\" profit=\"0.10\" "
+                "desc=\"基层清理，批刮腻子两遍\" />")
+                .arg(k);
     }
-    const QList<DescriptionGroup> notes = {{"施工说明", 1, 1, {"一、水电", "二、泥木"}}, {"付款方式", 0, 1, {"分三期"}}};
+    const QList<DescriptionGroup> notes = {{"施工说明", 1, 1, {"一、水电", "二、泥木"}},
+                                           {"付款方式", 0, 1, {"分三期"}}};
     QTemporaryDir dir;
     const QString path = dir.filePath("outputtemp.zov");
     for (auto _ : state) {

@@ -341,7 +341,7 @@ ListExportResult CDetailListDlg::ExportCurrentList(const QString& path) {
         ShowExportPrompt(TEMP_INFO_EXPORT_FAILED);
         return ListExportResult::Failed;
     }
-    const ListExportResult result = m_webConverter         ? m_webConverter(path)
+    const ListExportResult result = m_webConverter              ? m_webConverter(path)
                                     : ExportForConversion(path) ? ListExportResult::Written
                                                                 : ListExportResult::Failed;
     if (result == ListExportResult::Failed) ShowExportPrompt(TEMP_INFO_EXPORT_FAILED);
@@ -382,8 +382,8 @@ bool CDetailListDlg::ExportForConversion(const QString& path) {
         std::lock_guard lock(m_data.m_sharedMutex);
         groups = m_data.m_descriptionGroups;
     }
-    m_data.m_xmlText =
-        BuildConversionExportText(m_detailGrid->Model(), groups, m_data.m_currentTemplate, m_projectBodyWriter());
+    m_data.m_xmlText = BuildConversionExportText(m_detailGrid->Model(), groups, m_data.m_currentTemplate,
+                                                 m_projectBodyWriter());
     return ::ExportForConversion(m_transfer, m_data.m_xmlText, m_data.m_account, path);
 }
 

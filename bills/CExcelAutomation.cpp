@@ -165,16 +165,17 @@ bool CExcelAutomation::WriteWorkbook(const QByteArray& file) const {
             const auto anchor = m_cells.find({m.row1, m.col1});
             const Cell empty;
             const Cell& cell = anchor == m_cells.end() ? empty : anchor->second;
-            check(worksheet_merge_range(sheet, static_cast<lxw_row_t>(m.row1 - 1), static_cast<lxw_col_t>(m.col1 - 1),
-                                        static_cast<lxw_row_t>(m.row2 - 1), static_cast<lxw_col_t>(m.col2 - 1),
-                                        XlsxCellText(cell.text).constData(), formatOf(cell)));
+            check(worksheet_merge_range(
+                sheet, static_cast<lxw_row_t>(m.row1 - 1), static_cast<lxw_col_t>(m.col1 - 1),
+                static_cast<lxw_row_t>(m.row2 - 1), static_cast<lxw_col_t>(m.col2 - 1),
+                XlsxCellText(cell.text).constData(), formatOf(cell)));
         }
         for (const auto& [key, cell] : m_cells) {
             const auto [row, col] = key;
             const auto r = static_cast<lxw_row_t>(row - 1);
             const auto c = static_cast<lxw_col_t>(col - 1);
-            const auto merge =
-                std::find_if(m_merges.begin(), m_merges.end(), [&](const Merge& m) { return Contains(m, row, col); });
+            const auto merge = std::find_if(m_merges.begin(), m_merges.end(),
+                                            [&](const Merge& m) { return Contains(m, row, col); });
             if (merge != m_merges.end()) {
                 // The merge wrote the anchor; its other cells keep their own look but no text.
                 if (merge->row1 == row && merge->col1 == col) continue;

@@ -58,7 +58,8 @@ QByteArray CHttpTransfer::BuildContentTypeHeader(const QByteArray& boundary) {
 QByteArray CHttpTransfer::BuildFilePartHeader(const QByteArray& boundary, const QString& uploadName) {
     QByteArray out;
     out += "--" + boundary + kCrLf;
-    out += "Content-Disposition: form-data; name=\"message\"; filename=\"" + uploadName.toUtf8() + "\"" + kCrLf;
+    out +=
+        "Content-Disposition: form-data; name=\"message\"; filename=\"" + uploadName.toUtf8() + "\"" + kCrLf;
     out += QByteArray("Content-Type: image/x-png") + kCrLf;
     out += QByteArray("Content-Transfer-Encoding: binary") + kCrLf;
     out += kCrLf;
@@ -82,8 +83,8 @@ QString CHttpTransfer::UploadName(const QString& localPath) {
 }
 
 QString CHttpTransfer::UploadPath(const QString& account, int number) {
-    return QString::fromLatin1(kUploadPage) + QString::fromLatin1(PercentEncoded(account)) + QString::number(number) +
-           QStringLiteral(".zov");
+    return QString::fromLatin1(kUploadPage) + QString::fromLatin1(PercentEncoded(account)) +
+           QString::number(number) + QStringLiteral(".zov");
 }
 
 bool CHttpTransfer::Upload(const QUrl& url, const QString& localPath, QString& reply) {
@@ -122,7 +123,8 @@ bool CHttpTransfer::Upload(const QUrl& url, const QString& localPath, QString& r
 
 std::optional<QUrl> CHttpTransfer::DownloadUrlFromReply(const QString& reply, const QString& dataHost) {
     const QString text = reply.trimmed();
-    if (text.isEmpty() || text.toUtf8().size() > kMaxReplyAddressBytes || HasControlOrBlank(text)) return std::nullopt;
+    if (text.isEmpty() || text.toUtf8().size() > kMaxReplyAddressBytes || HasControlOrBlank(text))
+        return std::nullopt;
     const QString host = HostOf(dataHost);
     if (host.isEmpty()) return std::nullopt;
     if (text.startsWith(u'/')) {
@@ -161,7 +163,8 @@ bool ExportForConversion(CHttpTransfer& transfer, const QString& exportText, con
     if (!QDir().mkpath(folder) || !WriteTextFile(exportPath, exportText)) return false;
 
     const int number = QRandomGenerator::global()->bounded(1, 101);
-    const QUrl uploadUrl = MakeHttpUrl(QStringLiteral("http"), dataHost, CHttpTransfer::UploadPath(account, number));
+    const QUrl uploadUrl =
+        MakeHttpUrl(QStringLiteral("http"), dataHost, CHttpTransfer::UploadPath(account, number));
     QString reply;
     if (!transfer.Upload(uploadUrl, exportPath, reply)) return false;
     const std::optional<QUrl> downloadUrl = CHttpTransfer::DownloadUrlFromReply(reply, dataHost);

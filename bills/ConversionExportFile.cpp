@@ -63,7 +63,8 @@ void AppendExportHead(QString& xml, const GridModel& detailBill) {
     xml += QStringLiteral("\n   <head>") + kTab6;
     for (const HeadField& field : kHeadFields) {
         const QString tag = QString::fromUtf16(field.tag);
-        const QString value = field.row < 0 ? QString() : ExportHeaderValue(CellTextOrEmpty(detailBill, field.row, field.col));
+        const QString value =
+            field.row < 0 ? QString() : ExportHeaderValue(CellTextOrEmpty(detailBill, field.row, field.col));
         xml += QStringLiteral("\n      <") + tag + QStringLiteral("> ");
         AppendXmlEscaped(xml, value);
         xml += QStringLiteral(" </") + tag + u'>' + kTab6;
@@ -71,15 +72,20 @@ void AppendExportHead(QString& xml, const GridModel& detailBill) {
     xml += u"\n   </head>";
 }
 
-void AppendNotesBefore(QString& xml, const QList<DescriptionGroup>& groups) { AppendNotes(xml, groups, true); }
+void AppendNotesBefore(QString& xml, const QList<DescriptionGroup>& groups) {
+    AppendNotes(xml, groups, true);
+}
 
-void AppendNotesAfter(QString& xml, const QList<DescriptionGroup>& groups) { AppendNotes(xml, groups, false); }
+void AppendNotesAfter(QString& xml, const QList<DescriptionGroup>& groups) {
+    AppendNotes(xml, groups, false);
+}
 
 QString BuildConversionExportText(const GridModel& detailBill, const QList<DescriptionGroup>& groups,
                                   int currentTemplate, const QString& body) {
     QString xml = QStringLiteral(
         "<?xml version='1.0' encoding='utf-8'?>\n<root>\n   <version>Tarvello20180427</version>");
-    xml += QStringLiteral("\n   <TemplateCurrent>") + QString::number(currentTemplate) + QStringLiteral("</TemplateCurrent>");
+    xml += QStringLiteral("\n   <TemplateCurrent>") + QString::number(currentTemplate) +
+           QStringLiteral("</TemplateCurrent>");
     AppendExportHead(xml, detailBill);
     AppendNotesBefore(xml, groups);
     xml += body;

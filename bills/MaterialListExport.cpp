@@ -19,8 +19,8 @@ enum class ListKind { Aux, Main };
 struct ListShape {
     ListKind kind;
     int titleRow;
-    int captionRow;        // the row of the column captions; header labels stand above it
-    int firstTallRow;      // first grid row of the item height
+    int captionRow;    // the row of the column captions; header labels stand above it
+    int firstTallRow;  // first grid row of the item height
     float itemHeight;
 };
 
@@ -74,7 +74,8 @@ float ListExport::RowHeight(int i) const {
 }
 
 void ListExport::WriteTitle() {
-    const QString title = m_grid.isValidCell(m_shape.titleRow, 1) ? m_grid.text(m_shape.titleRow, 1) : QString();
+    const QString title =
+        m_grid.isValidCell(m_shape.titleRow, 1) ? m_grid.text(m_shape.titleRow, 1) : QString();
     m_excel.MergeCells(0, 1, 1, m_last);
     m_excel.SetAlignment(0, 1, CExcelAutomation::xlCenter);
     m_excel.SetCellText(title);

@@ -12,9 +12,7 @@ namespace {
 // The most characters a sheet cell holds; longer texts are cut.
 constexpr qsizetype kMaxCellChars = 32767;
 
-QString OptionalKey(const std::optional<uint32_t>& value) {
-    return value ? QString::number(*value) : QStringLiteral("-");
-}
+int64_t OptionalKey(const std::optional<uint32_t>& value) { return value ? int64_t{*value} : -1; }
 
 }  // namespace
 
@@ -30,23 +28,14 @@ uint32_t XlsxRgb(uint32_t bgr) {
     return rgb == 0 ? uint32_t{LXW_COLOR_BLACK} : rgb;  // 0 means "no colour" to the writer
 }
 
-QString XlsxLook::Key() const {
-    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9|%10")
-        .arg(fontName)
-        .arg(fontSize)
-        .arg(bold)
-        .arg(OptionalKey(foreColor))
-        .arg(OptionalKey(fillColor))
-        .arg(horizontal)
-        .arg(vertical)
-        .arg(wrap)
-        .arg(borders)
-        .arg(OptionalKey(borderColor));
+XlsxLook::KeyType XlsxLook::Key() const {
+    return {fontName, fontSize, bold,    OptionalKey(foreColor),  OptionalKey(fillColor), horizontal,
+            vertical, wrap,     borders, OptionalKey(borderColor)};
 }
 
 lxw_format* XlsxFormats::Of(const XlsxLook& look) {
     static const XlsxLook plain;
-    const QString key = look.Key();
+    const XlsxLook::KeyType key = look.Key();
     if (key == plain.Key()) return nullptr;
     lxw_format*& f = m_formats[key];
     if (f) return f;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <tuple>
 
 struct lxw_workbook;
 struct lxw_format;
@@ -44,7 +45,9 @@ struct XlsxLook {
     int borders = 0;  // XlsxBorderSide bits, thin lines
     std::optional<uint32_t> borderColor;
 
-    QString Key() const;
+    // Equal looks give equal keys.
+    using KeyType = std::tuple<QString, double, bool, int64_t, int64_t, int, int, bool, int, int64_t>;
+    KeyType Key() const;
 };
 
 // The formats of one workbook, one per look; they live as long as the workbook.
@@ -56,7 +59,7 @@ public:
 
 private:
     lxw_workbook* m_book;
-    std::map<QString, lxw_format*> m_formats;
+    std::map<XlsxLook::KeyType, lxw_format*> m_formats;
 };
 
 // Writes a workbook to a temporary file in the folder of `path` by calling `write` with that

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <algorithm>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <vector>
@@ -38,8 +38,8 @@ void SetRow(GridModel& grid, int row, const QStringList& texts) {
 }
 
 const QStringList kAuxCaptions = {"序号", "材料名称", "规格", "品牌", "单位", "数量", "单价", "合计", "备注"};
-const QStringList kMainCaptions = {"主材类别", "品种、型号、规格、等级", "厂家或品牌", "单位", "数量",
-                                   "耗损",     "实用量",                 "单价",       "总价"};
+const QStringList kMainCaptions = {
+    "主材类别", "品种、型号、规格、等级", "厂家或品牌", "单位", "数量", "耗损", "实用量", "单价", "总价"};
 
 // The auxiliary list as the list build leaves it, sectioned, with the hardware block, after a
 // profit refresh (amounts with the full-width sign, the cost line without a blank after its
@@ -61,7 +61,8 @@ GridModel AuxList(int blockRows = 1) {
     SetRow(g, 8, {"2", "水泥", "设计师:x", "海螺", "包", "3.00", "25.00", "￥75.00", ""});
     g.setText(9, 1, "五金/耗材");
     for (int k = 1; k <= blockRows; ++k)
-        SetRow(g, 9 + k, {QString::number(k), "十字批头", "65mm", "起凡", "支", "3.00", "1.58", "￥4.74", ""});
+        SetRow(g, 9 + k,
+               {QString::number(k), "十字批头", "65mm", "起凡", "支", "3.00", "1.58", "￥4.74", ""});
     g.setText(rows - 3, 1, "每平方米价格: ¥1.80 元 ");
     g.setText(rows - 2, 1, "材料费用:¥162.24 元 ");
     g.setText(rows - 1, 1, "客户签字:          设计师签字:");
@@ -116,7 +117,7 @@ const Cells kAuxCells = RowsToCells({
     {13, {"材料费用:¥162.24 元 "}},
     {14, {"客户签字:          设计师签字:"}},
 });
-const QStringList kAuxMerges = {"A1:I2", "A3:C3", "D3:F3", "G3:I3", "A4:C4", "D4:F4", "G4:I4",
+const QStringList kAuxMerges = {"A1:I2", "A3:C3", "D3:F3",   "G3:I3",   "A4:C4",   "D4:F4",  "G4:I4",
                                 "A6:I6", "A7:I7", "A10:I10", "A12:I12", "A13:I13", "A14:I14"};
 
 const Cells kMainCells = RowsToCells({
@@ -130,8 +131,8 @@ const Cells kMainCells = RowsToCells({
     {9, {"主材类产品总价:¥4170.00 元"}},
     {10, {"客户签字:   设计师签字:"}},
 });
-const QStringList kMainMerges = {"A1:I2", "A3:C3", "D3:F3", "G3:I3", "A4:C4", "D4:F4", "G4:I4",
-                                 "A5:I5", "A9:I9", "A10:I10"};
+const QStringList kMainMerges = {"A1:I2", "A3:C3", "D3:F3", "G3:I3", "A4:C4",
+                                 "D4:F4", "G4:I4", "A5:I5", "A9:I9", "A10:I10"};
 
 // Whether a new file cannot be made in `folder`.
 bool ProbeFails(const QString& folder) {
@@ -199,7 +200,8 @@ TEST_P(ListWorkbook, HoldsTheListsCellsAndMerges) {
     if (c.target == Target::ReadOnlyFolder) QFile::setPermissions(dir.path(), restore);
 
     ASSERT_EQ(written, c.written);
-    const QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QStringList left =
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     EXPECT_EQ(left, QStringList{"清单.xlsx"}) << "no temporary file stays";
     if (!c.written) {
         if (c.target != Target::Folder) {
@@ -255,7 +257,8 @@ INSTANTIATE_TEST_SUITE_P(
                      .merges = kMainMerges,
                      .more =
                          [](const QString& xlsx) {
-                             EXPECT_FALSE(XlsxColTag(xlsx, 6).contains("hidden")) << XlsxColTag(xlsx, 6).toStdString();
+                             EXPECT_FALSE(XlsxColTag(xlsx, 6).contains("hidden"))
+                                 << XlsxColTag(xlsx, 6).toStdString();
                              EXPECT_TRUE(XlsxRowTag(xlsx, 9).contains("ht=\"31.5\"")) << "the total's height";
                              EXPECT_TRUE(XlsxRowTag(xlsx, 7).contains("ht=\"25\"")) << "grid row 7";
                          }},
@@ -271,12 +274,13 @@ INSTANTIATE_TEST_SUITE_P(
                              EXPECT_TRUE(col.contains("width=\"0\"") && col.contains("hidden=\"1\""))
                                  << col.toStdString();
                          }},
-        WorkbookCase{.name = "FormulaAndNumberLikeTextsStayText",
-                     .grid = FormulaLikeList,
-                     .cells = RowsToCells({{1, {"=SUM(A1:A2)"}},
-                                           {5, kAuxCaptions},
-                                           {6, {"=1+2", "+5", "-3", "@x", "12.00", "-1.5", "1e5", "¥", "￥3 元"}}}),
-                     .merges = {"A1:I2"}},
+        WorkbookCase{
+            .name = "FormulaAndNumberLikeTextsStayText",
+            .grid = FormulaLikeList,
+            .cells = RowsToCells({{1, {"=SUM(A1:A2)"}},
+                                  {5, kAuxCaptions},
+                                  {6, {"=1+2", "+5", "-3", "@x", "12.00", "-1.5", "1e5", "¥", "￥3 元"}}}),
+            .merges = {"A1:I2"}},
         WorkbookCase{.name = "StopBeforeTheFirstRow",
                      .grid = [] { return AuxList(); },
                      .stopAtStep = 1,
@@ -299,7 +303,8 @@ INSTANTIATE_TEST_SUITE_P(
                      .merges = {"A1:I2"},
                      .more =
                          [](const QString& xlsx) {
-                             EXPECT_TRUE(XlsxRowTag(xlsx, 2).contains("ht=\"31.5\"")) << XlsxRowTag(xlsx, 2).toStdString();
+                             EXPECT_TRUE(XlsxRowTag(xlsx, 2).contains("ht=\"31.5\""))
+                                 << XlsxRowTag(xlsx, 2).toStdString();
                          }},
         WorkbookCase{.name = "TargetIsAFolder", .grid = TwoRows, .target = Target::Folder, .written = false},
         WorkbookCase{.name = "TargetInAReadOnlyFolder",
@@ -354,7 +359,8 @@ TEST(ListWorkbook, TheBuiltAuxListIsWrittenAsShown) {
             if (memberOfMerge || expected.isEmpty()) {
                 EXPECT_EQ(cells.count(address), 0u) << address.toStdString();
             } else {
-                EXPECT_EQ(cells.count(address) ? cells.at(address) : "<none>", expected) << address.toStdString();
+                EXPECT_EQ(cells.count(address) ? cells.at(address) : "<none>", expected)
+                    << address.toStdString();
             }
         }
     }
@@ -449,7 +455,8 @@ TEST(ExcelAutomation, VariantToTextFollowsTheTypeRules) {
         {QVariant(QString("=1+1")), "=1+1"},
         {QVariant(QByteArray("bytes")), ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(CExcelAutomation::VariantToText(c.value), c.text) << c.value.typeName();
+    for (const Case& c : cases)
+        EXPECT_EQ(CExcelAutomation::VariantToText(c.value), c.text) << c.value.typeName();
 }
 
 TEST(ListCellTexts, AmountsLoseTheirSignAndLabelsTheirBlanks) {

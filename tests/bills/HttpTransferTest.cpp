@@ -44,8 +44,8 @@ GridModel DetailHeader() {
 QList<DescriptionGroup> Notes() {
     return {
         {"施工说明", 1, 1, {"一、水电 \"甲\"", "二、泥木"}},  // shown before the bill
-        {"隐藏说明", 1, 0, {"不出现"}},                     // not shown
-        {"付款方式", 0, 1, {"分三期"}},                     // shown after the bill
+        {"隐藏说明", 1, 0, {"不出现"}},                       // not shown
+        {"付款方式", 0, 1, {"分三期"}},                       // shown after the bill
     };
 }
 
@@ -65,8 +65,12 @@ TEST(ConversionExportFile, EmptyNotesKeepBothPairsAndDateIsBlank) {
 
 TEST(ConversionExportFile, HeaderValueKeepsWhatFollowsTheFirstColon) {
     const std::pair<const char*, const char*> cases[] = {
-        {"项目地址: 花园路 8 号", "花园路8号"}, {"  无冒号 文本", "无冒号文本"}, {"a:b:c", "b:c"},
-        {"全角：不算", "全角：不算"},           {"", ""},                       {":", ""},
+        {"项目地址: 花园路 8 号", "花园路8号"},
+        {"  无冒号 文本", "无冒号文本"},
+        {"a:b:c", "b:c"},
+        {"全角：不算", "全角：不算"},
+        {"", ""},
+        {":", ""},
     };
     for (const auto& [cell, value] : cases) EXPECT_EQ(ExportHeaderValue(cell), value) << cell;
 }
@@ -82,7 +86,8 @@ TEST(HttpTransfer, MultipartPiecesAreByteForByte) {
     EXPECT_EQ(CHttpTransfer::UploadName("/x/a.b/file"), "qzt");
     const QByteArray fixture = Fixture("conversion_upload.bin");
     const QByteArray file = Fixture("conversion_export.zov");
-    EXPECT_EQ(CHttpTransfer::BuildFilePartHeader(b, "qzt.zov") + file + CHttpTransfer::BuildTrailer(b), fixture);
+    EXPECT_EQ(CHttpTransfer::BuildFilePartHeader(b, "qzt.zov") + file + CHttpTransfer::BuildTrailer(b),
+              fixture);
 }
 
 // ---- the web conversion through the page, against the fake service -----------------------------
@@ -94,13 +99,15 @@ struct TransferCase {
     Host checkHost = Host::Service;
     Host dataHost = Host::Service;
     std::vector<FakeWebService::Reply> replies = {};  // check, upload, download in that order
-    QByteArray uploadReply = {};                 // "%HOST%" stands for the service's host
+    QByteArray uploadReply = {};                      // "%HOST%" stands for the service's host
     int expectedRequests = 3;
     bool retried = false;  // the network layer sent the upload again after a closed connection
     bool written = false;
 };
 
-FakeWebService::Reply Workbook() { return FakeWebService::Reply::Ok("PK\x03\x04 converted workbook", "application/zip"); }
+FakeWebService::Reply Workbook() {
+    return FakeWebService::Reply::Ok("PK\x03\x04 converted workbook", "application/zip");
+}
 
 class WebConversion : public ::testing::TestWithParam<TransferCase> {};
 
@@ -112,9 +119,12 @@ TEST_P(WebConversion, WritesTheTargetOnlyFromAWholeWorkbook) {
         service.QueueReply(reply);
     }
     const QString refused = "127.0.0.1:" + QString::number(FakeWebService::UnusedPort());
-    const auto hostOf = [&](Host h) { return h == Host::Empty ? QString() : h == Host::Refused ? refused : service.Host(); };
-    ASSERT_TRUE(SetServiceHost(ServiceEndpoint::NetworkCheckUrl,
-                               c.checkHost == Host::Empty ? QString() : "http://" + hostOf(c.checkHost) + "/ping"));
+    const auto hostOf = [&](Host h) {
+        return h == Host::Empty ? QString() : h == Host::Refused ? refused : service.Host();
+    };
+    ASSERT_TRUE(
+        SetServiceHost(ServiceEndpoint::NetworkCheckUrl,
+                       c.checkHost == Host::Empty ? QString() : "http://" + hostOf(c.checkHost) + "/ping"));
     ASSERT_TRUE(SetServiceHost(ServiceEndpoint::DataHost, hostOf(c.dataHost)));
 
     QTemporaryDir dir;
@@ -151,14 +161,17 @@ TEST_P(WebConversion, WritesTheTargetOnlyFromAWholeWorkbook) {
         ASSERT_TRUE(m.hasMatch()) << upload.target.toStdString();
         EXPECT_GE(m.captured(1).toInt(), 1);
         EXPECT_LE(m.captured(1).toInt(), 100);
-        EXPECT_EQ(upload.Header("Content-Type"), "multipart/form-data; boundary=" + QByteArray(CHttpTransfer::kBoundary));
+        EXPECT_EQ(upload.Header("Content-Type"),
+                  "multipart/form-data; boundary=" + QByteArray(CHttpTransfer::kBoundary));
         EXPECT_EQ(upload.Header("Content-Length"), QByteArray::number(upload.body.size()));
         QFile exported(DataFolder() + "/outputtemp.zov");
         ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
         const QByteArray file = exported.readAll();
-        EXPECT_EQ(file, EncodeTextBytes(BuildConversionExportText(page.m_detailGrid->Model(), Notes(), 2, kBody)));
+        EXPECT_EQ(file,
+                  EncodeTextBytes(BuildConversionExportText(page.m_detailGrid->Model(), Notes(), 2, kBody)));
         const QByteArray b = CHttpTransfer::kBoundary;
-        EXPECT_EQ(upload.body, CHttpTransfer::BuildFilePartHeader(b, "qzt.zov") + file + CHttpTransfer::BuildTrailer(b));
+        EXPECT_EQ(upload.body,
+                  CHttpTransfer::BuildFilePartHeader(b, "qzt.zov") + file + CHttpTransfer::BuildTrailer(b));
     }
     if (requests.size() >= 1) {
         EXPECT_EQ(requests[0].target, "/ping");
@@ -172,7 +185,8 @@ TEST_P(WebConversion, WritesTheTargetOnlyFromAWholeWorkbook) {
 
     QFile file(target);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), c.written ? QByteArray("PK\x03\x04 converted workbook") : QByteArray("old workbook"));
+    EXPECT_EQ(file.readAll(),
+              c.written ? QByteArray("PK\x03\x04 converted workbook") : QByteArray("old workbook"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"明细.xlsx"});
     EXPECT_EQ(prompts, std::vector<int>{c.written ? TEMP_INFO_SUCCESS : TEMP_INFO_EXPORT_FAILED});
@@ -192,7 +206,8 @@ INSTANTIATE_TEST_SUITE_P(
         TransferCase{.name = "CheckAnswers500", .replies = {R::WithStatus(500)}, .expectedRequests = 1},
         TransferCase{.name = "CheckRefused", .checkHost = Host::Refused, .expectedRequests = 0},
         TransferCase{.name = "NoCheckUrl", .checkHost = Host::Empty, .expectedRequests = 0},
-        TransferCase{.name = "NoDataHost", .dataHost = Host::Empty, .replies = {R::Ok("ok")}, .expectedRequests = 1},
+        TransferCase{
+            .name = "NoDataHost", .dataHost = Host::Empty, .replies = {R::Ok("ok")}, .expectedRequests = 1},
         TransferCase{.name = "UploadAnswers500",
                      .replies = {R::Ok("ok"), R::WithStatus(500, "/files/bill.xlsx")},
                      .expectedRequests = 2},
@@ -207,17 +222,20 @@ INSTANTIATE_TEST_SUITE_P(
         TransferCase{.name = "ReplyIsAFileAddress",
                      .replies = {R::Ok("ok"), R::Ok("file:///etc/passwd")},
                      .expectedRequests = 2},
-        TransferCase{.name = "DownloadAnswers404",
-                     .replies = {R::Ok("ok"), R::Ok("/files/bill.xlsx"), R::WithStatus(404, "PK\x03\x04 nope")}},
+        TransferCase{
+            .name = "DownloadAnswers404",
+            .replies = {R::Ok("ok"), R::Ok("/files/bill.xlsx"), R::WithStatus(404, "PK\x03\x04 nope")}},
         TransferCase{.name = "DownloadDropsMidBody",
                      .replies = {R::Ok("ok"), R::Ok("/files/bill.xlsx"),
                                  R::DropMidBody("PK\x03\x04 converted workbook", 10)}},
-        TransferCase{.name = "DownloadIsHtml",
-                     .replies = {R::Ok("ok"), R::Ok("/files/bill.xlsx"), R::Ok("<html>error</html>", "text/html")}},
-        TransferCase{.name = "DownloadOver64MB",
-                     .replies = {R::Ok("ok"), R::Ok("/files/bill.xlsx"),
-                                 R::Ok(QByteArray("PK\x03\x04", 4) + QByteArray(CHttpTransfer::kMaxDownloadBytes, 'x'),
-                                       "application/zip")}}),
+        TransferCase{
+            .name = "DownloadIsHtml",
+            .replies = {R::Ok("ok"), R::Ok("/files/bill.xlsx"), R::Ok("<html>error</html>", "text/html")}},
+        TransferCase{
+            .name = "DownloadOver64MB",
+            .replies = {R::Ok("ok"), R::Ok("/files/bill.xlsx"),
+                        R::Ok(QByteArray("PK\x03\x04", 4) + QByteArray(CHttpTransfer::kMaxDownloadBytes, 'x'),
+                              "application/zip")}}),
     [](const ::testing::TestParamInfo<TransferCase>& info) { return std::string(info.param.name); });
 
 // ---- the upload on its own ----------------------------------------------------------------------
@@ -236,8 +254,10 @@ TEST(HttpTransfer, UploadSendsNothingWhenStoppedOrTheFileCannotBeRead) {
     EXPECT_TRUE(reply.isEmpty());
 
     QStringList notices;
-    const NoticeHandler before = SetNoticeHandler([&](const QString& text, const QString&) { notices << text; });
-    EXPECT_FALSE(transfer.Upload(MakeHttpUrl("http", service.Host(), "/up"), dir.filePath("missing.zov"), reply));
+    const NoticeHandler before =
+        SetNoticeHandler([&](const QString& text, const QString&) { notices << text; });
+    EXPECT_FALSE(
+        transfer.Upload(MakeHttpUrl("http", service.Host(), "/up"), dir.filePath("missing.zov"), reply));
     SetNoticeHandler(before);
     EXPECT_EQ(notices, QStringList{"文件使用中,打开失败."});
     EXPECT_TRUE(service.Requests().isEmpty());
@@ -316,15 +336,17 @@ TEST(HttpTransfer, DownloadAcceptsOnlyACompleteWorkbookWithA2xxStatus) {
     };
     const QByteArray compound("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 old", 12);
     const Case cases[] = {
-        {200, "PK\x03\x04 zip", "", true},  {201, compound, "", true},    {200, "<html>", "", false},
-        {404, "PK\x03\x04 zip", "", false}, {200, "PK\x03\x04", "closed", false}, {200, "", "", false},
+        {200, "PK\x03\x04 zip", "", true},    {201, compound, "", true},
+        {200, "<html>", "", false},           {404, "PK\x03\x04 zip", "", false},
+        {200, "PK\x03\x04", "closed", false}, {200, "", "", false},
     };
     for (const Case& c : cases) {
         HttpReply reply;
         reply.status = c.status;
         reply.body = c.body;
         reply.error = c.error;
-        EXPECT_EQ(CHttpTransfer::IsAcceptedDownload(reply), c.accepted) << c.status << " " << c.body.toStdString();
+        EXPECT_EQ(CHttpTransfer::IsAcceptedDownload(reply), c.accepted)
+            << c.status << " " << c.body.toStdString();
     }
 }
 

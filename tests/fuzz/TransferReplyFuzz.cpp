@@ -10,7 +10,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    const auto url = CHttpTransfer::DownloadUrlFromReply(QString::fromUtf8(bytes), QStringLiteral("127.0.0.1:8080"));
+    const auto url =
+        CHttpTransfer::DownloadUrlFromReply(QString::fromUtf8(bytes), QStringLiteral("127.0.0.1:8080"));
     if (url) {
         if (url->host() != QLatin1String("127.0.0.1")) abort();
         if (url->scheme() != QLatin1String("http") && url->scheme() != QLatin1String("https")) abort();

@@ -32,7 +32,8 @@ QString XlsxMember(const QString& xlsx, const QString& name) {
 QStringList XlsxSharedStrings(const QString& xlsx) {
     QStringList out;
     static const QRegularExpression item("<si><t[^>]*>([^<]*)</t></si>");
-    for (const auto& m : item.globalMatch(XlsxMember(xlsx, "xl/sharedStrings.xml"))) out << Unescaped(m.captured(1));
+    for (const auto& m : item.globalMatch(XlsxMember(xlsx, "xl/sharedStrings.xml")))
+        out << Unescaped(m.captured(1));
     return out;
 }
 
@@ -48,7 +49,8 @@ std::map<QString, QString> XlsxSheetCells(const QString& xlsx) {
     const QStringList strings = XlsxSharedStrings(xlsx);
     // Cells without content (blank cells that carry only a look) hold no value.
     static const QRegularExpression cell("<c r=\"([A-Z]+\\d+)\"([^>/]*)>(.*?)</c>");
-    for (const auto& m : cell.globalMatch(FirstSheet(xlsx))) out[m.captured(1)] = CellValue(m.captured(2), m.captured(3), strings);
+    for (const auto& m : cell.globalMatch(FirstSheet(xlsx)))
+        out[m.captured(1)] = CellValue(m.captured(2), m.captured(3), strings);
     return out;
 }
 
@@ -62,7 +64,8 @@ QStringList XlsxMerges(const QString& xlsx) {
 QStringList XlsxSheetNames(const QString& xlsx) {
     QStringList out;
     static const QRegularExpression sheet("<sheet name=\"([^\"]*)\"");
-    for (const auto& m : sheet.globalMatch(XlsxMember(xlsx, "xl/workbook.xml"))) out << Unescaped(m.captured(1));
+    for (const auto& m : sheet.globalMatch(XlsxMember(xlsx, "xl/workbook.xml")))
+        out << Unescaped(m.captured(1));
     return out;
 }
 
