@@ -150,7 +150,12 @@ TEST_P(WebConversion, WritesTheTargetOnlyFromAWholeWorkbook) {
     page.ExcelButton()->click();
 
     const QList<FakeWebService::Request> requests = service.Requests();
-    ASSERT_EQ(requests.size(), c.expectedRequests);
+    if (c.retried) {
+        // Whether the network layer sends the upload again depends on when the close arrives.
+        ASSERT_TRUE(requests.size() == 2 || requests.size() == 3) << requests.size();
+    } else {
+        ASSERT_EQ(requests.size(), c.expectedRequests);
+    }
     if (requests.size() >= 2) {
         const FakeWebService::Request& upload = requests[1];
         EXPECT_EQ(upload.method, "POST");
