@@ -354,17 +354,28 @@ void CTableDlg::OnAuxListButton() {
 
 void CTableDlg::OnNextButton() { PostMessage(m_mainWindow, WM_SHOW_LIST_PAGE, 0, LIST_PAGE_DETAIL_BILL); }
 
+void CTableDlg::OnTableCommand(MsgWParam wParam, MsgLParam lParam) {
+    switch (lParam) {
+        case TABLE_CMD_SET_TITLE:
+            window()->setWindowTitle(MainWindowTitle(m_data.m_openedFilePath));
+            break;
+        case TABLE_CMD_SUBSTITUTE_FLOORING:
+            AddLibraryItem(TreeItemHandle(wParam));
+            break;
+        case TABLE_CMD_ADD_LIBRARY_ITEM:
+            AddLibraryItemToAllRooms(TreeItemHandle(wParam));
+            break;
+        case TABLE_CMD_APPLY_PROFIT:
+            if (m_data.m_profitRateSet) ApplyProfitOverride();
+            break;
+        default:
+            break;  // any other code does nothing
+    }
+}
+
 MsgResult CTableDlg::OnMessage(unsigned msg, MsgWParam wParam, MsgLParam lParam) {
-    if (msg == WM_TABLE_COMMAND && lParam == TABLE_CMD_SUBSTITUTE_FLOORING) {
-        AddLibraryItem(TreeItemHandle(wParam));
-        return 0;
-    }
-    if (msg == WM_TABLE_COMMAND && lParam == TABLE_CMD_ADD_LIBRARY_ITEM) {
-        AddLibraryItemToAllRooms(TreeItemHandle(wParam));
-        return 0;
-    }
-    if (msg == WM_TABLE_COMMAND && lParam == TABLE_CMD_APPLY_PROFIT && m_data.m_profitRateSet) {
-        ApplyProfitOverride();
+    if (msg == WM_TABLE_COMMAND) {
+        OnTableCommand(wParam, lParam);
         return 0;
     }
     if (msg == WM_TABLE_SYNC_LIBRARY) {
@@ -383,4 +394,10 @@ MsgResult CTableDlg::OnMessage(unsigned msg, MsgWParam wParam, MsgLParam lParam)
         return 0;
     }
     return CMessageTarget::OnMessage(msg, wParam, lParam);
+}
+
+QString MainWindowTitle(const QString& openedFilePath) {
+    QString name = openedFilePath.mid(openedFilePath.lastIndexOf(QLatin1Char('/')) + 1);
+    name.remove(QStringLiteral(".xml"));
+    return QStringLiteral("家装Quenby造价 - ") + name;
 }

@@ -27,6 +27,10 @@ class QKeyEvent;
 class QLabel;
 class QPushButton;
 
+// The main window's title for a project file: "家装Quenby造价 - " and the file's name (after the
+// last separator) with every ".xml" in it removed.
+QString MainWindowTitle(const QString& openedFilePath);
+
 class CTableDlg : public QWidget, public CMessageTarget, public BudgetTable {
     Q_OBJECT
 
@@ -48,6 +52,13 @@ public:
     void OnGridEvent10();
     // The same with the pointer's distance from the top of the grid given.
     void OpenItemEditorAt(int pointerY);
+
+    // Rebuilds the budget from the body of a project file (the text between its two fileZov tags).
+    void LoadProjectBody(const QString& text);
+    // The same from a body parsed already, with its trades assigned; true when it was read whole.
+    bool LoadProjectBody(const ProjectBody& body);
+    // Rebuilds the budget from the data folder's room list; nothing happens without the file.
+    void ImportRoomsFile();
 
     // Adds a room through the room editor; true when the room type's default items are to follow.
     bool AddRoomWithEditor(const QString& name, int kind);
@@ -73,6 +84,9 @@ public:
     // Adds CAppData::m_currentRoomTypeItems to the last room.
     void AddRoomTypeItems();
 
+    // WM_TABLE_COMMAND: the title (10), an item into the current room (1) or every room (2), the
+    // project-wide profit rate (13); other codes do nothing.
+    void OnTableCommand(MsgWParam wParam, MsgLParam lParam);
     // 1231: copies the current cell's construction row into every other room.
     void AddRowToOtherRooms();
     // 1234 + k: saves the current cell's row item into library category k.
@@ -125,6 +139,9 @@ public:
     int m_ignoreNextClick = 0;        // a column resize ended: the next Click only clears it
     int m_moveRunRow = 0;             // index in m_rows of the run the move menu was offered for
     std::vector<int> m_moveTargets;   // run starts of that room, then one past its last row
+    // Adds a room type's default items to the last room, given the room-type command; unset:
+    // OnApplyRoomDefaults.
+    std::function<void(int command)> m_applyRoomDefaults;
 
 protected:
     bool ConfirmRoomDeletion() override;
