@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cstring>
 
 #include "core/WindowMessages.h"
 #include "grid/CGrid1.h"
@@ -83,7 +84,10 @@ bool BudgetTable::SameTrade(int index, const QString& kind) const {
     // Letter case is ignored; texts of other lengths never match, so most rows skip the folding.
     const QString& own = m_rows[static_cast<size_t>(index)].construction.kind;
     if (own.size() != kind.size()) return false;
-    if (own.constData() == kind.constData() || own == kind) return true;
+    // Same length: equal texts are equal code units (compared in place, no library call).
+    if (own.constData() == kind.constData() ||
+        std::memcmp(own.constData(), kind.constData(), size_t(own.size()) * sizeof(QChar)) == 0)
+        return true;
     // Trade names are mostly Han characters, which have no letter case: unequal is unequal.
     if (WithoutLetterCase(own)) return false;
     return own.compare(kind, Qt::CaseInsensitive) == 0;
