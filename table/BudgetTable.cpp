@@ -131,13 +131,29 @@ int* BudgetTable::RoomCounter(const QString& roomName) {
 
 BudgetTable::Placement BudgetTable::PlaceInRoom(int roomIndex, const QString& kind) const {
     int j = roomIndex + 1;
-    for (; IsConstruction(j); ++j) {
-        if (!SameTrade(j, kind)) continue;
-        int end = j;
-        while (SameTrade(end, kind)) ++end;
-        return {end, j};
+    while (IsConstruction(j)) {
+        if (SameTrade(j, kind)) {
+            int end = RunEndHint(j);
+            while (SameTrade(end, kind)) ++end;
+            return {end, j};
+        }
+        j = RunEndHint(j);
     }
     return {j, -1};
+}
+
+// Past the run that starts at construction row `index`: the table grid's column-1 merge spans the
+// run, so a large room is crossed run by run instead of row by row. Without a merge anchored
+// there, or one that ends on another trade, the next row.
+int BudgetTable::RunEndHint(int index) const {
+    if (!m_grid) return index + 1;
+    const std::optional<GridArea> run = m_grid->Model().mergedAreaAt(GridRowOf(index), kProject);
+    if (!run || run->row1 != GridRowOf(index)) return index + 1;
+    const int last = run->row2 - kFirstRow;
+    if (last <= index || !IsConstruction(last) ||
+        !SameTrade(last, m_rows[static_cast<size_t>(index)].construction.kind))
+        return index + 1;
+    return last + 1;
 }
 
 float BudgetTable::ProfitOverrideRate() const {

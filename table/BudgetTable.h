@@ -180,6 +180,7 @@ private:
     };
 
     Placement PlaceInRoom(int roomIndex, const QString& kind) const;
+    int RunEndHint(int index) const;
     bool SameTrade(int index, const QString& kind) const;
     float ProfitOverrideRate() const;
     void AddToTotals(const TableRow& row, float sign);
