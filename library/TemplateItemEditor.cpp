@@ -459,6 +459,8 @@ void TemplateItemEditor::RefreshMaterials() {
     SetMaterialRowCount(std::max<int>(kMaterialMinRows, int(m_shownMaterials.size()) + kFirstMaterialRow));
     for (int k = 0; k < m_shownMaterials.size(); ++k) WriteMaterialRow(k + kFirstMaterialRow, m_shownMaterials[k]);
     for (int r = int(m_shownMaterials.size()) + kFirstMaterialRow; r < m_materialGrid.Rows(); ++r) ClearMaterialRow(r);
+    // Also an item without materials takes new ones.
+    m_materialEditsArmed = true;
     m_materialGrid.SetRedraw(true);
 }
 
