@@ -22,6 +22,10 @@ class QKeyEvent;
 class QLabel;
 class QPushButton;
 
+// The main window's title for a project file: "家装Quenby造价 - " and the file's name (after the
+// last separator) with every ".xml" in it removed.
+QString MainWindowTitle(const QString& openedFilePath);
+
 class CTableDlg : public QWidget, public CMessageTarget, public BudgetTable {
     Q_OBJECT
 
@@ -43,6 +47,13 @@ public:
     void OnGridEvent10();
     // The same with the pointer's distance from the top of the grid given.
     void OpenItemEditorAt(int pointerY);
+
+    // Rebuilds the budget from the body of a project file (the text between its two fileZov tags).
+    void LoadProjectBody(const QString& text);
+    // The same from a body parsed already, with its trades assigned; true when it was read whole.
+    bool LoadProjectBody(const ProjectBody& body);
+    // Rebuilds the budget from the data folder's room list; nothing happens without the file.
+    void ImportRoomsFile();
 
     // Adds a room through the room editor; true when the room type's default items are to follow.
     bool AddRoomWithEditor(const QString& name, int kind);
@@ -86,6 +97,9 @@ public:
     std::function<bool()> m_itemEditor;      // runs the item editor, true on OK; unset: none
     std::function<void()> m_onShown;         // the main window marks the table as its view
     std::function<void()> m_onTitleChanged;  // the item pane shows the budget name again
+    // Adds a room type's default items to the last room, given the room-type command; unset:
+    // OnApplyRoomDefaults.
+    std::function<void(int command)> m_applyRoomDefaults;
 
 protected:
     bool ConfirmRoomDeletion() override;

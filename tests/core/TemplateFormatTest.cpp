@@ -491,7 +491,8 @@ TEST_F(LoadTemplateTest, FailuresLeaveLibraryAndDefaultTextUnchanged) {
         g_appData.m_projectTemplateSource = c.projectSource;
         EXPECT_FALSE(g_appData.LoadTemplate(c.path));
         ExpectLibraryUnchanged();
-        EXPECT_TRUE(g_appData.m_templateProjects.isEmpty());
+        ASSERT_EQ(g_appData.m_templateProjects.size(), 1);
+        EXPECT_EQ(g_appData.m_templateProjects.first().kind, QStringLiteral("旧"));
         EXPECT_EQ(g_appData.m_projectTemplateSource, c.projectSource);
         EXPECT_EQ(m_notices, c.notice ? QStringList{"该文件不存在，请重新选择"} : QStringList{});
     }
