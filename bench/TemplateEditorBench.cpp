@@ -37,7 +37,8 @@ QList<LibraryItem> MakeLibrary() {
     for (int k = 0; k < kItems; ++k) {
         LibraryItem item;
         item.projectName = QStringLiteral("工程类%1").arg(k / kPerTrade);
-        item.name = k % kPerTrade == kPerTrade - 1 ? QStringLiteral("自定义") : QStringLiteral("墙面乳胶漆施工项目%1").arg(k);
+        item.name = k % kPerTrade == kPerTrade - 1 ? QStringLiteral("自定义")
+                                                   : QStringLiteral("墙面乳胶漆施工项目%1").arg(k);
         item.unit = QStringLiteral("平方米");
         item.auxiliaryMaterials = {Line(QStringLiteral("腻子"), QStringLiteral("辅材"), 10),
                                    Line(QStringLiteral("砂纸"), QStringLiteral("辅材"), 1)};
@@ -50,8 +51,12 @@ QList<LibraryItem> MakeLibrary() {
 }
 
 struct ModelEditor {
-    ModelEditor() : items(6, 6), materials(kMaterialGridLastRow + 1, kMaterialGridColumns), itemCells(items),
-                    materialCells(materials), editor(data, itemCells, materialCells) {
+    ModelEditor()
+        : items(6, 6),
+          materials(kMaterialGridLastRow + 1, kMaterialGridColumns),
+          itemCells(items),
+          materialCells(materials),
+          editor(data, itemCells, materialCells) {
         data.m_libraryItems = MakeLibrary();
         data.m_selectedLibraryItem = 0;
     }
@@ -92,7 +97,8 @@ void Store(benchmark::State& state) {
         e.materials.setText(4, 7, high ? QStringLiteral("12") : QStringLiteral("10"));
         if (!e.editor.StoreEditedItem()) state.SkipWithError("refused");
     }
-    if (e.data.m_editLibraryItems[1].mainMaterials[0].price != e.data.m_editLibraryItems[0].mainMaterials[0].price)
+    if (e.data.m_editLibraryItems[1].mainMaterials[0].price !=
+        e.data.m_editLibraryItems[0].mainMaterials[0].price)
         state.SkipWithError("the price was not carried");
 }
 BENCHMARK(Store)->Unit(benchmark::kMillisecond);

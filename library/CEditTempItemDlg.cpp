@@ -25,11 +25,15 @@ class ViewGrid : public TemplateEditorGrid {
 public:
     ViewGrid(CGrid1& grid, bool material) : m_grid(grid), m_material(material) {}
     int Rows() const override { return m_grid.GetRows(); }
-    QString Text(int row, int col) const override { return Valid(row, col) ? m_grid.Cell(row, col).GetText() : QString(); }
+    QString Text(int row, int col) const override {
+        return Valid(row, col) ? m_grid.Cell(row, col).GetText() : QString();
+    }
     void SetText(int row, int col, const QString& text) override {
         if (Valid(row, col)) m_grid.Cell(row, col).SetText(text);
     }
-    QString Image(int row, int col) const override { return Valid(row, col) ? m_grid.Cell(row, col).GetImage() : QString(); }
+    QString Image(int row, int col) const override {
+        return Valid(row, col) ? m_grid.Cell(row, col).GetImage() : QString();
+    }
     void SetImage(int row, int col, const QString& key) override {
         if (Valid(row, col)) m_grid.Cell(row, col).SetImage(key);
     }
@@ -53,7 +57,9 @@ public:
     }
 
 private:
-    bool Valid(int row, int col) const { return row >= 0 && row < m_grid.GetRows() && col >= 0 && col < m_grid.GetCols(); }
+    bool Valid(int row, int col) const {
+        return row >= 0 && row < m_grid.GetRows() && col >= 0 && col < m_grid.GetCols();
+    }
     CGrid1& m_grid;
     bool m_material;
 };
@@ -99,16 +105,17 @@ void CEditTempItemDlg::CreateControls() {
     m_editor = std::make_unique<TemplateItemEditor>(m_data, *m_itemCells, *m_materialCells);
     m_editor->m_post = [this](int lParam) { PostMessage(this, WM_TEMPLATE_EDITOR_REFRESH, 0, lParam); };
     m_editor->m_prompt = [this](int kind, int buttons) { return RunPrompt(kind, buttons); };
-    m_editor->m_syncTable = [this] { SendMessage(m_tablePage, WM_TABLE_SYNC_LIBRARY, 0, TABLE_SYNC_FROM_EDITOR); };
+    m_editor->m_syncTable = [this] {
+        SendMessage(m_tablePage, WM_TABLE_SYNC_LIBRARY, 0, TABLE_SYNC_FROM_EDITOR);
+    };
     m_editor->m_refillPane = [this] {
         if (m_refillPane) m_refillPane();
     };
 
     connect(m_itemTree, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* node) { RunGuarded([&] { OnNMClickItemTree(node); }); });
-    connect(m_itemTree, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        RunGuarded([&] { OnNMRClickItemTree(m_itemTree->itemAt(pos)); });
-    });
+    connect(m_itemTree, &QTreeWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { RunGuarded([&] { OnNMRClickItemTree(m_itemTree->itemAt(pos)); }); });
     connect(m_itemGrid, &CGrid1::CellEdited, this,
             [this](int row, int col) { RunGuarded([&] { OnItemGridCellEdited(row, col); }); });
     connect(m_materialGrid, &CGrid1::CellEdited, this,
@@ -255,15 +262,17 @@ void CEditTempItemDlg::OnMaterialGridClick() {
 
 void CEditTempItemDlg::ShowKindMenu(unsigned checkedCommand) {
     QMenu menu;
-    for (const auto& [command, text] : {std::pair{TemplateItemEditor::kCmdAuxiliaryKind, QStringLiteral("辅材")},
-                                        std::pair{TemplateItemEditor::kCmdMainKind, QStringLiteral("主材")}}) {
+    for (const auto& [command, text] :
+         {std::pair{TemplateItemEditor::kCmdAuxiliaryKind, QStringLiteral("辅材")},
+          std::pair{TemplateItemEditor::kCmdMainKind, QStringLiteral("主材")}}) {
         QAction* action = menu.addAction(text);
         action->setData(command);
         action->setCheckable(true);
         action->setChecked(command == checkedCommand);
     }
     const QRect cell = m_materialGrid->CellRect(m_editor->m_kindMenuRow, 2);
-    const QPoint at = m_materialGrid->mapToGlobal(QPoint(cell.left(), cell.top() + m_materialGrid->GetRowHeight(m_editor->m_kindMenuRow)));
+    const QPoint at = m_materialGrid->mapToGlobal(
+        QPoint(cell.left(), cell.top() + m_materialGrid->GetRowHeight(m_editor->m_kindMenuRow)));
     dsTrackPopupMenu(&menu, 2, at.x(), at.y(), this);
 }
 

@@ -35,8 +35,8 @@ public:
     static constexpr int kHeight = 515;
 
     // `tablePage` receives WM_TABLE_SYNC_LIBRARY on OK; `refillPane` refills the item pane's tree.
-    CEditTempItemDlg(QWidget* parent = nullptr, CAppData& data = g_appData, CMessageTarget* tablePage = nullptr,
-                     std::function<void()> refillPane = {});
+    CEditTempItemDlg(QWidget* parent = nullptr, CAppData& data = g_appData,
+                     CMessageTarget* tablePage = nullptr, std::function<void()> refillPane = {});
     ~CEditTempItemDlg() override;
 
     // IDOK after OK, IDCANCEL after Cancel.
@@ -77,14 +77,14 @@ private:
     CMessageTarget* m_tablePage;
     std::function<void()> m_refillPane;
 
-    QTreeWidget* m_itemTree;       // 1193
-    CGrid1* m_itemGrid;            // 1210
-    CGrid1* m_materialGrid;        // 1211
-    QPushButton* m_okButton;       // 1
-    QPushButton* m_cancelButton;   // 2
-    QLabel* m_title;               // 1279
-    QPushButton* m_tempNameButton; // 1212
-    QPushButton* m_infoButton;     // 1283
+    QTreeWidget* m_itemTree;        // 1193
+    CGrid1* m_itemGrid;             // 1210
+    CGrid1* m_materialGrid;         // 1211
+    QPushButton* m_okButton;        // 1
+    QPushButton* m_cancelButton;    // 2
+    QLabel* m_title;                // 1279
+    QPushButton* m_tempNameButton;  // 1212
+    QPushButton* m_infoButton;      // 1283
     std::unique_ptr<TemplateEditorGrid> m_itemCells;
     std::unique_ptr<TemplateEditorGrid> m_materialCells;
     std::unique_ptr<TemplateItemEditor> m_editor;

@@ -1,6 +1,5 @@
 #include "library/TemplateItemEditor.h"
 
-#include <QUrl>
 #include <algorithm>
 
 #include "core/ServiceHosts.h"
@@ -22,7 +21,8 @@ const QString kAuxClass = QStringLiteral("辅材");
 const QString kNoClass = QStringLiteral("请选择");
 const QString kNameRefused = QStringLiteral("该名称不可用，请重新命名。");
 const QString kNoNetwork = QStringLiteral("网络异常，请检查网络");
-const QString kGoodsPath = QStringLiteral("/ecshop2/Payadmin/index.php?g=api&m=Budget&a=change&goods_id=%1&goods_id_type=%2");
+const QString kGoodsPath =
+    QStringLiteral("/ecshop2/Payadmin/index.php?g=api&m=Budget&a=change&goods_id=%1&goods_id_type=%2");
 
 constexpr int kFirstMaterialRow = 2;
 constexpr int kMaterialMinRows = kMaterialGridLastRow + 1;
@@ -50,7 +50,9 @@ float ReadNumber(const QString& text) {
 }
 
 // The exact value behind a cell when its text still reads as written from it.
-float Kept(const QString& text, float exact, const QString& shown) { return text == shown ? exact : ReadNumber(text); }
+float Kept(const QString& text, float exact, const QString& shown) {
+    return text == shown ? exact : ReadNumber(text);
+}
 
 QString KindText(const QString& classify) {
     if (classify.isEmpty()) return kNoClass;
@@ -58,17 +60,19 @@ QString KindText(const QString& classify) {
 }
 
 bool SameMaterial(const MaterialLine& a, const MaterialLine& b) {
-    return a.name == b.name && a.classify == b.classify && a.model == b.model && a.brand == b.brand && a.unit == b.unit;
+    return a.name == b.name && a.classify == b.classify && a.model == b.model && a.brand == b.brand &&
+           a.unit == b.unit;
 }
 
 bool ReservedItemName(const QString& name) {
-    return name.isEmpty() || name == kCustomPrefix || name == QStringLiteral("自定义项目") || name == kPlaceholderText ||
-           name == kAddTradeText;
+    return name.isEmpty() || name == kCustomPrefix || name == QStringLiteral("自定义项目") ||
+           name == kPlaceholderText || name == kAddTradeText;
 }
 
 }  // namespace
 
-TemplateItemEditor::TemplateItemEditor(CAppData& data, TemplateEditorGrid& itemGrid, TemplateEditorGrid& materialGrid)
+TemplateItemEditor::TemplateItemEditor(CAppData& data, TemplateEditorGrid& itemGrid,
+                                       TemplateEditorGrid& materialGrid)
     : m_data(data), m_itemGrid(itemGrid), m_materialGrid(materialGrid) {}
 
 // ---- numbers ----
@@ -76,7 +80,8 @@ TemplateItemEditor::TemplateItemEditor(CAppData& data, TemplateEditorGrid& itemG
 int TemplateItemEditor::CategoryNumber(const QStringList& names) {
     int largest = 0;
     for (const QString& name : names) {
-        if (name.contains(QStringLiteral("种类"))) largest = std::max(largest, LeadingDigits(QStringView(name).mid(2)));
+        if (name.contains(QStringLiteral("种类")))
+            largest = std::max(largest, LeadingDigits(QStringView(name).mid(2)));
     }
     return largest > 0 ? largest + 1 : int(names.size()) + 1;
 }
@@ -91,7 +96,8 @@ int TemplateItemEditor::CustomItemNumber(int index) {
         while (first > 0 && items[first - 1].projectName == category) --first;
         for (int i = first; i < items.size() && items[i].projectName == category; ++i) {
             if (items[i].name.startsWith(kCustomPrefix))
-                largest = std::max(largest, LeadingDigits(QStringView(items[i].name).mid(kCustomPrefix.size())));
+                largest =
+                    std::max(largest, LeadingDigits(QStringView(items[i].name).mid(kCustomPrefix.size())));
         }
     }
     m_data.m_nextCustomItemNumber = largest + 1;
@@ -224,7 +230,8 @@ void TemplateItemEditor::ClickNode(TreeItemHandle id) {
     }
     const bool placeholder = node->kind == LibraryNodeKind::Placeholder;
     QList<LibraryItem>& items = Items();
-    const auto found = std::find_if(items.begin(), items.end(), [id](const LibraryItem& i) { return i.treeItem == id; });
+    const auto found =
+        std::find_if(items.begin(), items.end(), [id](const LibraryItem& i) { return i.treeItem == id; });
     if (found == items.end()) return;  // a category node
     const int index = int(found - items.begin());
     m_data.m_selectedProjectName = found->projectName;
@@ -242,7 +249,8 @@ bool TemplateItemEditor::RightClickNode(TreeItemHandle id) {
     const EditorTreeNode* node = FindNode(id);
     if (!node) return false;
     m_selectedNode = id;
-    if (node->kind != LibraryNodeKind::Item) return true;  // categories, placeholders, add-trade: selected only
+    if (node->kind != LibraryNodeKind::Item)
+        return true;  // categories, placeholders, add-trade: selected only
     QList<LibraryItem>& items = Items();
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (items[i].treeItem != id) continue;
@@ -264,7 +272,8 @@ void TemplateItemEditor::AddCustomItem(int index) {
     custom.treeItem = NewTreeNodeId();
     const int at = NodePosition(items[index].treeItem);
     if (at >= 0) {
-        m_treeNodes.insert(at + 1, {custom.treeItem, m_treeNodes[at].parent, LibraryNodeKind::Item, custom.name});
+        m_treeNodes.insert(at + 1,
+                           {custom.treeItem, m_treeNodes[at].parent, LibraryNodeKind::Item, custom.name});
         ++m_treeRevision;
     }
     items.insert(index + 1, custom);
@@ -274,9 +283,9 @@ void TemplateItemEditor::AddCustomItem(int index) {
 
 void TemplateItemEditor::AddCategory() {
     QList<LibraryItem>& items = Items();
-    const LibraryItem* source = !items.isEmpty()                    ? &items.front()
+    const LibraryItem* source = !items.isEmpty()                   ? &items.front()
                                 : !m_data.m_libraryItems.isEmpty() ? &m_data.m_libraryItems.front()
-                                                                    : nullptr;
+                                                                   : nullptr;
     const QString category = QStringLiteral("种类%1").arg(CategoryNumber(m_categoryNames));
     const QString customName = kCustomPrefix + u'1';
     if (source) {
@@ -309,7 +318,9 @@ void TemplateItemEditor::Post(int lParam) {
         OnRefresh(lParam);
 }
 
-int TemplateItemEditor::Prompt(int kind, int buttons) { return m_prompt ? m_prompt(kind, buttons) : IDCANCEL; }
+int TemplateItemEditor::Prompt(int kind, int buttons) {
+    return m_prompt ? m_prompt(kind, buttons) : IDCANCEL;
+}
 
 // ---- the item grid ----
 
@@ -390,7 +401,8 @@ bool TemplateItemEditor::ValidateCategory(const QString& name) {
         if (items[i].projectName != items[i - 1].projectName) ++run;
     }
     if (const EditorTreeNode* node = FindNode(Edited().treeItem)) RenameNode(node->parent, name);
-    for (int i = first; i < items.size() && items[i].projectName == category; ++i) items[i].projectName = name;
+    for (int i = first; i < items.size() && items[i].projectName == category; ++i)
+        items[i].projectName = name;
     if (run < m_categoryNames.size()) m_categoryNames[run] = name;
     m_data.m_selectedProjectName = name;
     return true;
@@ -457,8 +469,10 @@ void TemplateItemEditor::RefreshMaterials() {
     m_shownMaterials << item.auxiliaryMaterials << item.mainMaterials;
     m_materialGrid.SetRedraw(false);
     SetMaterialRowCount(std::max<int>(kMaterialMinRows, int(m_shownMaterials.size()) + kFirstMaterialRow));
-    for (int k = 0; k < m_shownMaterials.size(); ++k) WriteMaterialRow(k + kFirstMaterialRow, m_shownMaterials[k]);
-    for (int r = int(m_shownMaterials.size()) + kFirstMaterialRow; r < m_materialGrid.Rows(); ++r) ClearMaterialRow(r);
+    for (int k = 0; k < m_shownMaterials.size(); ++k)
+        WriteMaterialRow(k + kFirstMaterialRow, m_shownMaterials[k]);
+    for (int r = int(m_shownMaterials.size()) + kFirstMaterialRow; r < m_materialGrid.Rows(); ++r)
+        ClearMaterialRow(r);
     // Also an item without materials takes new ones.
     m_materialEditsArmed = true;
     m_materialGrid.SetRedraw(true);
@@ -469,14 +483,17 @@ void TemplateItemEditor::EnsureMaterialsShown() {
 }
 
 void TemplateItemEditor::OnMaterialGridCellEdited(int row, int col) {
-    if (!m_materialEditsArmed || !HasEditedItem() || row < kFirstMaterialRow || row >= m_materialGrid.Rows()) return;
+    if (!m_materialEditsArmed || !HasEditedItem() || row < kFirstMaterialRow || row >= m_materialGrid.Rows())
+        return;
     EnsureMaterialsShown();
     const int entries = int(m_shownMaterials.size());
     const int entryRow = row - kFirstMaterialRow;
     if (col == 2) {
         const QString name = m_materialGrid.Text(row, 2);
         if (entryRow < entries) {
-            m_materialGrid.SetImage(row, 1, m_shownMaterials[entryRow].bSelect != 0 ? QStringLiteral("Choose") : QStringLiteral("Choose_No"));
+            m_materialGrid.SetImage(row, 1,
+                                    m_shownMaterials[entryRow].bSelect != 0 ? QStringLiteral("Choose")
+                                                                            : QStringLiteral("Choose_No"));
         } else {
             if (name.trimmed().isEmpty()) return;
             // A new material lands in the first row without one, so rows and entries stay in step.
@@ -500,7 +517,8 @@ void TemplateItemEditor::OnMaterialGridCellEdited(int row, int col) {
         m_materialGrid.SetImage(row, 11, QStringLiteral("del"));
     } else if (col == 1 || col == 3 || col == 7 || col == 8) {
         // The kind changes only through its menu: a typed kind shows the entry's again.
-        if (col == 3 && entryRow < entries) m_materialGrid.SetText(row, 3, KindText(m_shownMaterials[entryRow].classify));
+        if (col == 3 && entryRow < entries)
+            m_materialGrid.SetText(row, 3, KindText(m_shownMaterials[entryRow].classify));
         StoreEditedItem();
     }
 }
@@ -528,11 +546,13 @@ MaterialClickResult TemplateItemEditor::OnMaterialGridClick(int row, int col) {
         }
         result.action = MaterialClickResult::GoodsPage;
         result.url = QStringLiteral("http://") + host +
-                     kGoodsPath.arg(QString::fromLatin1(PercentEncoded(goodsId)), QString::fromLatin1(PercentEncoded(goodsType)));
+                     kGoodsPath.arg(QString::fromLatin1(PercentEncoded(goodsId)),
+                                    QString::fromLatin1(PercentEncoded(goodsType)));
     } else if (col == 1 && hasEntry) {
         MaterialLine& line = m_shownMaterials[entryRow];
         line.bSelect = line.bSelect != 0 ? 0 : 1;
-        m_materialGrid.SetImage(row, 1, line.bSelect ? QStringLiteral("Choose") : QStringLiteral("Choose_No"));
+        m_materialGrid.SetImage(row, 1,
+                                line.bSelect ? QStringLiteral("Choose") : QStringLiteral("Choose_No"));
         StoreEditedItem();
     } else if (col == 3 && !name.isEmpty()) {
         m_kindMenuRow = row;
@@ -540,7 +560,9 @@ MaterialClickResult TemplateItemEditor::OnMaterialGridClick(int row, int col) {
         static const QStringList auxiliaryKinds = {kAuxClass, QStringLiteral("电工"), QStringLiteral("泥工"),
                                                    QStringLiteral("木工"), QStringLiteral("油工")};
         result.action = MaterialClickResult::KindMenu;
-        result.checkedCommand = auxiliaryKinds.contains(kind) ? kCmdAuxiliaryKind : kind == kMainClass ? kCmdMainKind : 0;
+        result.checkedCommand = auxiliaryKinds.contains(kind) ? kCmdAuxiliaryKind
+                                : kind == kMainClass          ? kCmdMainKind
+                                                              : 0;
     } else if (col == 11 && (!name.isEmpty() || !m_materialGrid.Text(row, 4).isEmpty())) {
         m_materialGrid.RemoveRow(row);
         if (hasEntry) m_shownMaterials.removeAt(entryRow);
@@ -558,7 +580,8 @@ void TemplateItemEditor::OnMaterialMenuCommand(unsigned command) {
     if (!HasEditedItem() || row < kFirstMaterialRow || row >= m_materialGrid.Rows()) return;
     const QString kind = command == kCmdMainKind ? kMainClass : kAuxClass;
     m_materialGrid.SetText(row, 3, kind);
-    if (row - kFirstMaterialRow < m_shownMaterials.size()) m_shownMaterials[row - kFirstMaterialRow].classify = kind;
+    if (row - kFirstMaterialRow < m_shownMaterials.size())
+        m_shownMaterials[row - kFirstMaterialRow].classify = kind;
     StoreEditedItem();
 }
 

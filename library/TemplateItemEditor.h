@@ -50,11 +50,11 @@ public:
     TemplateItemEditor(CAppData& data, TemplateEditorGrid& itemGrid, TemplateEditorGrid& materialGrid);
 
     // ---- connections; unset hooks do nothing (a prompt answers Cancel) ----
-    std::function<void(int lParam)> m_post;               // posts WM_TEMPLATE_EDITOR_REFRESH to the dialog
-    std::function<int(int kind, int buttons)> m_prompt;   // CTipsDlg; returns IDOK, IDNO or IDCANCEL
-    std::function<void()> m_syncTable;                    // sends WM_TABLE_SYNC_LIBRARY 1 and waits
-    std::function<void()> m_refillPane;                   // CItemDlg::FillCategoryTree
-    std::function<QString()> m_dataHost;                  // the DataHost setting; unset: ServiceHost
+    std::function<void(int lParam)> m_post;              // posts WM_TEMPLATE_EDITOR_REFRESH to the dialog
+    std::function<int(int kind, int buttons)> m_prompt;  // CTipsDlg; returns IDOK, IDNO or IDCANCEL
+    std::function<void()> m_syncTable;                   // sends WM_TABLE_SYNC_LIBRARY 1 and waits
+    std::function<void()> m_refillPane;                  // CItemDlg::FillCategoryTree
+    std::function<QString()> m_dataHost;                 // the DataHost setting; unset: ServiceHost
 
     // ---- numbers ----
     // "种类N" for a new category over these names.
@@ -111,7 +111,8 @@ private:
     void EnsureMaterialsShown();
     void Post(int lParam);
     int Prompt(int kind, int buttons);
-    LibraryItem NewCategoryItem(const LibraryItem* source, const QString& category, const QString& name) const;
+    LibraryItem NewCategoryItem(const LibraryItem* source, const QString& category,
+                                const QString& name) const;
     void WriteMaterialRow(int row, const MaterialLine& line);
     void ClearMaterialRow(int row);
     void SetMaterialRowCount(int rows);

@@ -27,8 +27,9 @@ public:
     int Int(int lo, int hi) { return lo + Byte() % (hi - lo + 1); }
     QString Text() {
         // Names that reach the interesting paths, or raw bytes.
-        static const char* const words[] = {"", "  ", "自定义", "自定义项目", "添加定额", "添加工程类", "油漆", "水电",
-                                            "墙面", "顶面", "150", "-5", "12.5", "¥3", "nan", "1e30", "种类7", "主材"};
+        static const char* const words[] = {"",     "  ",   "自定义", "自定义项目", "添加定额", "添加工程类",
+                                            "油漆", "水电", "墙面",   "顶面",       "150",      "-5",
+                                            "12.5", "¥3",   "nan",    "1e30",       "种类7",    "主材"};
         const int n = Byte();
         if (n < 128) return QString::fromUtf8(words[n % (sizeof(words) / sizeof(words[0]))]);
         QByteArray bytes;
@@ -54,8 +55,9 @@ MaterialLine Line(const char* name, const char* classify, float price, int selec
 
 QList<LibraryItem> Library() {
     QList<LibraryItem> items;
-    const char* const rows[][2] = {{"油漆", "墙面"}, {"油漆", "顶面"}, {"油漆", "自定义"}, {"油漆", "自定义2"},
-                                   {"水电", "开槽"}, {"油漆", "踢脚"}, {"油漆", "自定义项目"}};
+    const char* const rows[][2] = {{"油漆", "墙面"},      {"油漆", "顶面"}, {"油漆", "自定义"},
+                                   {"油漆", "自定义2"},   {"水电", "开槽"}, {"油漆", "踢脚"},
+                                   {"油漆", "自定义项目"}};
     for (const auto& row : rows) {
         LibraryItem item;
         item.projectName = item.kind = QString::fromUtf8(row[0]);
@@ -102,51 +104,51 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     editor.Open();
     for (int steps = 0; in.More() && steps < 200; ++steps) {
         switch (in.Int(0, 10)) {
-        case 0: {
-            const int row = in.Int(0, 6), col = in.Int(0, 6);
-            items.setText(row, col, in.Text());
-            editor.OnItemGridCellEdited(row, col);
-            break;
-        }
-        case 1: {
-            const int row = in.Int(0, materials.rows() + 1), col = in.Int(0, kMaterialGridColumns);
-            materials.setText(row, col, in.Text());
-            editor.OnMaterialGridCellEdited(row, col);
-            break;
-        }
-        case 2:
-            editor.OnMaterialGridClick(in.Int(0, materials.rows() + 1), in.Int(0, kMaterialGridColumns));
-            break;
-        case 3:
-            editor.OnMaterialMenuCommand(in.Int(0, 2) == 0 ? 1912u : in.Int(0, 1) ? 1917u : 5u);
-            break;
-        case 4:
-        case 5: {
-            const auto& nodes = editor.TreeNodes();
-            const int pick = in.Int(0, 255);
-            const TreeItemHandle id = pick < nodes.size() ? nodes[pick].id : TreeItemHandle(pick);
-            if (pick % 2)
-                editor.ClickNode(id);
-            else
-                editor.RightClickNode(id);
-            break;
-        }
-        case 6:
-            editor.StoreEditedItem();
-            break;
-        case 7:
-            editor.Accept();
-            break;
-        case 8:
-            editor.OnRefresh(in.Int(0, 2));
-            break;
-        case 9:
-            data.m_selectedLibraryItem = in.Int(-1, int(data.m_libraryItems.size()) + 1);
-            editor.Open();
-            break;
-        default:
-            answer = in.Int(0, 1) ? IDOK : IDCANCEL;
-            break;
+            case 0: {
+                const int row = in.Int(0, 6), col = in.Int(0, 6);
+                items.setText(row, col, in.Text());
+                editor.OnItemGridCellEdited(row, col);
+                break;
+            }
+            case 1: {
+                const int row = in.Int(0, materials.rows() + 1), col = in.Int(0, kMaterialGridColumns);
+                materials.setText(row, col, in.Text());
+                editor.OnMaterialGridCellEdited(row, col);
+                break;
+            }
+            case 2:
+                editor.OnMaterialGridClick(in.Int(0, materials.rows() + 1), in.Int(0, kMaterialGridColumns));
+                break;
+            case 3:
+                editor.OnMaterialMenuCommand(in.Int(0, 2) == 0 ? 1912u : in.Int(0, 1) ? 1917u : 5u);
+                break;
+            case 4:
+            case 5: {
+                const auto& nodes = editor.TreeNodes();
+                const int pick = in.Int(0, 255);
+                const TreeItemHandle id = pick < nodes.size() ? nodes[pick].id : TreeItemHandle(pick);
+                if (pick % 2)
+                    editor.ClickNode(id);
+                else
+                    editor.RightClickNode(id);
+                break;
+            }
+            case 6:
+                editor.StoreEditedItem();
+                break;
+            case 7:
+                editor.Accept();
+                break;
+            case 8:
+                editor.OnRefresh(in.Int(0, 2));
+                break;
+            case 9:
+                data.m_selectedLibraryItem = in.Int(-1, int(data.m_libraryItems.size()) + 1);
+                editor.Open();
+                break;
+            default:
+                answer = in.Int(0, 1) ? IDOK : IDCANCEL;
+                break;
         }
         CheckInStep(editor, data, materials);
     }

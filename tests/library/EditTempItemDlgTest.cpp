@@ -43,7 +43,8 @@ protected:
     }
     QStringList TreeTexts(const QTreeWidget* tree) {
         QStringList texts;
-        for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(tree)); *it; ++it) texts.append((*it)->text(0).trimmed());
+        for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(tree)); *it; ++it)
+            texts.append((*it)->text(0).trimmed());
         return texts;
     }
 
@@ -60,7 +61,8 @@ TEST_F(EditorDialog, LaysOutTreeGridsAndButtons) {
     EXPECT_EQ(dialog->MaterialGrid()->geometry(), QRect(207, 211, 562, 228));
     EXPECT_EQ(dialog->OkButton()->pos(), QPoint(685, 464));
     EXPECT_EQ(dialog->CancelButton()->pos(), QPoint(565, 464));
-    EXPECT_EQ(TreeTexts(dialog->ItemTree()), QStringList({"油漆", "墙面乳胶漆", "添加定额", "水电", "开槽", "添加工程类"}));
+    EXPECT_EQ(TreeTexts(dialog->ItemTree()),
+              QStringList({"油漆", "墙面乳胶漆", "添加定额", "水电", "开槽", "添加工程类"}));
     EXPECT_EQ(dialog->ItemTree()->currentItem()->text(0).trimmed(), "墙面乳胶漆");
     EXPECT_EQ(dialog->MaterialGrid()->Cell(2, 2).GetText(), "乳胶漆");
     EXPECT_EQ(dialog->MaterialGrid()->GetRows(), 31);

@@ -75,11 +75,15 @@ QString ItemBlock(const LibraryItem& item) { return Block({item}); }
 class EditorFixture : public ::testing::Test {
 protected:
     EditorFixture()
-        : m_itemModel(6, 6), m_materialModel(kMaterialGridLastRow + 1, kMaterialGridColumns), m_itemCells(m_itemModel),
-          m_materialCells(m_materialModel), m_editor(m_data, m_itemCells, m_materialCells) {}
+        : m_itemModel(6, 6),
+          m_materialModel(kMaterialGridLastRow + 1, kMaterialGridColumns),
+          m_itemCells(m_itemModel),
+          m_materialCells(m_materialModel),
+          m_editor(m_data, m_itemCells, m_materialCells) {}
 
     void SetUp() override {
-        m_previousNotice = SetNoticeHandler([this](const QString& text, const QString&) { m_notices.append(text); });
+        m_previousNotice =
+            SetNoticeHandler([this](const QString& text, const QString&) { m_notices.append(text); });
         m_editor.m_prompt = [this](int kind, int buttons) {
             m_prompts.append({kind, buttons});
             return m_answer;
@@ -110,7 +114,8 @@ protected:
     void ExpectRowsInStep() {
         const int entries = int(m_editor.m_shownMaterials.size());
         ASSERT_GE(m_materialModel.rows(), std::max(kMaterialGridLastRow + 1, entries + 2));
-        for (int r = entries + 2; r < m_materialModel.rows(); ++r) EXPECT_TRUE(MaterialText(r, 2).isEmpty()) << r;
+        for (int r = entries + 2; r < m_materialModel.rows(); ++r)
+            EXPECT_TRUE(MaterialText(r, 2).isEmpty()) << r;
     }
 
     CAppData m_data;
@@ -130,7 +135,8 @@ protected:
 
 TEST_F(EditorFixture, EveryShippedItemStoredUnchangedWritesTheSameBlock) {
     QString text;
-    ASSERT_TRUE(ReadTextFile(JoinPath(QCoreApplication::applicationDirPath(), QStringLiteral("Tarvello9.xml")), text));
+    ASSERT_TRUE(ReadTextFile(
+        JoinPath(QCoreApplication::applicationDirPath(), QStringLiteral("Tarvello9.xml")), text));
     TemplateLibrary library;
     ASSERT_TRUE(ParseTemplateText(text, RoomTypeNamesInCodeOrder(), library));
     ASSERT_GT(library.items.size(), 50);
@@ -157,7 +163,8 @@ TEST_F(EditorFixture, OpeningShowsTheItemWithItsRatesAndItsMaterialsInOrder) {
     EXPECT_EQ(ItemText(1, 5), "21.60");  // 20 with 8 %
     EXPECT_EQ(ItemText(2, 5), "22.00");
     EXPECT_EQ(ItemText(4, 5), "22.00");
-    const QStringList names = {MaterialText(2, 2), MaterialText(3, 2), MaterialText(4, 2), MaterialText(5, 2)};
+    const QStringList names = {MaterialText(2, 2), MaterialText(3, 2), MaterialText(4, 2),
+                               MaterialText(5, 2)};
     EXPECT_EQ(names, QStringList({"腻子", "砂纸", "乳胶漆", ""}));
     EXPECT_EQ(MaterialText(3, 3), "辅材");
     EXPECT_EQ(m_materialModel.cell(3, 1).imageKey, "Choose_No");
@@ -176,20 +183,35 @@ TEST_F(EditorFixture, EditsReachTheBlock) {
         QStringList absent;
     };
     const QList<Case> cases = {
-        {"unchanged", [] {}, 0,
-         {"loss=\"0.05\"", "laborcost=\"20.000\"  laborprofit=\"0.10\"", "main=\"20.000\"", "auxiliary=\"20.000\"",
-          "serial=\"M砂纸\" id=\"砂纸\" classify=\"电工\""},
+        {"unchanged",
+         [] {},
+         0,
+         {"loss=\"0.05\"", "laborcost=\"20.000\"  laborprofit=\"0.10\"", "main=\"20.000\"",
+          "auxiliary=\"20.000\"", "serial=\"M砂纸\" id=\"砂纸\" classify=\"电工\""},
          {}},
-        {"labour typed is the price with its profit", [&] { TypeItem(4, 5, "33"); }, 0,
-         {"laborcost=\"30.000\"  laborprofit=\"0.10\""}, {}},
+        {"labour typed is the price with its profit",
+         [&] { TypeItem(4, 5, "33"); },
+         0,
+         {"laborcost=\"30.000\"  laborprofit=\"0.10\""},
+         {}},
         {"loss 150 is capped at 100 %", [&] { TypeItem(4, 2, "150"); }, 0, {"loss=\"1.00\""}, {}},
         {"loss -5 has no lower bound", [&] { TypeItem(4, 2, "-5"); }, 0, {"loss=\"-0.05\""}, {}},
-        {"selected price changed", [&] { TypeMaterial(4, 7, "12"); }, 0,
-         {"main=\"24.000\"", "id=\"乳胶漆\" classify=\"主材\" model=\"\" unit=\"桶\"  price=\"12.000\""}, {}},
-        {"the changed price is carried into the other item", [&] { TypeMaterial(4, 7, "12"); }, 1,
-         {"main=\"24.000\"", "price=\"12.000\""}, {"price=\"10.000\""}},
-        {"a line unselected", [&] { m_editor.OnMaterialGridClick(2, 1); }, 0,
-         {"auxiliary=\"0.000\"", "id=\"腻子\" classify=\"辅材\" model=\"\" unit=\"桶\"  price=\"10.000\" num=\"2.000\"  brand=\"\" desc=\"\" bSelect=\"0\""},
+        {"selected price changed",
+         [&] { TypeMaterial(4, 7, "12"); },
+         0,
+         {"main=\"24.000\"", "id=\"乳胶漆\" classify=\"主材\" model=\"\" unit=\"桶\"  price=\"12.000\""},
+         {}},
+        {"the changed price is carried into the other item",
+         [&] { TypeMaterial(4, 7, "12"); },
+         1,
+         {"main=\"24.000\"", "price=\"12.000\""},
+         {"price=\"10.000\""}},
+        {"a line unselected",
+         [&] { m_editor.OnMaterialGridClick(2, 1); },
+         0,
+         {"auxiliary=\"0.000\"",
+          "id=\"腻子\" classify=\"辅材\" model=\"\" unit=\"桶\"  price=\"10.000\" num=\"2.000\"  brand=\"\" "
+          "desc=\"\" bSelect=\"0\""},
          {}},
         {"a kind switched to 主材",
          [&] {
@@ -198,13 +220,18 @@ TEST_F(EditorFixture, EditsReachTheBlock) {
              EXPECT_EQ(menu.checkedCommand, TemplateItemEditor::kCmdAuxiliaryKind);
              m_editor.OnMaterialMenuCommand(TemplateItemEditor::kCmdMainKind);
          },
-         0, {"<mt kind=\"1\" serial=\"M砂纸\" id=\"砂纸\" classify=\"主材\"", "main=\"20.000\""}, {"电工"}},
+         0,
+         {"<mt kind=\"1\" serial=\"M砂纸\" id=\"砂纸\" classify=\"主材\"", "main=\"20.000\""},
+         {"电工"}},
         {"a row deleted, then the row below toggled",
          [&] {
              m_editor.OnMaterialGridClick(2, 11);
              m_editor.OnMaterialGridClick(2, 1);
          },
-         0, {"auxiliary=\"1.500\"", "id=\"砂纸\" classify=\"电工\" model=\"\" unit=\"桶\"  price=\"1.500\" num=\"1.000\"  brand=\"\" desc=\"\" bSelect=\"1\""},
+         0,
+         {"auxiliary=\"1.500\"",
+          "id=\"砂纸\" classify=\"电工\" model=\"\" unit=\"桶\"  price=\"1.500\" num=\"1.000\"  brand=\"\" "
+          "desc=\"\" bSelect=\"1\""},
          {"腻子"}},
         {"a name typed into row 10 lands after the three materials",
          [&] {
@@ -215,7 +242,8 @@ TEST_F(EditorFixture, EditsReachTheBlock) {
              TypeMaterial(5, 8, "2");
          },
          0,
-         {"<mt kind=\"0\" serial=\"\" id=\"胶带\" classify=\"\" model=\"\" unit=\"\"  price=\"4.000\" num=\"2.000\"  brand=\"\" desc=\"\" bSelect=\"0\"",
+         {"<mt kind=\"0\" serial=\"\" id=\"胶带\" classify=\"\" model=\"\" unit=\"\"  price=\"4.000\" "
+          "num=\"2.000\"  brand=\"\" desc=\"\" bSelect=\"0\"",
           "auxiliary=\"20.000\""},
          {}},
     };
@@ -227,8 +255,10 @@ TEST_F(EditorFixture, EditsReachTheBlock) {
         ASSERT_TRUE(m_editor.Accept());
         ExpectRowsInStep();
         const QString block = ItemBlock(m_data.m_libraryItems[c.item]);
-        for (const QString& s : c.present) EXPECT_TRUE(block.contains(s)) << qPrintable(s) << "\n" << qPrintable(block);
-        for (const QString& s : c.absent) EXPECT_FALSE(block.contains(s)) << qPrintable(s) << "\n" << qPrintable(block);
+        for (const QString& s : c.present)
+            EXPECT_TRUE(block.contains(s)) << qPrintable(s) << "\n" << qPrintable(block);
+        for (const QString& s : c.absent)
+            EXPECT_FALSE(block.contains(s)) << qPrintable(s) << "\n" << qPrintable(block);
     }
 }
 
@@ -262,7 +292,9 @@ TEST_F(EditorFixture, GoodsPageAddressIsEncodedAndNeedsAHost) {
     Open(SmallLibrary(), 0);
     MaterialClickResult click = m_editor.OnMaterialGridClick(2, 9);
     ASSERT_EQ(click.action, MaterialClickResult::GoodsPage);
-    EXPECT_EQ(click.url, "http://127.0.0.1:8080/ecshop2/Payadmin/index.php?g=api&m=Budget&a=change&goods_id=g%201%26&goods_id_type=2");
+    EXPECT_EQ(click.url,
+              "http://127.0.0.1:8080/ecshop2/Payadmin/"
+              "index.php?g=api&m=Budget&a=change&goods_id=g%201%26&goods_id_type=2");
     m_materialModel.setText(2, 2, "无此材料");
     EXPECT_TRUE(m_editor.OnMaterialGridClick(2, 9).url.endsWith("goods_id=&goods_id_type="));
     m_host.clear();
@@ -309,8 +341,8 @@ TEST_F(EditorFixture, ReservedAndEmptyNamesAreRefused) {
     const struct {
         int row;
         const char* name;
-    } cases[] = {{2, ""}, {2, "  "}, {2, "自定义"}, {2, "自定义项目"}, {2, "添加定额"}, {2, "添加工程类"},
-                 {1, ""}, {1, "添加工程类"}};
+    } cases[] = {{2, ""},         {2, "  "},         {2, "自定义"}, {2, "自定义项目"},
+                 {2, "添加定额"}, {2, "添加工程类"}, {1, ""},       {1, "添加工程类"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         m_notices.clear();
