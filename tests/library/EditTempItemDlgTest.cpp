@@ -4,14 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QUrlQuery>
 
 #include "core/WindowMessages.h"
 #include "grid/CGrid1.h"
 #include "library/CEditTempItemDlg.h"
+#include "library/CItemDlg.h"
 #include "skin/Skin.h"
 #include "tests/library/LibraryFixture.h"
 
@@ -123,6 +126,31 @@ TEST_F(EditorDialog, GoodsPageOpensOnlyAnHttpAddress) {
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].scheme(), "http");
     EXPECT_EQ(QUrlQuery(opened[0]).queryItemValue("goods_id"), "7");
+}
+
+TEST_F(EditorDialog, ThePaneRunsTheEditorAndOkRefillsIt) {
+    CItemDlg pane(nullptr, m_data);
+    pane.m_tablePage = &m_table;
+    pane.LayoutPane(QRect(0, 0, 1280, 900), 1);
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<CEditTempItemDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        DeliverPosted();
+        shown = dialog->ItemGrid()->Cell(2, 2).GetText();
+        dialog->ItemGrid()->Cell(2, 2).SetText(QStringLiteral("墙面乳胶漆二"));
+        dialog->OkButton()->click();
+    });
+    SendMessage(&pane, WM_ITEM_PANE_COMMAND, 0, ITEM_PANE_EDIT_ITEM);
+    // Item 1 is the placeholder: the editor opens on the custom item made after it.
+    EXPECT_EQ(shown, "自定义1");
+    EXPECT_EQ(m_data.m_libraryItems[2].name, "墙面乳胶漆二");
+    EXPECT_EQ(m_data.m_modified, 1);
+    ASSERT_FALSE(m_table.messages.empty());
+    EXPECT_EQ(m_table.messages.back().msg, WM_TABLE_SYNC_LIBRARY);
+    // The pane's tree was refilled from the written-back list.
+    ASSERT_NE(pane.CategoryNode(m_data.m_libraryItems[2].treeItem), nullptr);
+    EXPECT_EQ(pane.CategoryNode(m_data.m_libraryItems[2].treeItem)->text(0).trimmed(), "墙面乳胶漆二");
 }
 
 }  // namespace
