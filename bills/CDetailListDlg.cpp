@@ -47,27 +47,6 @@ QPushButton* MakeButton(QWidget* parent, const QString& text, const char* elemen
     return button;
 }
 
-// The start of a material list: the hidden name row, the merged title and the labelled fields.
-void LayoutListHead(CGrid1& grid, BillKind kind, int headerRows) {
-    grid.SetRows(0);
-    grid.SetCols(kListCols);
-    grid.SetRows(headerRows);
-    grid.SetFixedCols(1);
-    grid.SetColWidth(0, 0);
-    grid.SetRowHeight(0, 0);
-    grid.Range(1, 1, 1, kListLastCol).Merge();
-    grid.Cell(1, 1).SetAlignment(GridAlign::kCentreMiddle);
-    grid.Cell(1, 1).SetFontBold(true);
-    grid.Cell(1, 1).SetText(QStringLiteral("新工程"));
-    grid.SetRowHeight(1, 35);
-    // Each labelled field spans three columns: 1-3, 4-6 and 7-9.
-    for (const BillHeaderCell& cell : BillHeaderCells(kind)) {
-        grid.Range(cell.row, cell.col, cell.row, cell.col + 2).Merge();
-        grid.Cell(cell.row, cell.col).SetAlignment(GridAlign::kLeftMiddle);
-    }
-    WriteBillHeaderLabels(grid, kind);
-}
-
 void SetTextIfPresent(CGrid1& grid, int row, int col, const QString& text) {
     if (grid.Model().isValidCell(row, col)) grid.Cell(row, col).SetText(text);
 }
@@ -114,7 +93,8 @@ CDetailListDlg::CDetailListDlg(QWidget* parent, CAppData& data) : QWidget(parent
     m_auxList = std::make_unique<AuxMaterialList>(*m_auxGrid, m_data);
     m_auxList->m_page = this;
     m_auxList->InitAuxGrid();
-    LayoutMainGrid();
+    m_mainList = std::make_unique<MainMaterialList>(*m_mainGrid, m_data, this);
+    m_mainList->InitMainGrid();
     m_viewMode = LIST_VIEW_DETAIL_BILL;
     ResetProjectHeaderFields(m_headerFields);
     // A page of the main window stays hidden until its view is chosen.
@@ -165,8 +145,6 @@ void CDetailListDlg::WriteFootRows(float total, int listKind) {
                       {priceLine, FormatProjectTotalLine(total, 0), BillSignatureLine()});
 }
 
-// Until its build lays the main list out, it starts as a plain list head.
-void CDetailListDlg::LayoutMainGrid() { LayoutListHead(*m_mainGrid, BillKind::MainList, 5); }
 
 // ---- views --------------------------------------------------------------------------------------
 
@@ -228,9 +206,12 @@ void CDetailListDlg::BuildList(int view) {
         m_buildList(view);
         return;
     }
-    if (view == LIST_VIEW_AUX_MATERIALS && m_table) {
+    if (!m_table) return;
+    if (view == LIST_VIEW_AUX_MATERIALS) {
         m_auxList->m_mainWindow = m_mainWindow;
         m_auxList->BuildAuxMaterialList(*m_table);
+    } else if (view == LIST_VIEW_MAIN_MATERIALS) {
+        m_mainList->BuildMainMaterialList(m_table->m_rows);
     }
 }
 
@@ -356,13 +337,17 @@ MsgResult CDetailListDlg::OnDetailListCommand(MsgLParam command) {
             m_auxList->TakeAuxSnapshot();
         }
     }
-    if (command == DETAIL_LIST_MAIN_BUILT && m_takeMainSnapshot) m_takeMainSnapshot();
+    if (command == DETAIL_LIST_MAIN_BUILT) {
+        if (m_takeMainSnapshot) {
+            m_takeMainSnapshot();
+        } else {
+            m_mainList->TakeMainSnapshot();
+        }
+    }
     return 0;
 }
 
-// The main list re-prices itself once its build exists; until then there is nothing shown to
-// re-price.
-void CDetailListDlg::RefreshMainTotalsForProfit() {}
+void CDetailListDlg::RefreshMainTotalsForProfit() { m_mainList->RefreshMainTotalsForProfit(); }
 
 void CDetailListDlg::RefreshAuxTotalsForProfit() { m_auxList->RefreshAuxTotalsForProfit(); }
 

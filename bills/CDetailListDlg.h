@@ -22,6 +22,7 @@
 
 #include "bills/AuxMaterialList.h"
 #include "bills/ListNumbers.h"
+#include "bills/MainMaterialList.h"
 #include "core/CAppData.h"
 #include "core/ProjectHeaderFields.h"
 #include "core/Records.h"
@@ -114,11 +115,7 @@ public:
 
     // ---- the two material lists (each keeps the state of its last build) ----
     AuxMaterialList& AuxList() { return *m_auxList; }
-    QList<MaterialLine> m_mainMaterials;  // merged main materials of the last build
-    std::vector<ListRowSnapshot> m_mainSnapshot;
-    float m_mainTotal = 0;
-    int m_mainItemRows = 0;
-    float m_mainShownTotal = 0;  // the sum of the amounts the main list shows
+    MainMaterialList& MainList() { return *m_mainList; }
 
     // ---- connections to the rest of the program ----
     CMessageTarget* m_mainWindow = nullptr;                   // receives WM_RETURN_TO_TABLE
@@ -150,7 +147,6 @@ protected:
 
 private:
     void BuildList(int view);
-    void LayoutMainGrid();
     void ApplyLossColumn();
     bool LossShown() const;
     QSize MainClientSize() const;
@@ -165,4 +161,5 @@ private:
     QPushButton* m_excelButton = nullptr;
     QPointer<CTableDlg> m_tablePage;
     std::unique_ptr<AuxMaterialList> m_auxList;
+    std::unique_ptr<MainMaterialList> m_mainList;
 };
