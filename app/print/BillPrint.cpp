@@ -1,15 +1,16 @@
 #include "app/print/BillPrint.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
 // What sets the three bills apart when they are printed.
 struct BillPrintFamily {
     BillKind kind;
-    int lastCol;          // the cover's value range and its name row end here
-    int bodyRepeatHead;   // option 05 of the body: the head rows on every page or the first only
-    int bodyFixedRows;    // the body's head: the rows down to the column captions
+    int lastCol;         // the cover's value range and its name row end here
+    int bodyRepeatHead;  // option 05 of the body: the head rows on every page or the first only
+    int bodyFixedRows;   // the body's head: the rows down to the column captions
 };
 
 constexpr int kLabelCol1 = 1;
@@ -93,16 +94,17 @@ GridModel PrepareBillCover(const GridModel& snapshot, BillKind kind) {
     return cover;
 }
 
-GridModel PrepareBillBody(const GridModel& snapshot, BillKind kind, const QString& projectName) {
+GridModel PrepareBillBody(GridModel snapshot, BillKind kind, const QString& projectName) {
     const BillPrintFamily& family = FamilyOf(kind);
-    GridModel body = snapshot;
+    GridModel body = std::move(snapshot);
     body.setFixedRows(family.bodyFixedRows);
     HideRows(body, 0, kTitleRowsEnd);
 
     GridPageSetup& setup = body.pageSetup();
     SetPageOptions(setup);
-    setup.headerFont = snapshot.effectiveFont(0, 1);
-    setup.headerText = projectName == QStringView(kUnsetProjectName) ? QString() : LiteralPageText(projectName);
+    setup.headerFont = body.effectiveFont(0, 1);
+    setup.headerText =
+        projectName == QStringView(kUnsetProjectName) ? QString() : LiteralPageText(projectName);
     setup.footerText = QStringLiteral("共 &N 页，第 &P 页");
     setup.setOption(GridPrintOption::RepeatFixedRows, family.bodyRepeatHead);
     setup.printRowLimit = body.rows();
@@ -111,9 +113,10 @@ GridModel PrepareBillBody(const GridModel& snapshot, BillKind kind, const QStrin
 
 bool PrintBill(const GridModel& grid, BillKind kind, const QString& projectName, PrintOutput& out) {
     // Both parts come from the bill as it stood when the print began, whatever runs while the
-    // cover's preview is open.
-    const GridModel snapshot = grid;
+    // cover's preview is open. The cover is gone before the body is made from the snapshot
+    // itself, so a long bill is held at most twice.
+    GridModel snapshot = grid;
     const bool cover = out.Print(PrepareBillCover(snapshot, kind), BillPrintPart::Cover);
-    const bool body = out.Print(PrepareBillBody(snapshot, kind, projectName), BillPrintPart::Body);
+    const bool body = out.Print(PrepareBillBody(std::move(snapshot), kind, projectName), BillPrintPart::Body);
     return cover && body;
 }

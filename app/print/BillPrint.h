@@ -30,7 +30,8 @@ GridModel PrepareBillCover(const GridModel& snapshot, BillKind kind);
 // The body: every row but the hidden title and header rows 0 to 3, with `projectName` as the page
 // header (none while it is still "项目名称"; "&" prints as itself) in the font of cell (0, 1), the
 // footer "共 N 页，第 P 页" and the page options the cover set.
-GridModel PrepareBillBody(const GridModel& snapshot, BillKind kind, const QString& projectName);
+// Takes the snapshot by value: the print hands over its own, which the body then reuses.
+GridModel PrepareBillBody(GridModel snapshot, BillKind kind, const QString& projectName);
 
 // Prints the cover and then the body of the bill held in `grid` through `out`; the body follows
 // whatever became of the cover. True when the output took both. Exceptions of the output pass

@@ -21,7 +21,8 @@ using namespace print_test;
 
 namespace {
 
-const char* const kCoverLabels[6] = {"项目地址:", "客户姓名:", "居室户型:", "建筑面积:", "设计师:", "造价员:"};
+const char* const kCoverLabels[6] = {
+    "项目地址:", "客户姓名:", "居室户型:", "建筑面积:", "设计师:", "造价员:"};
 
 int LastCol(BillKind kind) { return kind == BillKind::DetailBill ? 16 : 9; }
 
@@ -105,10 +106,10 @@ TEST_P(BillPrintCases, CoverIsOnePageOfTheNameAndSixHeaderLines) {
     EXPECT_EQ(setup.headerText, QString());
     EXPECT_EQ(setup.footerText, QStringLiteral("- 封面页 -"));
     const std::pair<GridPrintOption, int> options[] = {
-        {GridPrintOption::Orientation, 2},        {GridPrintOption::GridLines, 1},
-        {GridPrintOption::CellColours, 1},        {GridPrintOption::Images, 1},
-        {GridPrintOption::FixedCols, 1},          {GridPrintOption::CentreHorizontally, 1},
-        {GridPrintOption::CentreVertically, 1},   {GridPrintOption::FitToPageWidth, 1},
+        {GridPrintOption::Orientation, 2},      {GridPrintOption::GridLines, 1},
+        {GridPrintOption::CellColours, 1},      {GridPrintOption::Images, 1},
+        {GridPrintOption::FixedCols, 1},        {GridPrintOption::CentreHorizontally, 1},
+        {GridPrintOption::CentreVertically, 1}, {GridPrintOption::FitToPageWidth, 1},
     };
     for (auto [option, value] : options) EXPECT_EQ(setup.option(option), value) << static_cast<int>(option);
 }
@@ -144,19 +145,19 @@ TEST_P(BillPrintCases, BodyPrintsEveryRowBelowTheHeaderWithNameAndCounter) {
 
 INSTANTIATE_TEST_SUITE_P(
     Bills, BillPrintCases,
-    ::testing::Values(BillCase{"detailNamed", BillKind::DetailBill, "翠湖花园", "翠湖花园", "翠湖花园", false},
-                      BillCase{"detailUnnamedWithProfitColumns", BillKind::DetailBill, "项目名称", "", "", true},
-                      BillCase{"detailAmpersand", BillKind::DetailBill, "A&P装修", "A&&P装修", "A&P装修", false},
-                      BillCase{"auxNamed", BillKind::AuxList, "翠湖花园", "翠湖花园", "翠湖花园", false},
-                      BillCase{"auxAmpersand", BillKind::AuxList, "A&P装修", "A&&P装修", "A&P装修", false},
-                      BillCase{"mainUnnamed", BillKind::MainList, "项目名称", "", "", false},
-                      BillCase{"mainPageFieldsInName", BillKind::MainList, "&P&N", "&&P&&N", "&P&N", false}),
+    ::testing::Values(
+        BillCase{"detailNamed", BillKind::DetailBill, "翠湖花园", "翠湖花园", "翠湖花园", false},
+        BillCase{"detailUnnamedWithProfitColumns", BillKind::DetailBill, "项目名称", "", "", true},
+        BillCase{"detailAmpersand", BillKind::DetailBill, "A&P装修", "A&&P装修", "A&P装修", false},
+        BillCase{"auxNamed", BillKind::AuxList, "翠湖花园", "翠湖花园", "翠湖花园", false},
+        BillCase{"auxAmpersand", BillKind::AuxList, "A&P装修", "A&&P装修", "A&P装修", false},
+        BillCase{"mainUnnamed", BillKind::MainList, "项目名称", "", "", false},
+        BillCase{"mainPageFieldsInName", BillKind::MainList, "&P&N", "&&P&&N", "&P&N", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the bill after the print -------------------------------------------------------------------
 
 enum class PrintEnd { Printed, PreviewClosed, PdfNotWritable, OutputThrows };
-
 
 namespace {
 
@@ -311,7 +312,8 @@ TEST(BillPdfPrint, CoverWithSixLinesAndThreeBodyPagesWithNameAndCounter) {
     for (int p = 0; p < 3; ++p) {
         SCOPED_TRACE(p);
         EXPECT_TRUE(body[p].startsWith(QStringLiteral("A&P装修"))) << body[p].toStdString();
-        EXPECT_TRUE(body[p].contains(Folded(QStringLiteral("共3页，第%1页").arg(p + 1)))) << body[p].toStdString();
+        EXPECT_TRUE(body[p].contains(Folded(QStringLiteral("共3页，第%1页").arg(p + 1))))
+            << body[p].toStdString();
         EXPECT_TRUE(body[p].contains(Folded(QStringLiteral("单价"))));
         EXPECT_FALSE(body[p].contains(Folded(QStringLiteral("项目地址"))));
     }

@@ -74,7 +74,8 @@ TEST_P(PrintCurrentListCases, PrintsTheFirstShownBill) {
     BillListPageGrids lists(*page.page);
     RecordingOutput out;
     const std::optional<BillKind> printed = PrintCurrentList(
-        lists, c.viewState, [&itemPane] { itemPane.OnBnClickedProjectList(); }, QStringLiteral("翠湖花园"), out);
+        lists, c.viewState, [&itemPane] { itemPane.OnBnClickedProjectList(); }, QStringLiteral("翠湖花园"),
+        out);
 
     EXPECT_EQ(printed, c.printed);
     EXPECT_EQ(host.listPagesShown, c.viewState == 1 ? 1 : 0);
@@ -100,9 +101,10 @@ INSTANTIATE_TEST_SUITE_P(
         CurrentListCase{"auxListShown", 2, {BillKind::AuxList}, BillKind::AuxList},
         CurrentListCase{"detailBillShown", 2, {BillKind::DetailBill}, BillKind::DetailBill},
         CurrentListCase{"mainListShown", 2, {BillKind::MainList}, BillKind::MainList},
-        CurrentListCase{"auxListBeforeDetailBill", 2, {BillKind::DetailBill, BillKind::AuxList}, BillKind::AuxList},
-        CurrentListCase{"detailBillBeforeMainList", 2, {BillKind::MainList, BillKind::DetailBill},
-                        BillKind::DetailBill},
+        CurrentListCase{
+            "auxListBeforeDetailBill", 2, {BillKind::DetailBill, BillKind::AuxList}, BillKind::AuxList},
+        CurrentListCase{
+            "detailBillBeforeMainList", 2, {BillKind::MainList, BillKind::DetailBill}, BillKind::DetailBill},
         CurrentListCase{"noneShown", 2, {}, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -52,9 +52,12 @@ struct HeaderSample {
     const char* value;
 };
 inline const HeaderSample kHeaderSamples[6] = {
-    {"项目地址:翠湖花园3栋", "翠湖花园3栋"}, {"VIP客户姓名:陈女士", "VIP陈女士"},
-    {"居室户型:两室一厅", "两室一厅"},        {"建筑面积:86", "86"},
-    {"设计师:", ""},                          {"造价员:王工", "王工"},
+    {"项目地址:翠湖花园3栋", "翠湖花园3栋"},
+    {"VIP客户姓名:陈女士", "VIP陈女士"},
+    {"居室户型:两室一厅", "两室一厅"},
+    {"建筑面积:86", "86"},
+    {"设计师:", ""},
+    {"造价员:王工", "王工"},
 };
 inline const QString kCoverName = QStringLiteral("翠湖花园 3-1201");
 
@@ -102,7 +105,8 @@ inline std::string ModelDifference(const GridModel& a, const GridModel& b) {
         return true;
     };
     if (differ("rows", a.rows(), b.rows()) || differ("cols", a.cols(), b.cols()) ||
-        differ("fixed rows", a.fixedRows(), b.fixedRows()) || differ("fixed cols", a.fixedCols(), b.fixedCols()) ||
+        differ("fixed rows", a.fixedRows(), b.fixedRows()) ||
+        differ("fixed cols", a.fixedCols(), b.fixedCols()) ||
         differ("default row height", a.defaultRowHeight(), b.defaultRowHeight()) ||
         differ("default font", a.defaultFont(), b.defaultFont()) ||
         differ("back colour", a.backColor(), b.backColor()) ||
@@ -137,9 +141,11 @@ inline std::string ModelDifference(const GridModel& a, const GridModel& b) {
     }
     const GridPageSetup& p = a.pageSetup();
     const GridPageSetup& q = b.pageSetup();
-    if (differ("header text", p.headerText, q.headerText) || differ("footer text", p.footerText, q.footerText) ||
+    if (differ("header text", p.headerText, q.headerText) ||
+        differ("footer text", p.footerText, q.footerText) ||
         differ("header font", p.headerFont, q.headerFont) ||
-        differ("print row limit", p.printRowLimit, q.printRowLimit) || differ("options", p.options, q.options)) {
+        differ("print row limit", p.printRowLimit, q.printRowLimit) ||
+        differ("options", p.options, q.options)) {
         return out.str();
     }
     return {};

@@ -48,11 +48,13 @@ void FillMaterialLists(CDetailListDlg& list) {
                                        {"3", "PPR水管", "20mm", "伟星", "米", "36", "9.50", "¥342.00"},
                                        {"4", "电线", "BV2.5", "远东", "卷", "4", "215.00", "¥860.00"},
                                    });
-    AddSampleRows(*list.m_mainGrid, {
-                                        {"地砖", "800x800 抛釉砖", "马可波罗", "㎡", "18.5", "5.00%", "19.43", "128.00", "¥2486.40"},
-                                        {"墙砖", "300x600 釉面砖", "东鹏", "㎡", "32.0", "5.00%", "33.60", "86.00", "¥2889.60"},
-                                        {"橱柜（地柜） 3米起", "石英石台面", "欧派", "米", "3.2", "0.00%", "3.20", "1980.00", "¥6336.00"},
-                                    });
+    AddSampleRows(
+        *list.m_mainGrid,
+        {
+            {"地砖", "800x800 抛釉砖", "马可波罗", "㎡", "18.5", "5.00%", "19.43", "128.00", "¥2486.40"},
+            {"墙砖", "300x600 釉面砖", "东鹏", "㎡", "32.0", "5.00%", "33.60", "86.00", "¥2889.60"},
+            {"橱柜（地柜） 3米起", "石英石台面", "欧派", "米", "3.2", "0.00%", "3.20", "1980.00", "¥6336.00"},
+        });
     // The main list carries the project header cells itself; the page writes only the other two.
     list.m_mainGrid->Cell(2, 1).SetText(QStringLiteral("项目地址:翠湖花园3栋1201"));
     list.m_mainGrid->Cell(3, 1).SetText(QStringLiteral("客户姓名:陈女士"));
@@ -114,12 +116,12 @@ int main(int argc, char** argv) {
     list->WriteProjectHeaderCells();
     g_appData.m_gridReady = 1;
     table->ShowInMainWindow(0, 0, kClientWidth, kClientHeight);
-    AddRoomWithDefaults(*table,
-                        MeasuredRoom(QStringLiteral("主卧"), 4.2f, 3.6f, 2.8f, ROOM_TYPE_MASTER_BEDROOM), 0, 20);
+    AddRoomWithDefaults(
+        *table, MeasuredRoom(QStringLiteral("主卧"), 4.2f, 3.6f, 2.8f, ROOM_TYPE_MASTER_BEDROOM), 0, 20);
     AddRoomWithDefaults(*table, MeasuredRoom(QStringLiteral("卫生间"), 2.4f, 1.8f, 2.8f, ROOM_TYPE_BATHROOM),
                         4, 20);
-    AddRoomWithDefaults(*table,
-                        MeasuredRoom(QStringLiteral("客厅"), 5.6f, 4.2f, 2.8f, ROOM_TYPE_LIVING_ROOM), 2, 20);
+    AddRoomWithDefaults(*table, MeasuredRoom(QStringLiteral("客厅"), 5.6f, 4.2f, 2.8f, ROOM_TYPE_LIVING_ROOM),
+                        2, 20);
     table->hide();
     FillMaterialLists(*list);
 
