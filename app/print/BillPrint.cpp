@@ -36,6 +36,8 @@ constexpr int kCoverLines = 6;
 constexpr int kCoverNameHeight = 30;
 constexpr int kCoverLineHeight = 50;
 constexpr int kLandscape = 2;
+// The start page's name while it still holds its label: the body then has no page header.
+constexpr char16_t kUnsetProjectName[] = u"项目名称";
 
 // The page options the cover sets; the body keeps them and adds its own.
 void SetPageOptions(GridPageSetup& setup) {

@@ -18,9 +18,6 @@
 #include "grid/GridModel.h"
 #include "table/BillHeaderCells.h"
 
-// The project name that still holds its label: the body then prints without a page header.
-inline constexpr char16_t kUnsetProjectName[] = u"项目名称";
-
 // The cover: the hidden project-name row 0 shown 30 pixels high and merged over the bill's
 // columns, the title and header rows hidden, and six lines of 50 pixels at rows 4 to 9 (one per
 // header label, cover order), each the label in its first range and the value read from the
