@@ -111,7 +111,9 @@ CDetailListDlg::CDetailListDlg(QWidget* parent, CAppData& data) : QWidget(parent
     m_mainGrid->hide();
     m_auxGrid->hide();
     InitDetailGrid();
-    LayoutAuxGrid();
+    m_auxList = std::make_unique<AuxMaterialList>(*m_auxGrid, m_data);
+    m_auxList->m_page = this;
+    m_auxList->InitAuxGrid();
     LayoutMainGrid();
     m_viewMode = LIST_VIEW_DETAIL_BILL;
     ResetProjectHeaderFields(m_headerFields);
@@ -163,13 +165,7 @@ void CDetailListDlg::WriteFootRows(float total, int listKind) {
                       {priceLine, FormatProjectTotalLine(total, 0), BillSignatureLine()});
 }
 
-// Until the list builds lay the material lists out, each starts as a plain list head; the
-// auxiliary list ends with its foot rows.
-void CDetailListDlg::LayoutAuxGrid() {
-    LayoutListHead(*m_auxGrid, BillKind::AuxList, kDetailBillHeaderRows);
-    WriteFootRows(0, kFootRowsAuxList);
-}
-
+// Until its build lays the main list out, it starts as a plain list head.
 void CDetailListDlg::LayoutMainGrid() { LayoutListHead(*m_mainGrid, BillKind::MainList, 5); }
 
 // ---- views --------------------------------------------------------------------------------------
@@ -217,7 +213,7 @@ void CDetailListDlg::ShowListPage() {
     CGrid1* grid = CurrentGrid();
     const int view = grid == m_detailGrid ? LIST_VIEW_DETAIL_BILL : m_viewMode;
     ShowGrid(grid, pageWidth, gridHeight);
-    if (view != LIST_VIEW_DETAIL_BILL && m_buildList) m_buildList(view);
+    if (view != LIST_VIEW_DETAIL_BILL) BuildList(view);
     grid->Refresh();
     if (view == LIST_VIEW_AUX_MATERIALS) grid->setFocus();
     if (view == LIST_VIEW_DETAIL_BILL) grid->SetCurrentCell(m_table ? m_table->RowCount() : 0, 1);
@@ -225,6 +221,17 @@ void CDetailListDlg::ShowListPage() {
     if (view == LIST_VIEW_DETAIL_BILL) UpdateDetailSummary();
     SetBillItemCellsLocked(*grid, KindOfView(view), true);
     if (m_highlightListButton) m_highlightListButton(view);
+}
+
+void CDetailListDlg::BuildList(int view) {
+    if (m_buildList) {
+        m_buildList(view);
+        return;
+    }
+    if (view == LIST_VIEW_AUX_MATERIALS && m_table) {
+        m_auxList->m_mainWindow = m_mainWindow;
+        m_auxList->BuildAuxMaterialList(*m_table);
+    }
 }
 
 void CDetailListDlg::UpdateDetailSummary() {
@@ -342,16 +349,22 @@ ListExportResult CDetailListDlg::ExportCurrentList(const QString& path) {
 }
 
 MsgResult CDetailListDlg::OnDetailListCommand(MsgLParam command) {
-    if (command == DETAIL_LIST_AUX_BUILT && m_takeAuxSnapshot) m_takeAuxSnapshot();
+    if (command == DETAIL_LIST_AUX_BUILT) {
+        if (m_takeAuxSnapshot) {
+            m_takeAuxSnapshot();
+        } else {
+            m_auxList->TakeAuxSnapshot();
+        }
+    }
     if (command == DETAIL_LIST_MAIN_BUILT && m_takeMainSnapshot) m_takeMainSnapshot();
     return 0;
 }
 
-// The material lists re-price themselves once their builds exist; until then there is nothing
-// shown to re-price.
+// The main list re-prices itself once its build exists; until then there is nothing shown to
+// re-price.
 void CDetailListDlg::RefreshMainTotalsForProfit() {}
 
-void CDetailListDlg::RefreshAuxTotalsForProfit() {}
+void CDetailListDlg::RefreshAuxTotalsForProfit() { m_auxList->RefreshAuxTotalsForProfit(); }
 
 MsgResult CDetailListDlg::OnMessage(unsigned msg, MsgWParam wParam, MsgLParam lParam) {
     Q_UNUSED(wParam);

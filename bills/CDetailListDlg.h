@@ -17,8 +17,10 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include "bills/AuxMaterialList.h"
 #include "bills/ListNumbers.h"
 #include "core/CAppData.h"
 #include "core/ProjectHeaderFields.h"
@@ -110,18 +112,11 @@ public:
     // 项目名称, 项目地址, 客户姓名, 居室户型, 建筑面积, 项目编号, 编制人, 联系电话, 编制日期
     QString m_headerFields[kProjectHeaderFieldCount];
 
-    // ---- state of the two material lists (their builds keep it) ----
-    QList<MaterialLine> m_auxMaterials;   // merged auxiliary materials of the last build
+    // ---- the two material lists (each keeps the state of its last build) ----
+    AuxMaterialList& AuxList() { return *m_auxList; }
     QList<MaterialLine> m_mainMaterials;  // merged main materials of the last build
-    std::vector<ListRowSnapshot> m_auxSnapshot;
     std::vector<ListRowSnapshot> m_mainSnapshot;
-    float m_toolsTotal = 0;  // the hardware and consumables block of the auxiliary list
-    float m_auxTotal = 0;
-    float m_auxPricePerSquareMetre = 0;
-    int m_buildRow = 0;        // the grid row a list build writes next
-    int m_auxSectionRows = 0;  // 1 when the auxiliary list has its section heading row
     float m_mainTotal = 0;
-    int m_auxItemRows = 0;
     int m_mainItemRows = 0;
     float m_mainShownTotal = 0;  // the sum of the amounts the main list shows
 
@@ -132,9 +127,11 @@ public:
     BudgetTable* m_table = nullptr;                           // the budget: its rows and their count
 
     // ---- work done for the page; unset hooks do what their comment says ----
-    // Builds the list of view 1 or 2 from the budget before it is shown. Unset: the list stays.
+    // Builds the list of view 1 or 2 from the budget before it is shown. Unset: the page's own
+    // list builds.
     std::function<void(int viewMode)> m_buildList;
-    // Take the shown values of the auxiliary (command 1) or main list (command 2). Unset: nothing.
+    // Take the shown values of the auxiliary (command 1) or main list (command 2). Unset: the
+    // page's own lists take them.
     std::function<void()> m_takeAuxSnapshot;
     std::function<void()> m_takeMainSnapshot;
     // Writes the list of view 1 or 2 to a workbook. Unset: the grid's own workbook export.
@@ -152,7 +149,7 @@ protected:
     CAppData& m_data;
 
 private:
-    void LayoutAuxGrid();
+    void BuildList(int view);
     void LayoutMainGrid();
     void ApplyLossColumn();
     bool LossShown() const;
@@ -167,4 +164,5 @@ private:
     QPushButton* m_previousButton = nullptr;
     QPushButton* m_excelButton = nullptr;
     QPointer<CTableDlg> m_tablePage;
+    std::unique_ptr<AuxMaterialList> m_auxList;
 };

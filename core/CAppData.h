@@ -14,6 +14,7 @@
 #include "core/Records.h"
 
 class IMainWindow;
+struct TemplateLibrary;
 
 // The system templates come first in the template list; saved templates follow them.
 constexpr int kSystemTemplateCount = 12;
@@ -41,6 +42,9 @@ public:
 
     // --- template files ---
     bool LoadTemplate(const QString& path);
+    // Makes a library read already the loaded one (what LoadTemplate does after reading), and
+    // empties m_projectTemplateSource. The project reader uses it for the block it has read.
+    void AdoptTemplateLibrary(TemplateLibrary&& library);
     void WriteTemplateBlock();
     void SaveDefaultTemplateText();
 

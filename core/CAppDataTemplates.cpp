@@ -23,13 +23,17 @@ bool CAppData::LoadTemplate(const QString& path) {
 
     // Only a template file itself may later be written back as the default template.
     if (m_currentTemplate == 0 && !fromProject) m_defaultTemplateText = text;
+    AdoptTemplateLibrary(std::move(library));
+    return true;
+}
+
+void CAppData::AdoptTemplateLibrary(TemplateLibrary&& library) {
     m_libraryItems = std::move(library.items);
     m_templateEditable = !library.hasOwner || library.owner == m_account;
     m_roomNames = std::move(library.roomNames);
     m_roomTypeItems = std::move(library.roomTypeItems);
     m_templateProjects = std::move(library.projects);
     m_projectTemplateSource.clear();
-    return true;
 }
 
 void CAppData::WriteTemplateBlock() {

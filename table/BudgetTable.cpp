@@ -193,7 +193,8 @@ bool BudgetTable::AddItemRow(int gridRow, int source) {
     row.construction.num = *quantity;
 
     RestoreHighlights();
-    if (m_data.m_profitRateSet) {
+    // Rows read from a file keep their own rates: a row whose price was typed has a profit of 0.
+    if (m_data.m_profitRateSet && source != ADD_ROW_KEEP_QUANTITY) {
         const float rate = ProfitOverrideRate();
         row.construction.profit = row.construction.auxprofit = row.construction.laborprofit = rate;
     }

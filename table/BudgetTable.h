@@ -12,6 +12,7 @@
 // touches, never the size of the table.
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "core/CAppData.h"
@@ -23,6 +24,8 @@
 
 class CGrid1;
 class IMaterialListPricing;
+struct ProjectBody;
+struct RoomList;
 
 // A table grid cell whose background was changed for a highlight, with the colour to put back.
 struct CellHighlight {
@@ -67,6 +70,12 @@ public:
     // and the room-list import all start from here. m_gridReady is 0 afterwards; the caller sets
     // it again when its work is done.
     void ResetBudget();
+    // Rebuilds the budget from a parsed project body: box, rate overrides, rooms and their rows,
+    // each row keeping the quantity and rates read. Trades must be assigned already.
+    void ApplyProjectBody(const ProjectBody& body);
+    // Rebuilds the budget from a parsed room list; `applyDefaults` (may be empty) adds a room
+    // type's default items to the room just added, given the command its name selects.
+    void ApplyRoomList(const RoomList& list, const std::function<void(int command)>& applyDefaults);
 
     // ---- pricing and totals ----
     // CellEdited of the table grid: edits act only while the grids are not being rewritten.

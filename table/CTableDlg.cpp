@@ -325,6 +325,14 @@ void CTableDlg::OnAuxListButton() {
 void CTableDlg::OnNextButton() { PostMessage(m_mainWindow, WM_SHOW_LIST_PAGE, 0, LIST_PAGE_DETAIL_BILL); }
 
 MsgResult CTableDlg::OnMessage(unsigned msg, MsgWParam wParam, MsgLParam lParam) {
+    if (msg == WM_TABLE_COMMAND && lParam == TABLE_CMD_SUBSTITUTE_FLOORING) {
+        AddLibraryItem(TreeItemHandle(wParam));
+        return 0;
+    }
+    if (msg == WM_TABLE_COMMAND && lParam == TABLE_CMD_ADD_LIBRARY_ITEM) {
+        AddLibraryItemToAllRooms(TreeItemHandle(wParam));
+        return 0;
+    }
     if (msg == WM_TABLE_COMMAND && lParam == TABLE_CMD_APPLY_PROFIT && m_data.m_profitRateSet) {
         ApplyProfitOverride();
         return 0;

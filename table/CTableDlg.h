@@ -44,6 +44,13 @@ public:
     // The same with the pointer's distance from the top of the grid given.
     void OpenItemEditorAt(int pointerY);
 
+    // Rebuilds the budget from the body of a project file (the text between its two fileZov tags).
+    void LoadProjectBody(const QString& text);
+    // The same from a body parsed already, with its trades assigned; true when it was read whole.
+    bool LoadProjectBody(const ProjectBody& body);
+    // Rebuilds the budget from the data folder's room list; nothing happens without the file.
+    void ImportRoomsFile();
+
     // Adds a room through the room editor; true when the room type's default items are to follow.
     bool AddRoomWithEditor(const QString& name, int kind);
     // Runs the room editor (m_roomEditor, or CRoomDlg when unset) on `room`; `existingRoom` is the
@@ -55,6 +62,18 @@ public:
     void OnNextButton();
 
     MsgResult OnMessage(unsigned msg, MsgWParam wParam, MsgLParam lParam) override;
+
+    // ---- library commands (table/TableLibraryCommands.cpp) ----
+    // Adds the library item whose tree node is `node` to the room of the current row, with its
+    // companion item for floors and tiles; an id that names no item does nothing.
+    void AddLibraryItem(TreeItemHandle node);
+    // Adds the library item whose tree node is `node` to every room.
+    void AddLibraryItemToAllRooms(TreeItemHandle node);
+    // 1224 to 1230: adds a room of type id − 1223 through the room editor, with the type's default
+    // items when the editor asks for them.
+    void OnApplyRoomDefaults(int commandId);
+    // Adds CAppData::m_currentRoomTypeItems to the last room.
+    void AddRoomTypeItems();
 
     QCheckBox* HardwareCheck() const { return m_hardwareCheck; }
     QLabel* SummaryLabel() const { return m_summaryLabel; }
@@ -74,6 +93,9 @@ public:
     std::function<bool()> m_itemEditor;      // runs the item editor, true on OK; unset: none
     std::function<void()> m_onShown;         // the main window marks the table as its view
     std::function<void()> m_onTitleChanged;  // the item pane shows the budget name again
+    // Adds a room type's default items to the last room, given the room-type command; unset:
+    // OnApplyRoomDefaults.
+    std::function<void(int command)> m_applyRoomDefaults;
 
 protected:
     bool ConfirmRoomDeletion() override;

@@ -19,6 +19,7 @@ GREY = (128, 128, 128)
 BLUE = (47, 111, 196)
 ORANGE = (222, 135, 32)
 DARK = (70, 70, 70)
+LIGHT_GREY = (200, 200, 200)
 
 
 def segment(ax, ay, bx, by, half_width):
@@ -126,6 +127,15 @@ def cart():
     ])
 
 
+def cart_disabled():
+    return render((16, 16), WHITE, [
+        (segment(1.5, 3, 4, 3, 0.7), LIGHT_GREY),
+        (polygon([(4, 4.5), (14.5, 4.5), (13, 10), (5.5, 10)]), LIGHT_GREY),
+        (circle(6.5, 13, 1.4), LIGHT_GREY),
+        (circle(12, 13, 1.4), LIGHT_GREY),
+    ])
+
+
 def new_file():
     return render((20, 20), ROOM_ROW, [
         (circle(10, 10, 8.5), BLUE),
@@ -158,6 +168,12 @@ def main():
     write_bitmap("BTN_NewFile.bmp", new_file())
     write_bitmap("icon_Pen.bmp", pen())
     write_bitmap("Icon_More_Blue.bmp", more_dots())
+    # The material grids of the template preview and editor.
+    write_bitmap("icon_MaterialChoose.bmp", check_box(True))
+    write_bitmap("icon_MaterialChoose_No.bmp", check_box(False))
+    write_bitmap("icon_more.bmp", cart())
+    write_bitmap("icon_more_No.bmp", cart_disabled())
+    write_bitmap("Icon_MaterialDel.bmp", cross(RED, WHITE))
 
 
 if __name__ == "__main__":

@@ -422,13 +422,17 @@ def item_text(item, rates, labour_factor, material_factor):
     return text + "      </brand>\n    </construction>\n"
 
 
+# Closes every category: it stands for a new custom item of its trade ("添加定额" in the item pane).
+CUSTOM_ITEM = ("自定义", "项", "", 0, 0, [], [])
+
+
 def template_text(labour_factor, material_factor):
     text = '<?xml version="1.0" encoding="UTF-8" ?>\n<root>\n'
     text += "  <room %s/>\n" % " ".join('name%d="%s"' % (i + 1, esc(n)) for i, n in enumerate(ROOM_NAMES))
     blocks = []
     for category, trade, labour_profit, main_profit, aux_profit, items in CATEGORIES:
         block = '  <project name="%s" kind="%s">\n' % (esc(category), esc(trade))
-        for item in items:
+        for item in items + [CUSTOM_ITEM]:
             block += item_text(item, (labour_profit, main_profit, aux_profit), labour_factor, material_factor)
         blocks.append(block + "  </project>\n")
     return text + "\n".join(blocks) + "</root>"

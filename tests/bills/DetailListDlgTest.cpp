@@ -251,6 +251,29 @@ TEST(ListViews, StandInListsShowWithoutBuildHooks) {
     }
 }
 
+// Without a build hook view 1 is the page's own auxiliary list, built from the budget shown.
+TEST(ListViews, AuxiliaryViewBuildsTheListFromTheBudget) {
+    ListPage p;
+    p.list->m_buildList = nullptr;
+    LibraryItem item = Pipes();
+    MaterialLine glue;
+    glue.name = QStringLiteral("管道胶");
+    glue.classify = QStringLiteral("辅材");
+    glue.unit = QStringLiteral("瓶");
+    glue.price = 12;
+    glue.num = 0.5f;
+    glue.bSelect = 1;
+    item.auxiliaryMaterials = {glue};
+    p.b.AddRoom(Room("主卧", 4, 5));
+    p.b.AddItem(0, item);
+    p.Show(1);
+    EXPECT_GT(p.list->AuxList().m_auxItemRows, 0);
+    bool listed = false;
+    const GridModel& m = p.list->m_auxGrid->Model();
+    for (int r = 0; r < m.rows(); ++r) listed = listed || m.text(r, 2) == QStringLiteral("管道胶");
+    EXPECT_TRUE(listed);
+}
+
 // ---- summary ------------------------------------------------------------------------------------
 
 TEST(DetailSummary, LabourIsCountedOnceWhateverTheOverride) {

@@ -1,0 +1,62 @@
+#pragma once
+
+// A project file (.zov) as a whole: the version tag, the template index, the nine header values,
+// the body between "<Item>" and "</Item>" and, behind the closing tag, the quota library as a
+// template block. Headless: the writer assembles the text and the reader's pure steps read a file
+// into checked text and take the head, the template index and the body out of it. The main
+// window's commands (ProjectFileCommands) put these together with the pages.
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+// Files above this size are refused unread.
+constexpr qint64 kMaxProjectFileBytes = 64ll * 1024 * 1024;
+
+// Appends layout item 1 and the template index line.
+void AppendProjectFileStart(QString& out, int currentTemplate);
+// Appends the head block of nine values (name, address, customer, model, area, number, writer,
+// contact phone, date); every blank of a value is removed.
+void AppendProjectHead(QString& out, const QStringList& values);
+// Appends "<Item>", the body text and "</Item>".
+void AppendProjectItem(QString& out, const QString& bodyText);
+// Appends the end of the project part; the template block follows it.
+void AppendProjectFileEnd(QString& out);
+
+// The whole text of a project file in the fixed layout, with "\n" line ends.
+QString ProjectFileText(int currentTemplate, const QStringList& headValues, const QString& bodyText,
+                        const QString& templateBlock);
+
+enum class ProjectFileStatus {
+    Ok,
+    Missing,  // no such file
+    Corrupt,  // unreadable, too large, or the project part is not closed
+};
+
+struct ProjectFileContents {
+    ProjectFileStatus status = ProjectFileStatus::Ok;
+    QString text;          // the whole file, line ends folded
+    bool damaged = false;  // bytes that are not UTF-8 were read as U+FFFD
+};
+
+// Reads a project file whole.
+ProjectFileContents ReadProjectFileContents(const QString& path);
+
+// The project part of a file's text: between "<fileZov>" and "</fileZov>", leading blanks
+// trimmed; the text itself when it holds no "<fileZov>".
+QString ProjectPartOf(const QString& text);
+
+// The nine head values as written (leading blanks trimmed, entities undone), searched within
+// "<head>"..."</head>"; a missing one is empty.
+QStringList ReadProjectHeadValues(QStringView text);
+// The values with each empty one replaced by its label.
+QStringList HeadValuesOrLabels(const QStringList& values);
+
+struct TemplateIndex {
+    bool found = false;  // the text holds "<TemplateCurrent>"
+    int index = 0;       // corrected for the old version tag
+};
+
+// The template index the project was priced with: files of version "Tarvello20161009" count the
+// system templates above 6 one lower.
+TemplateIndex ReadTemplateIndex(QStringView text);

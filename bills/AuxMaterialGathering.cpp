@@ -1,0 +1,68 @@
+#include "bills/AuxMaterialGathering.h"
+
+#include <QHash>
+#include <cstring>
+
+namespace {
+
+// Name, model, brand and price: materials that agree in all four are one entry.
+struct MergeKey {
+    QString name;
+    QString model;
+    QString brand;
+    quint32 priceBits;
+    bool operator==(const MergeKey&) const = default;
+};
+
+size_t qHash(const MergeKey& key, size_t seed) {
+    return qHashMulti(seed, key.name, key.model, key.brand, key.priceBits);
+}
+
+MergeKey KeyOf(const MaterialLine& m) {
+    // Prices are compared as numbers: 0 and -0 are the same price.
+    const float price = m.price == 0.0f ? 0.0f : m.price;
+    quint32 bits = 0;
+    std::memcpy(&bits, &price, sizeof bits);
+    return {m.name, m.model, m.brand, bits};
+}
+
+bool IsUnclassified(const QString& classify) { return classify.isEmpty() || classify == u"请选择"; }
+
+}  // namespace
+
+bool IsAuxSectionClass(const QString& classify) {
+    static const QString kSections[] = {QStringLiteral("水工"), QStringLiteral("电工"), QStringLiteral("泥工"),
+                                        QStringLiteral("木工"), QStringLiteral("油工"), QStringLiteral("辅材")};
+    for (const QString& section : kSections) {
+        if (classify == section) return true;
+    }
+    return false;
+}
+
+AuxGathering GatherAuxMaterials(const TableRowList& rows) {
+    AuxGathering result;
+    QHash<MergeKey, qsizetype> entries;
+    for (const TableRow& row : rows) {
+        const ConstructionItem& item = row.construction;
+        if (row.kind != u"construct" || !(item.num > 0)) continue;
+        for (const MaterialLine& source : item.auxiliaryMaterials) {
+            if (source.bSelect == 0) continue;
+            if (IsUnclassified(source.classify)) result.unclassified = true;
+            const float usage = source.num * item.num;
+            const MergeKey key = KeyOf(source);
+            const auto found = entries.constFind(key);
+            if (found != entries.constEnd()) {
+                result.merged[*found].num += usage;
+                continue;
+            }
+            MaterialLine m = source;
+            m.itemLoss = item.loss;
+            m.itemProfit = item.auxprofit;
+            m.num = usage;
+            entries.insert(key, result.merged.size());
+            if (IsAuxSectionClass(m.classify)) result.sectioned.push_back(static_cast<int>(result.merged.size()));
+            result.merged.push_back(std::move(m));
+        }
+    }
+    return result;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+// The two grids that show one construction item of a template: the item grid (category, name,
+// unit, loss, description and the three unit prices) and the material grid (a header row and up
+// to 29 material rows). The start page previews an item in them; the template item editor edits
+// one in the same layout.
+
+#include <QString>
+
+#include "core/Records.h"
+
+class CGrid1;
+
+constexpr int kMaterialGridLastRow = 30;
+constexpr int kMaterialGridColumns = 12;
+
+// 6 x 6 cells, row 0 and column 0 hidden: labels, merges and the locked label cells.
+void SetUpItemGrid(CGrid1& grid);
+// 31 x 12 cells, row 0 and column 0 hidden, row 1 the locked header.
+void SetUpMaterialGrid(CGrid1& grid);
+// Loads the five images of the material grid ("Choose", "Choose_No", "car", "carNo", "del")
+// from the icon folder of `programDir`; a missing file leaves its key without a picture.
+void LoadMaterialGridImages(CGrid1& grid, const QString& programDir);
+
+// Writes the values of an item into the item grid (labels stay).
+void WriteItemGrid(CGrid1& grid, const ConstructionItem& item);
+// Writes one material into row `row` of the material grid.
+void WriteMaterialGridRow(CGrid1& grid, int row, const MaterialLine& line);
+// Empties row `row` of the material grid: empty texts and "carNo" in the last image column.
+void ClearMaterialGridRow(CGrid1& grid, int row);

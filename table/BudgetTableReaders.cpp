@@ -1,0 +1,56 @@
+// BudgetTable: rebuilding the budget from a project body or a room list.
+
+#include "core/WindowMessages.h"
+#include "platform/Numbers.h"
+#include "table/BudgetTable.h"
+#include "table/ProjectBody.h"
+#include "table/QuantityEngine.h"
+
+void BudgetTable::ApplyProjectBody(const ProjectBody& body) {
+    m_data.m_exportState = 0;
+    // The grids catch up once at the end rather than after every row.
+    GridWriteBatch batch(Mirror());
+    ResetBudget();
+    if (body.hasHardwareBox && body.hardwareChecked) {
+        m_data.m_projectTotal += kHardwareSurcharge;
+        if (!m_hardwareChecked) SetHardwareBox(true);
+    }
+    if (body.hasRates) {
+        m_data.m_profitRate = body.profitRate;
+        m_data.m_lossRate = body.lossRate;
+        m_data.m_profitRateSet = ParseNumber(body.profitRate) != 0;
+    }
+    m_data.m_buildingArea = 0;
+    m_data.m_precision = 2;
+    for (const ProjectRoom& room : body.rooms) {
+        if (m_data.m_exportState == 1) break;
+        m_data.m_buildingArea += room.geometry.area;
+        AddRoomRow(room.geometry);
+        for (const ConstructionItem& item : room.items) {
+            if (m_data.m_exportState == 1) break;
+            m_data.m_scratchRow.kind = QStringLiteral("construct");
+            m_data.m_scratchRow.room = room.geometry;
+            m_data.m_scratchRow.construction = item;
+            AddItemRow(RowCount() + kFirstRow - 1, ADD_ROW_KEEP_QUANTITY);
+        }
+    }
+    UpdateSummary();
+    m_data.m_gridReady = 1;
+}
+
+void BudgetTable::ApplyRoomList(const RoomList& list, const std::function<void(int command)>& applyDefaults) {
+    m_data.m_exportState = 0;
+    GridWriteBatch batch(Mirror());
+    ResetBudget();
+    m_data.m_buildingArea = 0;
+    m_data.m_precision = 2;
+    for (const RoomListEntry& entry : list.rooms) {
+        if (m_data.m_exportState == 1) break;
+        m_data.m_buildingArea += entry.geometry.area;
+        AddRoomRow(entry.geometry);
+        if (entry.defaultsCommand != 0 && applyDefaults) applyDefaults(entry.defaultsCommand);
+    }
+    UpdateSummary();
+    m_data.m_pendingOperation = PENDING_NONE;
+    m_data.m_gridReady = 1;
+}

@@ -1,0 +1,422 @@
+#include "table/ProjectBody.h"
+
+#include <cmath>
+
+#include "core/CAppData.h"
+#include "core/XmlAttr.h"
+#include "platform/Numbers.h"
+#include "table/TableRowList.h"
+
+namespace {
+
+// ---- writing ------------------------------------------------------------------------------------
+
+void Attr(QString& out, QStringView name, QStringView value) {
+    out += u' ';
+    out += name;
+    out += u"=\"";
+    AppendXmlEscaped(out, value);
+    out += u'"';
+}
+
+void NumberAttr(QString& out, QStringView name, float value, int decimals, bool percent = false) {
+    out += u' ';
+    out += name;
+    out += u"=\"";
+    out += FormatFixed(static_cast<double>(value), decimals);
+    if (percent) out += u'%';
+    out += u'"';
+}
+
+void ElementText(QString& out, QStringView tag, QStringView value) {
+    out += u"\n<";
+    out += tag;
+    out += u'>';
+    AppendXmlEscaped(out, value);
+    out += u"</";
+    out += tag;
+    out += u'>';
+}
+
+void WriteOpening(QString& out, QStringView element, QStringView nameAttr, const Opening& opening) {
+    out += u"\n           <";
+    out += element;
+    Attr(out, nameAttr, opening.name);
+    NumberAttr(out, u"long", opening.width, 2);
+    NumberAttr(out, u"width", opening.height, 2);
+    out += u" />";
+}
+
+void WriteRoom(QString& out, const RoomGeometry& room) {
+    out += u"\n      <room";
+    Attr(out, u"name", room.name);
+    NumberAttr(out, u"long", room.length, 2);
+    NumberAttr(out, u"width", room.width, 2);
+    NumberAttr(out, u"height", room.height, 2);
+    out += u" checkType=\"";
+    out += FormatInt(room.checkType);
+    out += u"\">";
+    for (const Opening& door : room.doors) WriteOpening(out, u"door", u"doorName", door);
+    for (const Opening& window : room.windows) WriteOpening(out, u"window", u"windowName", window);
+}
+
+void WriteMaterial(QString& out, const MaterialLine& m, QStringView kind) {
+    out += u"\n             <mt kind=\"";
+    out += kind;
+    out += u'"';
+    Attr(out, u"serial", m.serial);
+    Attr(out, u"id", m.name);
+    Attr(out, u"classify", m.classify);
+    Attr(out, u"model", m.model);
+    Attr(out, u"unit", m.unit);
+    Attr(out, u"pack_unit", m.pack_unit);
+    NumberAttr(out, u"price", m.price, 6);
+    NumberAttr(out, u"num", m.num, 6);
+    NumberAttr(out, u"pack_num", m.pack_num, 6);
+    Attr(out, u"brand", m.brand);
+    Attr(out, u"desc", m.desc);
+    out += u" />";
+}
+
+void WriteConstruction(QString& out, const ConstructionItem& item) {
+    out += u"\n         <construction";
+    Attr(out, u"name", item.name);
+    Attr(out, u"desc", item.desc);
+    Attr(out, u"kind", item.kind);
+    out += u">\n           <brand";
+    Attr(out, u"unit", item.unit);
+    NumberAttr(out, u"num", item.num, 3);
+    out += u' ';  // two blanks before loss
+    NumberAttr(out, u"loss", item.loss * 100, 2, true);
+    NumberAttr(out, u"main", item.main, 3);
+    NumberAttr(out, u"profit", item.profit * 100, 2, true);
+    NumberAttr(out, u"auxiliary", item.auxiliary, 3);
+    NumberAttr(out, u"auxprofit", item.auxprofit * 100, 2, true);
+    NumberAttr(out, u"laborcost", item.laborcost, 3);
+    NumberAttr(out, u"laborprofit", item.laborprofit * 100, 2, true);
+    out += u'>';
+    for (const MaterialLine& m : item.auxiliaryMaterials) WriteMaterial(out, m, u"0");
+    for (const MaterialLine& m : item.mainMaterials) WriteMaterial(out, m, u"1");
+    out += u"\n           </brand>\n         </construction>";
+}
+
+// ---- reading ------------------------------------------------------------------------------------
+
+// Position of the element `open` ("<room") at or after `from`, or -1: the name must end there, so
+// "<room" does not match "<rooms>".
+qsizetype FindTag(QStringView text, QStringView open, qsizetype from = 0) {
+    for (qsizetype p = FindText(text, open, from); p >= 0; p = FindText(text, open, p + 1)) {
+        const qsizetype after = p + open.size();
+        if (after >= text.size()) return p;
+        const QChar c = text[after];
+        if (!c.isLetterOrNumber() && c != u'_' && c != u'-' && c != u'.') return p;
+    }
+    return -1;
+}
+
+// A number of a file: one that is not finite or beyond any measure or price (10^7) reads as 0 and
+// marks the text as damaged.
+float FileNumber(const XmlAttrIndex& index, int name, bool& damaged) {
+    if (!index.Has(name)) return 0;
+    QStringView raw = index.RawValue(name).trimmed();
+    if (raw.startsWith(u'-') || raw.startsWith(u'+')) raw = raw.sliced(1);
+    if (raw.startsWith(u"nan", Qt::CaseInsensitive) || raw.startsWith(u"inf", Qt::CaseInsensitive)) {
+        damaged = true;
+        return 0;
+    }
+    const float value = index.Number(name);
+    if (!std::isfinite(value) || std::fabs(value) > 1e7f) {
+        damaged = true;
+        return 0;
+    }
+    return value;
+}
+
+// End of the element of kind `open` that starts at `pos`: just past its `close` tag, or, when the
+// tag is missing or comes only after the next element of the kind or past `limit`, the next
+// element's start (or `limit`); `damaged` says so.
+qsizetype ElementEnd(QStringView text, qsizetype pos, QStringView open, QStringView close, qsizetype limit,
+                     bool& damaged) {
+    // Searches stay within the element's reach, so a file of many unclosed elements reads in
+    // linear time.
+    const QStringView reach = text.first(limit);
+    qsizetype next = FindTag(reach, open, pos + open.size());
+    if (next < 0) next = limit;
+    const qsizetype closeAt = FindText(text.first(next), close, pos + open.size());
+    if (closeAt >= 0) return closeAt + close.size();
+    damaged = true;
+    return next;
+}
+
+constexpr QStringView kRoomNames[] = {u"name=", u"long=", u"width=", u"height=", u"checkType="};
+constexpr QStringView kOpeningNames[] = {u"long=", u"width="};
+constexpr QStringView kConstructionNames[] = {u"name=", u"desc=", u"kind="};
+constexpr QStringView kBrandNames[] = {u"unit=",      u"num=",       u"loss=",
+                                       u"main=",      u"profit=",    u"auxiliary=",
+                                       u"auxprofit=", u"laborcost=", u"laborprofit="};
+constexpr QStringView kMaterialNames[] = {u"kind=",     u"serial=", u"name=",      u"id=",    u"classify=",
+                                          u"model=",    u"unit=",   u"pack_unit=", u"price=", u"num=",
+                                          u"pack_num=", u"brand=",  u"desc="};
+
+void ReadOpenings(QStringView text, qsizetype from, qsizetype to, QStringView element, QStringView nameAttr,
+                  const QString& defaultName, QList<Opening>& out, bool& damaged) {
+    int counter = 0;
+    const QStringView nameWithEq[] = {nameAttr};
+    const QStringView reach = text.first(to);
+    for (qsizetype p = FindTag(reach, element, from); p >= 0;
+         p = FindTag(reach, element, p + element.size())) {
+        const QStringView tag = ElementView(text, p, to);
+        const XmlAttrIndex named(tag, nameWithEq);
+        const XmlAttrIndex values(tag, kOpeningNames);
+        const QString name = named.Has(0) ? named.Text(0) : defaultName.arg(++counter);
+        out.push_back(OpeningOfSize(FileNumber(values, 0, damaged), FileNumber(values, 1, damaged), name));
+    }
+}
+
+MaterialLine ReadMaterial(QStringView tag, bool& damaged) {
+    const XmlAttrIndex a(tag, kMaterialNames);
+    MaterialLine m;
+    m.kind = a.Text(0);
+    m.serial = a.Text(1);
+    m.name = a.Has(2) ? a.Text(2) : a.Text(3);
+    m.classify = a.Text(4);
+    m.model = a.Text(5);
+    m.unit = a.Text(6);
+    m.pack_unit = a.Text(7);
+    m.price = FileNumber(a, 8, damaged);
+    m.num = FileNumber(a, 9, damaged);
+    m.pack_num = FileNumber(a, 10, damaged);
+    m.brand = a.Text(11);
+    m.desc = a.Text(12);
+    return m;
+}
+
+ConstructionItem ReadConstruction(QStringView text, qsizetype pos, qsizetype end, bool& damaged) {
+    ConstructionItem item;
+    const XmlAttrIndex c(ElementView(text, pos, end), kConstructionNames);
+    item.name = c.Text(0);
+    item.desc = c.Text(1);
+    item.kind = c.Text(2);
+    const QStringView reach = text.first(end);
+    const qsizetype brandAt = FindTag(reach, u"<brand", pos);
+    if (brandAt >= 0) {
+        const XmlAttrIndex b(ElementView(text, brandAt, end), kBrandNames);
+        item.unit = b.Text(0);
+        item.num = FileNumber(b, 1, damaged);
+        item.loss = FileNumber(b, 2, damaged);
+        item.main = FileNumber(b, 3, damaged);
+        item.profit = FileNumber(b, 4, damaged);
+        item.auxiliary = FileNumber(b, 5, damaged);
+        item.auxprofit = FileNumber(b, 6, damaged);
+        item.laborcost = FileNumber(b, 7, damaged);
+        item.laborprofit = FileNumber(b, 8, damaged);
+    }
+    for (qsizetype m = FindTag(reach, u"<mt", pos); m >= 0; m = FindTag(reach, u"<mt", m + 3)) {
+        MaterialLine line = ReadMaterial(ElementView(text, m, end), damaged);
+        (line.classify == u"主材" ? item.mainMaterials : item.auxiliaryMaterials).push_back(std::move(line));
+    }
+    return item;
+}
+
+void ReadBoxAndRates(QStringView text, ProjectBody& body) {
+    const qsizetype box = FindTag(text, u"<5g", 0);
+    if (box >= 0) {
+        const QStringView names[] = {u"bCheck="};
+        body.hasHardwareBox = true;
+        body.hardwareChecked = XmlAttrIndex(ElementView(text, box, text.size()), names).Text(0) == u"1";
+    }
+    const qsizetype rate = FindTag(text, u"<rate", 0);
+    if (rate >= 0) {
+        const QStringView names[] = {u"Profit=", u"Loss="};
+        const XmlAttrIndex a(ElementView(text, rate, text.size()), names);
+        body.hasRates = true;
+        body.profitRate = a.Text(0);
+        body.lossRate = a.Text(1);
+    }
+}
+
+RoomGeometry ReadRoomTag(QStringView tag, bool& damaged) {
+    const XmlAttrIndex a(tag, kRoomNames);
+    RoomGeometry room;
+    room.name = a.Text(0);
+    room.length = FileNumber(a, 1, damaged);
+    room.width = FileNumber(a, 2, damaged);
+    room.height = FileNumber(a, 3, damaged);
+    room.checkType = TruncateToInt(static_cast<double>(FileNumber(a, 4, damaged)));
+    return room;
+}
+
+}  // namespace
+
+ProjectBodySettings BodySettingsOf(const CAppData& data, bool hardwareChecked) {
+    ProjectBodySettings s;
+    s.hardwareChecked = hardwareChecked;
+    s.profitRateSet = data.m_profitRateSet;
+    s.profitRate = data.m_profitRate;
+    s.pageSize = data.m_pageSize;
+    s.pageOrientation = data.m_pageOrientation;
+    s.pageMarginLeft = data.m_pageMarginLeft;
+    s.pageMarginRight = data.m_pageMarginRight;
+    s.pageMarginTop = data.m_pageMarginTop;
+    s.pageMarginBottom = data.m_pageMarginBottom;
+    return s;
+}
+
+void AppendProjectBody(QString& out, const TableRowList& rows, const ProjectBodySettings& s) {
+    out += u"\n      <5g bCheck=\"";
+    out += s.hardwareChecked ? u'1' : u'0';
+    out += u"\"/>";
+    out += u"\n      <rate Profit=\"";
+    if (s.profitRateSet) {
+        AppendXmlEscaped(out, s.profitRate);
+        out += u"\"  Loss=\"0\"/>";
+    } else {
+        out += u"0\" Loss=\"0\"/>";
+    }
+    out += u"\n<page>";
+    ElementText(out, u"pagesize", s.pageSize);
+    ElementText(out, u"pageorientation", s.pageOrientation);
+    ElementText(out, u"pagemarginleft", s.pageMarginLeft);
+    ElementText(out, u"pagemarginright", s.pageMarginRight);
+    ElementText(out, u"pagemargintop", s.pageMarginTop);
+    ElementText(out, u"pagemarginbottom", s.pageMarginBottom);
+    out += u"\n</page>";
+    bool first = true;
+    for (const TableRow& row : rows) {
+        if (row.kind == u"room") {
+            if (!first) out += u"\n      </room>";
+            WriteRoom(out, row.room);
+        } else if (row.kind == u"construct") {
+            WriteConstruction(out, row.construction);
+        }
+        first = false;
+    }
+    if (!rows.empty()) out += u"\n      </room>";
+}
+
+ProjectBody ParseProjectBody(QStringView text) {
+    ProjectBody body;
+    ReadBoxAndRates(text, body);
+    const qsizetype size = text.size();
+    for (qsizetype pos = FindTag(text, u"<room"); pos >= 0;) {
+        const qsizetype roomEnd = ElementEnd(text, pos, u"<room", u"</room>", size, body.damaged);
+        ProjectRoom room;
+        room.geometry = ReadRoomTag(ElementView(text, pos, roomEnd), body.damaged);
+        ReadOpenings(text, pos, roomEnd, u"<door", u"doorName=", QStringLiteral("门%1"), room.geometry.doors,
+                     body.damaged);
+        ReadOpenings(text, pos, roomEnd, u"<window", u"windowName=", QStringLiteral("窗%1"),
+                     room.geometry.windows, body.damaged);
+        MeasureRoom(room.geometry);
+        if (++body.rowCount > kMaxProjectRows) {
+            body.tooLarge = true;
+            return body;
+        }
+        const QStringView roomText = text.first(roomEnd);
+        for (qsizetype c = FindTag(roomText, u"<construction", pos); c >= 0;) {
+            const qsizetype end =
+                ElementEnd(text, c, u"<construction", u"</construction>", roomEnd, body.damaged);
+            room.items.push_back(ReadConstruction(text, c, end, body.damaged));
+            if (++body.rowCount > kMaxProjectRows) {
+                body.tooLarge = true;
+                return body;
+            }
+            c = FindTag(roomText, u"<construction", end);
+        }
+        body.rooms.push_back(std::move(room));
+        pos = FindTag(text, u"<room", roomEnd);
+    }
+    return body;
+}
+
+void AssignTrades(ProjectBody& body, const QList<ProjectKindEntry>& projects) {
+    QString trade;
+    for (ProjectRoom& room : body.rooms) {
+        qsizetype remembered = 0;
+        for (ConstructionItem& item : room.items) {
+            if (remembered < projects.size() && projects[remembered].kind == item.kind) {
+                trade = projects[remembered].projectName;
+            } else {
+                for (qsizetype i = 0; i < projects.size(); ++i) {
+                    if (projects[i].kind != item.kind) continue;
+                    trade = projects[i].projectName;
+                    remembered = i;
+                }
+            }
+            item.projectName = trade;
+        }
+    }
+}
+
+// ---- room list --------------------------------------------------------------------------------------
+
+int RoomDefaultsCommand(const QString& name) {
+    static const QList<std::pair<QString, int>> commands = {
+        {QStringLiteral("主卧"), 1224}, {QStringLiteral("次卧"), 1230},   {QStringLiteral("厅"), 1225},
+        {QStringLiteral("厨房"), 1226}, {QStringLiteral("卫生间"), 1227}, {QStringLiteral("阳台"), 1228}};
+    for (const auto& [roomName, command] : commands)
+        if (roomName == name) return command;
+    return 0;
+}
+
+namespace {
+
+constexpr float kListRoomHeight = 2.65f;
+
+void ReadListOpenings(QStringView text, qsizetype from, qsizetype to, QStringView element,
+                      const QString& nameFormat, QList<Opening>& out, bool& damaged) {
+    int counter = 0;
+    const QStringView reach = text.first(to);
+    for (qsizetype p = FindTag(reach, element, from); p >= 0;
+         p = FindTag(reach, element, p + element.size())) {
+        const XmlAttrIndex values(ElementView(text, p, to), kOpeningNames);
+        // The list stores an opening's height under "long" and its width under "width".
+        const float width = FileNumber(values, 1, damaged);
+        const float height = FileNumber(values, 0, damaged);
+        out.push_back(OpeningOfSize(width, height, nameFormat.arg(++counter)));
+    }
+}
+
+}  // namespace
+
+RoomList ParseRoomList(QStringView text) {
+    RoomList list;
+    const QStringView roomNames[] = {u"name=", u"area=", u"perimeter="};
+    for (qsizetype pos = FindTag(text, u"<room"); pos >= 0;) {
+        const qsizetype tagEnd = FindText(text, u">", pos + 5);
+        if (tagEnd < 0) {
+            list.damaged = true;
+            break;
+        }
+        const bool closed = text[tagEnd - 1] == u'/';
+        qsizetype roomEnd = tagEnd + 1;
+        if (!closed) {
+            roomEnd = ElementEnd(text, pos, u"<room", u"</room>", text.size(), list.damaged);
+        }
+        const XmlAttrIndex a(ElementView(text, pos, roomEnd), roomNames);
+        RoomListEntry entry;
+        RoomGeometry& room = entry.geometry;
+        room.name = a.Text(0);
+        room.length = FileNumber(a, 1, list.damaged);
+        room.width = FileNumber(a, 2, list.damaged);
+        room.height = kListRoomHeight;
+        room.checkType = 0;
+        if (closed) {
+            room.doors.push_back(OpeningOfSize(0.9f, 2.0f, QStringLiteral("门1")));
+            room.windows.push_back(OpeningOfSize(1.8f, 1.2f, QStringLiteral("窗1")));
+        } else {
+            ReadListOpenings(text, tagEnd, roomEnd, u"<door", QStringLiteral("门%1"), room.doors,
+                             list.damaged);
+            ReadListOpenings(text, tagEnd, roomEnd, u"<window", QStringLiteral("窗%1"), room.windows,
+                             list.damaged);
+        }
+        MeasureRoom(room);
+        entry.defaultsCommand = RoomDefaultsCommand(room.name);
+        list.rooms.push_back(std::move(entry));
+        if (list.rooms.size() > kMaxProjectRows) {
+            list.damaged = true;
+            break;
+        }
+        pos = FindTag(text, u"<room", roomEnd);
+    }
+    return list;
+}

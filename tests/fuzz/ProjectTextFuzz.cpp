@@ -1,0 +1,46 @@
+// A whole project file's text read as the program reads it (project part, head, template index,
+// body) and the body applied to a budget without grids. Every row read must be in the budget,
+// and the totals must be numbers.
+
+#include <QGuiApplication>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+#include "app/ProjectFile.h"
+#include "core/CAppData.h"
+#include "platform/TextFile.h"
+#include "table/BudgetTable.h"
+#include "table/ProjectBody.h"
+
+namespace {
+// The budget measures row heights with fonts, which need an application object.
+void EnsureApplication() {
+    if (QCoreApplication::instance()) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "fuzz";
+    static char* argv[] = {name, nullptr};
+    new QGuiApplication(argc, argv);
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    EnsureApplication();
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QString text = DecodeTextBytes(bytes);
+    const QString part = ProjectPartOf(text);
+    if (ReadProjectHeadValues(part).size() != 9) __builtin_trap();
+    (void)ReadTemplateIndex(part);
+    ProjectBody body = ParseProjectBody(part);
+    if (body.tooLarge) return 0;
+    AssignTrades(body, {{"水电", "水电工程"}, {"泥工", "泥工工程"}, {"水电", "水电改造"}});
+
+    static CAppData appData;
+    static BudgetTable table(appData);
+    appData.m_pendingOperation = 2;
+    table.ApplyProjectBody(body);
+    if (table.RowCount() != body.rowCount) __builtin_trap();
+    if (!std::isfinite(appData.m_projectTotal) || !std::isfinite(appData.m_buildingArea)) __builtin_trap();
+    return 0;
+}

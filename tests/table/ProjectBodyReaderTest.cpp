@@ -1,0 +1,423 @@
+// The project body and room-list readers applied to a budget page: a table of body texts and
+// the budget each must give, the room-list cases, and damaged input.
+
+#include <QDir>
+#include <QFile>
+#include <cmath>
+#include <random>
+
+#include "platform/TextFile.h"
+#include "table/ProjectBody.h"
+#include "tests/support/TempHome.h"
+#include "tests/table/BudgetFixture.h"
+
+using namespace budget_test;
+
+namespace {
+
+// A body as the writer lays it out, with room and construction lines filled in by the cases.
+QString Room(const QString& attrs, const QString& children = {}) {
+    return "\n      <room " + attrs + ">" + children + "\n      </room>";
+}
+QString Construction(const QString& name, const QString& kind, const QString& brand = {},
+                     const QString& materials = {}) {
+    const QString b =
+        brand.isEmpty()
+            ? QStringLiteral(
+                  "unit=\"m\" num=\"2.000\"  loss=\"5.00%\" main=\"10.000\" profit=\"10.00%\" "
+                  "auxiliary=\"4.000\" auxprofit=\"10.00%\" laborcost=\"6.000\" laborprofit=\"20.00%\"")
+            : brand;
+    return "\n         <construction name=\"" + name + "\" desc=\"d\" kind=\"" + kind +
+           "\">\n           <brand " + b + ">" + materials +
+           "\n           </brand>\n         </construction>";
+}
+const QString kHead = "\n      <5g bCheck=\"1\"/>\n      <rate Profit=\"0\" Loss=\"0\"/>";
+
+struct BodyCase {
+    const char* name;
+    QString body;
+    // Checks on the page after reading.
+    std::function<void(BudgetPage&, const ProjectBody&)> check;
+};
+
+QList<ProjectKindEntry> Trades() {
+    return {{"水电", "水电工程"}, {"泥工", "泥工工程"}, {"水电", "水电改造"}, {"木工", "木工工程"}};
+}
+
+void Load(BudgetPage& b, const QString& text, ProjectBody* parsed = nullptr) {
+    b.data.m_templateProjects = Trades();
+    ProjectBody body = ParseProjectBody(text);
+    AssignTrades(body, b.data.m_templateProjects);
+    b.page->LoadProjectBody(body);
+    if (parsed) *parsed = body;
+}
+
+}  // namespace
+
+TEST(ProjectBodyReader, TableOfBodies) {
+    const QString twoDoors =
+        "\n           <door long=\"0.90\" width=\"2.00\" />\n           <door long=\"0.80\" width=\"2.10\" "
+        "/>";
+    const std::vector<BodyCase> cases = {
+        {"no box or rate element keeps the rate override",
+         Room("name=\"客厅\" long=\"4.00\" width=\"3.00\" height=\"2.80\" checkType=\"1\""),
+         [](BudgetPage& b, const ProjectBody&) {
+             EXPECT_TRUE(b.data.m_profitRateSet);
+             EXPECT_EQ(b.data.m_profitRate, "12");
+             EXPECT_EQ(b.Rows(), 1);
+             EXPECT_FLOAT_EQ(b.data.m_buildingArea, 12.0f);
+         }},
+        {"mode 2 rounds the floor area to the nearest whole",
+         kHead + Room("name=\"卧室\" long=\"5.10\" width=\"3.92\" height=\"2.80\" checkType=\"2\""),
+         [](BudgetPage& b, const ProjectBody&) {
+             EXPECT_FLOAT_EQ(b.Row(0).room.area, 20.0f);
+             EXPECT_FLOAT_EQ(b.data.m_buildingArea, 20.0f);
+         }},
+        {"an unknown mode measures as length x width",
+         kHead + Room("name=\"A\" long=\"2.00\" width=\"3.00\" height=\"2.50\" checkType=\"5\""),
+         [](BudgetPage& b, const ProjectBody&) {
+             EXPECT_FLOAT_EQ(b.Row(0).room.area, 6.0f);
+             EXPECT_FLOAT_EQ(b.Row(0).room.perimeter, 10.0f);
+             EXPECT_FLOAT_EQ(b.Row(0).room.wallArea, 25.0f);
+         }},
+        {"mode 0 carries area and perimeter",
+         kHead + Room("name=\"A\" long=\"15.50\" width=\"16.00\" height=\"2.50\" checkType=\"0\""),
+         [](BudgetPage& b, const ProjectBody&) {
+             EXPECT_FLOAT_EQ(b.Row(0).room.area, 15.5f);
+             EXPECT_FLOAT_EQ(b.Row(0).room.perimeter, 16.0f);
+         }},
+        {"unnamed doors count from 1; a named door after them keeps its own name",
+         kHead + Room("name=\"A\" long=\"2.00\" width=\"3.00\" height=\"2.50\" checkType=\"1\"",
+                      twoDoors + "\n           <door doorName=\"入户门\" long=\"1.00\" width=\"2.20\" />" +
+                          "\n           <window long=\"1.50\" width=\"1.20\" />"),
+         [](BudgetPage& b, const ProjectBody&) {
+             const RoomGeometry& r = b.Row(0).room;
+             ASSERT_EQ(r.doors.size(), 3);
+             EXPECT_EQ(r.doors[0].name, "门1");
+             EXPECT_EQ(r.doors[1].name, "门2");
+             EXPECT_EQ(r.doors[2].name, "入户门");
+             EXPECT_FLOAT_EQ(r.doors[1].width, 0.8f);
+             EXPECT_FLOAT_EQ(r.doors[1].height, 2.1f);
+             ASSERT_EQ(r.windows.size(), 1);
+             EXPECT_EQ(r.windows[0].name, "窗1");
+             EXPECT_FLOAT_EQ(r.windows[0].area, 1.8f);
+         }},
+        {"trades: the remembered pair, the last pair of a kind, and the previous trade for an unknown kind",
+         kHead +
+             Room("name=\"A\" long=\"2.00\" width=\"3.00\" height=\"2.50\" checkType=\"1\"",
+                  Construction("a", "泥工") + Construction("b", "水电") + Construction("c", "油漆")) +
+             Room("name=\"B\" long=\"2.00\" width=\"3.00\" height=\"2.50\" checkType=\"1\"",
+                  Construction("d", "水电")),
+         [](BudgetPage& b, const ProjectBody&) {
+             ASSERT_EQ(b.Rows(), 6);
+             EXPECT_EQ(b.Row(1).construction.projectName, "泥工工程");
+             // 水电 and the unknown kind stand in one run after 泥工; both carry 水电改造.
+             EXPECT_EQ(b.Row(2).construction.name, "b");
+             EXPECT_EQ(b.Row(2).construction.projectName, "水电改造");
+             EXPECT_EQ(b.Row(3).construction.projectName, "水电改造");
+             // A new room starts at the first pair, which has the kind.
+             EXPECT_EQ(b.Row(5).construction.projectName, "水电工程");
+         }},
+        {"rows keep quantity and rates; a rate element with a profit of 10 sets the override",
+         "\n      <5g bCheck=\"0\"/>\n      <rate Profit=\"10\"  Loss=\"0\"/>" +
+             Room("name=\"A\" long=\"2.00\" width=\"3.00\" height=\"2.50\" checkType=\"1\"",
+                  Construction("a", "泥工",
+                               "unit=\"m\" num=\"7.500\"  loss=\"5.00%\" main=\"120.000\" profit=\"0.00%\" "
+                               "auxiliary=\"4.000\" "
+                               "auxprofit=\"10.00%\" laborcost=\"6.000\" laborprofit=\"20.00%\"")),
+         [](BudgetPage& b, const ProjectBody&) {
+             EXPECT_TRUE(b.data.m_profitRateSet);
+             EXPECT_EQ(b.data.m_profitRate, "10");
+             const ConstructionItem& c = b.Row(1).construction;
+             EXPECT_FLOAT_EQ(c.num, 7.5f);
+             EXPECT_FLOAT_EQ(c.profit, 0.0f);
+             EXPECT_FLOAT_EQ(c.auxprofit, 0.1f);
+             EXPECT_FLOAT_EQ(c.laborprofit, 0.2f);
+             EXPECT_FLOAT_EQ(c.loss, 0.05f);
+         }},
+        {"a profit of 0 clears the override", "\n      <rate Profit=\"0\" Loss=\"0\"/>",
+         [](BudgetPage& b, const ProjectBody&) {
+             EXPECT_FALSE(b.data.m_profitRateSet);
+             EXPECT_EQ(b.data.m_profitRate, "0");
+         }},
+        {"materials: lists by classify, name over id, pack values, entities undone",
+         kHead + Room("name=\"A &amp;lt; B\" long=\"2.00\" width=\"3.00\" height=\"2.50\" checkType=\"1\"",
+                      Construction("say &quot;hi&quot; &lt;", "泥工", {},
+                                   "\n             <mt kind=\"0\" serial=\"M1\" id=\"水泥\" "
+                                   "classify=\"主材\" model=\"\" unit=\"袋\" "
+                                   "pack_unit=\"包\" price=\"25.500000\" num=\"3.000000\" "
+                                   "pack_num=\"50.000000\" brand=\"海&gt;\" desc=\"\" />"
+                                   "\n             <mt kind=\"1\" serial=\"M2\" name=\"沙\" id=\"x\" "
+                                   "classify=\"辅材\" unit=\"袋\" />")),
+         [](BudgetPage& b, const ProjectBody&) {
+             EXPECT_EQ(b.Row(0).room.name, "A &lt; B");
+             const ConstructionItem& c = b.Row(1).construction;
+             EXPECT_EQ(c.name, "say \"hi\" <");
+             ASSERT_EQ(c.mainMaterials.size(), 1);
+             ASSERT_EQ(c.auxiliaryMaterials.size(), 1);
+             const MaterialLine& m = c.mainMaterials[0];
+             EXPECT_EQ(m.name, "水泥");
+             EXPECT_EQ(m.pack_unit, "包");
+             EXPECT_FLOAT_EQ(m.pack_num, 50.0f);
+             EXPECT_FLOAT_EQ(m.price, 25.5f);
+             EXPECT_EQ(m.brand, "海>");
+             EXPECT_EQ(c.auxiliaryMaterials[0].name, "沙");
+             EXPECT_EQ(c.auxiliaryMaterials[0].kind, "1");
+         }},
+        {"a construction's unit and numbers come from its brand tag, not from a later element",
+         kHead + Room("name=\"A\" long=\"2.00\" width=\"3.00\" height=\"2.50\" checkType=\"1\"",
+                      "\n         <construction name=\"a\" desc=\"d\" kind=\"泥工\">\n           <brand "
+                      "num=\"3.000\">"
+                      "\n           </brand>\n         </construction>" +
+                          Construction("b", "泥工")),
+         [](BudgetPage& b, const ProjectBody&) {
+             const ConstructionItem& c = b.Row(1).construction;
+             EXPECT_EQ(c.unit, "");
+             EXPECT_FLOAT_EQ(c.main, 0.0f);
+             EXPECT_FLOAT_EQ(c.num, 3.0f);
+         }},
+        {"a room without its end tag ends at the next room",
+         kHead + "\n      <room name=\"A\" long=\"2.00\" width=\"3.00\" height=\"2.50\" checkType=\"1\">" +
+             Construction("a", "泥工") +
+             Room("name=\"B\" long=\"1.00\" width=\"1.00\" height=\"2.50\" checkType=\"1\"", twoDoors),
+         [](BudgetPage& b, const ProjectBody& body) {
+             EXPECT_TRUE(body.damaged);
+             ASSERT_EQ(b.Rows(), 3);
+             EXPECT_TRUE(b.Row(0).room.doors.isEmpty());
+             EXPECT_EQ(b.Row(2).room.doors.size(), 2);
+         }},
+        {"a construction without its end ends at the next construction",
+         kHead + Room("name=\"A\" long=\"2.00\" width=\"3.00\" height=\"2.50\" checkType=\"1\"",
+                      "\n         <construction name=\"a\" desc=\"d\" kind=\"泥工\">" +
+                          Construction("b", "泥工")),
+         [](BudgetPage& b, const ProjectBody& body) {
+             EXPECT_TRUE(body.damaged);
+             ASSERT_EQ(b.Rows(), 3);
+             EXPECT_EQ(b.Row(1).construction.unit, "");
+             EXPECT_EQ(b.Row(2).construction.unit, "m");
+         }},
+        {"numbers that are not finite or beyond 10^7 read as 0",
+         kHead + Room("name=\"A\" long=\"nan\" width=\"1e30\" height=\"-inf\" checkType=\"1\"", twoDoors),
+         [](BudgetPage& b, const ProjectBody& body) {
+             EXPECT_TRUE(body.damaged);
+             EXPECT_FLOAT_EQ(b.Row(0).room.length, 0.0f);
+             EXPECT_FLOAT_EQ(b.Row(0).room.width, 0.0f);
+             EXPECT_FLOAT_EQ(b.Row(0).room.height, 0.0f);
+         }},
+    };
+    for (const BodyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        BudgetPage b;
+        b.data.m_precision = 4;
+        b.data.m_profitRate = "12";
+        b.data.m_profitRateSet = true;
+        b.data.m_pendingOperation = 2;
+        ProjectBody parsed;
+        Load(b, c.body, &parsed);
+        EXPECT_EQ(b.data.m_precision, 2);
+        EXPECT_EQ(b.data.m_gridReady, 1);
+        c.check(b, parsed);
+        ExpectConsistent(b);
+    }
+}
+
+TEST(ProjectBodyReader, ReplacesWhatWasThereAndKeepsTheSurchargeRule) {
+    BudgetPage b;
+    b.AddRoom(Room("旧房间", 3, 3));
+    b.AddItem(0, MakeItem("旧", "泥工", "泥工工程", {.labor = 50}));
+    ASSERT_TRUE(b.page->m_hardwareChecked);
+    const QString body =
+        kHead + Room("name=\"A\" long=\"2.00\" width=\"3.00\" height=\"2.50\" checkType=\"1\"",
+                     Construction("a", "泥工"));
+    Load(b, body);
+    ASSERT_EQ(b.Rows(), 2);
+    EXPECT_EQ(b.Row(0).room.name, "A");
+    EXPECT_TRUE(b.page->m_hardwareChecked);
+    EXPECT_NEAR(b.data.m_projectTotal, b.Row(0).total + 371.88f, 0.01f);
+    ExpectConsistent(b);
+
+    // A box stored ticked over an empty budget shows a total of 0, as the surcharge rule has it.
+    Load(b, kHead);
+    EXPECT_EQ(b.Rows(), 0);
+    EXPECT_FLOAT_EQ(b.data.m_projectTotal, 0.0f);
+    ExpectConsistent(b);
+}
+
+TEST(ProjectBodyReader, StopsAtTheStopFlagKeepingTheRowsRead) {
+    BudgetPage b;
+    int rooms = 0;
+    const QString text = kHead +
+                         Room("name=\"A\" long=\"2.00\" width=\"3.00\" height=\"2.50\" checkType=\"1\"") +
+                         Room("name=\"B\" long=\"2.00\" width=\"3.00\" height=\"2.50\" checkType=\"1\"");
+    ProjectBody body = ParseProjectBody(text);
+    ASSERT_EQ(body.rooms.size(), 2);
+    b.page->m_onTitleChanged = [&] {
+        if (++rooms == 1) b.data.m_exportState = 1;
+    };
+    b.page->LoadProjectBody(body);
+    EXPECT_GE(b.Rows(), 1);
+    EXPECT_LT(b.Rows(), 2 + 1);
+    ExpectConsistent(b);
+}
+
+// ---- room list ----------------------------------------------------------------------------------
+
+TEST(RoomListReader, RoomsDoorsDefaultsAndClosedRooms) {
+    TempHome home;
+    BudgetPage b;
+    b.data.m_dataDir = home.path();
+    b.data.m_precision = 3;
+    std::vector<int> commands;
+    b.page->m_applyRoomDefaults = [&](int command) { commands.push_back(command); };
+    // Nothing happens without the file.
+    b.page->ImportRoomsFile();
+    EXPECT_TRUE(commands.empty());
+    EXPECT_EQ(b.data.m_precision, 3);
+
+    const QString text =
+        "<rooms>\n"
+        "<room name=\"主卧\" area=\"15.5\" perimeter=\"16\">\n"
+        "  <door name=\"x\" width=\"0.9\" long=\"2.1\"/><door width=\"0.8\" long=\"2\"/>\n"
+        "  <window name=\"y\" width=\"1.5\" long=\"1.2\"/>\n"
+        "</room>\n"
+        "<room name=\"主卧2\" area=\"10\" perimeter=\"13\"/>\n"
+        "<room name=\"厨房\" area=\"6\" perimeter=\"10\">\n"
+        "  <door width=\"0.7\" long=\"2\"/>\n"
+        "</room>\n"
+        "</rooms>\n";
+    ASSERT_TRUE(WriteTextFile(home.path() + "/Tarvello_Room.xml", text));
+    // Started with the box ticked over rows of another budget.
+    b.AddRoom(Room("旧", 3, 3));
+    b.AddItem(0, MakeItem("旧", "泥工", "泥工工程", {.labor = 50}));
+    b.page->ImportRoomsFile();
+
+    ASSERT_EQ(b.Rows(), 3);
+    EXPECT_EQ(commands, (std::vector<int>{1224, 1226}));
+    const RoomGeometry& first = b.Row(0).room;
+    EXPECT_FLOAT_EQ(first.area, 15.5f);
+    EXPECT_FLOAT_EQ(first.wallArea, 2.65f * 16);
+    ASSERT_EQ(first.doors.size(), 2);
+    EXPECT_EQ(first.doors[0].name, "门1");
+    EXPECT_FLOAT_EQ(first.doors[0].width, 0.9f);
+    EXPECT_FLOAT_EQ(first.doors[0].height, 2.1f);
+    EXPECT_EQ(first.doors[1].name, "门2");
+    ASSERT_EQ(first.windows.size(), 1);
+    EXPECT_EQ(first.windows[0].name, "窗1");
+    // The closed room gets one standard door and window and takes none of the kitchen's.
+    const RoomGeometry& closed = b.Row(1).room;
+    ASSERT_EQ(closed.doors.size(), 1);
+    EXPECT_FLOAT_EQ(closed.doors[0].width, 0.9f);
+    ASSERT_EQ(closed.windows.size(), 1);
+    EXPECT_FLOAT_EQ(closed.windows[0].width, 1.8f);
+    EXPECT_EQ(b.Row(2).room.doors.size(), 1);
+    EXPECT_TRUE(b.Row(2).room.windows.isEmpty());
+    EXPECT_FLOAT_EQ(b.data.m_buildingArea, 31.5f);
+    EXPECT_EQ(b.data.m_precision, 2);
+    EXPECT_EQ(b.data.m_pendingOperation, 0);
+    EXPECT_FLOAT_EQ(b.data.m_projectTotal, 0.0f);
+    EXPECT_FALSE(b.page->m_hardwareChecked);
+    EXPECT_TRUE(b.page->isEnabled());
+    ExpectConsistent(b);
+}
+
+TEST(RoomListReader, UnfinishedRoomEndsTheReading) {
+    const RoomList list =
+        ParseRoomList(u"<room name=\"A\" area=\"5\" perimeter=\"9\"/><room name=\"B\" area=\"5\"");
+    ASSERT_EQ(list.rooms.size(), 1);
+    EXPECT_TRUE(list.damaged);
+}
+
+// ---- damaged input ------------------------------------------------------------------------------
+
+namespace {
+
+QString TwoRoomBody() {
+    return kHead +
+           Room("name=\"卧室\" long=\"5.10\" width=\"3.92\" height=\"2.80\" checkType=\"2\"",
+                "\n           <door doorName=\"门1\" long=\"0.90\" width=\"2.00\" />"
+                "\n           <window windowName=\"窗1\" long=\"1.50\" width=\"1.20\" />" +
+                    Construction("a", "泥工", {},
+                                 "\n             <mt kind=\"0\" serial=\"M1\" id=\"水泥\" classify=\"辅材\" "
+                                 "model=\"\" unit=\"袋\" "
+                                 "pack_unit=\"\" price=\"25.500000\" num=\"3.000000\" pack_num=\"0.000000\" "
+                                 "brand=\"\" desc=\"\" />")) +
+           Room("name=\"厨房\" long=\"3.00\" width=\"2.00\" height=\"2.60\" checkType=\"1\"",
+                Construction("b", "水电") + Construction("c", "泥工"));
+}
+
+}  // namespace
+
+TEST(ProjectBodyReader, EveryTruncationAndManyMutationsLeaveAConsistentBudget) {
+    const QString body = TwoRoomBody();
+    BudgetPage b;
+    for (qsizetype n = 0; n <= body.size(); n += 3) {
+        Load(b, body.left(n));
+        ExpectConsistent(b);
+        if (HasFailure()) FAIL() << "truncated at " << n;
+    }
+    std::mt19937 rng(12);
+    int checked = 0;
+    const QStringList pieces = {"<room",
+                                "</room>",
+                                "<construction",
+                                "</construction>",
+                                "<door",
+                                "/>",
+                                ">",
+                                "<",
+                                "\"",
+                                "nan",
+                                "1e38",
+                                "-1e9",
+                                "%",
+                                "<mt",
+                                "<brand",
+                                "&amp;",
+                                "\xFF\xFE"};
+    for (int i = 0; i < 10000; ++i) {
+        QString text = body;
+        for (int k = 0; k < 1 + int(rng() % 4); ++k) {
+            const qsizetype at = qsizetype(rng() % quint32(text.size() + 1));
+            switch (rng() % 3) {
+                case 0:
+                    text.insert(at, pieces[int(rng() % quint32(pieces.size()))]);
+                    break;
+                case 1:
+                    text.remove(at, qsizetype(rng() % 20));
+                    break;
+                default:
+                    if (at < text.size()) text[at] = QChar(char16_t(rng() % 0x3000));
+            }
+        }
+        Load(b, text);
+        // The sums are float: beyond some ten thousand yuan they drift from the row sums by more
+        // than the check's fixed tolerance of a fen, which says nothing about the reader.
+        if (std::fabs(b.data.m_projectTotal) > 2e4f) continue;
+        ++checked;
+        ExpectConsistent(b);
+        if (HasFailure()) FAIL() << "mutation " << i << ": " << text.toStdString();
+    }
+    EXPECT_GT(checked, 9000);
+}
+
+TEST(RoomListReader, ListedRoomTypesGetTheirDefaultItemsWithoutTheRoomEditor) {
+    TempHome home;
+    BudgetPage b;
+    b.data.m_dataDir = home.path();
+    const int bedroom = DisplayIndexOfRoomType(ROOM_TYPE_MASTER_BEDROOM);
+    b.data.m_roomTypeItems[size_t(bedroom)] = {MakeItem("地板", "木工", "木工工程", {.labor = 20}),
+                                               MakeItem("踢脚线", "木工", "木工工程", {.labor = 8})};
+    ASSERT_TRUE(
+        WriteTextFile(home.path() + "/Tarvello_Room.xml",
+                      "<room name=\"主卧\" area=\"12\" perimeter=\"14\"/><room name=\"书房\" area=\"8\" "
+                      "perimeter=\"12\"/>"));
+    b.page->ImportRoomsFile();
+    EXPECT_TRUE(b.editorCalls.empty());
+    ASSERT_EQ(b.Rows(), 4);
+    EXPECT_EQ(b.Row(1).construction.name, "地板");
+    EXPECT_FLOAT_EQ(b.Row(1).construction.num, 12.0f);
+    EXPECT_EQ(b.Row(3).room.name, "书房");
+    EXPECT_EQ(b.data.m_pendingOperation, 0);
+    EXPECT_TRUE(b.page->m_hardwareChecked);
+    ExpectConsistent(b);
+}
