@@ -1,6 +1,6 @@
 // The three bills of a small budget printed through the print preview: the detailed bill the
-// budget table writes for two rooms, and both material lists with a few sample rows, all under
-// sample project header values.
+// budget table writes for three rooms, the auxiliary list the page builds from it and a
+// main-material list of a few sample rows, all under sample project header values.
 //   BillPrintDemo                  a window with one print button per bill
 //   BillPrintDemo --shot FOLDER    opens each bill's cover and body previews in turn and saves
 //                                  them as <bill>-cover.png and <bill>-body.png
@@ -29,7 +29,7 @@ constexpr int kListItemRow = 6;  // below the six header rows of both lists
 
 const QString kProjectName = QStringLiteral("翠湖花园 3-1201");
 
-// A few material rows above the foot rows of a material list.
+// A few material rows below the header rows of a material list.
 void AddSampleRows(CGrid1& grid, const std::vector<QStringList>& rows) {
     if (grid.GetRows() < kListItemRow) grid.SetRows(kListItemRow);
     grid.InsertRows(kListItemRow, static_cast<int>(rows.size()));
@@ -41,13 +41,7 @@ void AddSampleRows(CGrid1& grid, const std::vector<QStringList>& rows) {
     }
 }
 
-void FillMaterialLists(CDetailListDlg& list) {
-    AddSampleRows(*list.m_auxGrid, {
-                                       {"1", "水泥", "P.O 42.5", "海螺", "袋", "12", "28.00", "¥336.00"},
-                                       {"2", "河沙", "中砂", "", "方", "1.5", "160.00", "¥240.00"},
-                                       {"3", "PPR水管", "20mm", "伟星", "米", "36", "9.50", "¥342.00"},
-                                       {"4", "电线", "BV2.5", "远东", "卷", "4", "215.00", "¥860.00"},
-                                   });
+void FillMainListAndNames(CDetailListDlg& list) {
     AddSampleRows(
         *list.m_mainGrid,
         {
@@ -123,7 +117,7 @@ int main(int argc, char** argv) {
     AddRoomWithDefaults(*table, MeasuredRoom(QStringLiteral("客厅"), 5.6f, 4.2f, 2.8f, ROOM_TYPE_LIVING_ROOM),
                         2, 20);
     table->hide();
-    FillMaterialLists(*list);
+    FillMainListAndNames(*list);
 
     const char* bills[] = {"detail", "aux", "main"};
     const int shot = args.indexOf(QStringLiteral("--shot"));
