@@ -6,11 +6,12 @@
 // cells, the two column ranges of a cover line, whether the column captions head every body page),
 // kept in one table in BillPrint.cpp.
 //
-// The bill's grid is never changed: its model is copied once (the snapshot) and the cover and the
-// body are each prepared on a copy of that snapshot, then handed to a PrintOutput. So however the
-// print ends (printed, preview closed, a file that cannot be written, an exception from the
-// output) the grid keeps its texts, merges, locks, sizes, fixed rows and page setup. Preparation
-// works on GridModel alone and needs neither a printer nor a window.
+// The bill's grid is never changed: its model is copied once (the snapshot), the cover is prepared
+// on a copy of the snapshot and, once it is printed, the body on the snapshot itself; each goes to
+// a PrintOutput. So however the print ends (printed, preview closed, a file that cannot be
+// written, an exception from the output) the grid keeps its texts, merges, locks, sizes, fixed
+// rows and page setup. Preparation works on GridModel alone and needs neither a printer nor a
+// window.
 
 #include <QString>
 
