@@ -1,19 +1,49 @@
 #include <QApplication>
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
 
 #include "app/CTarvelloDlg.h"
+#include "app/StartupWorker.h"
 #include "app/account/UsageReports.h"
 #include "core/CAppData.h"
 #include "skin/Skin.h"
 
+// PELLINVALE_STARTUP_PROBE=1 prints "first-frame-ms N epoch-ms M" on standard error once the main
+// window's first frame is painted: the time from the start of main, and the wall clock then (so a
+// caller can measure from the exec). PELLINVALE_STARTUP_PROBE_EXIT=1 ends the program right there.
 int main(int argc, char** argv) {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     // The account's web pages (a plugin loaded later) need the shared GL contexts set up first.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Pellinvale");
+    QApplication::setApplicationName(QStringLiteral("Pellinvale"));
     dsLoadSkin(QStringLiteral("ControlSKin"), 0);
-    CTarvelloDlg mainWindow;
-    mainWindow.show();
-    const int result = app.exec();
+
+    // The first argument exactly as given: no quotes are removed.
+    const QString commandLine = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    int result = 0;
+    {
+        CTarvelloDlg mainWindow(commandLine);
+        if (qEnvironmentVariableIntValue("PELLINVALE_STARTUP_PROBE") == 1) {
+            mainWindow.m_onFirstPaint = [&sinceStart] {
+                std::fprintf(stderr, "first-frame-ms %lld epoch-ms %lld\n", static_cast<long long>(sinceStart.elapsed()),
+                             static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
+                std::fflush(stderr);
+                if (qEnvironmentVariableIntValue("PELLINVALE_STARTUP_PROBE_EXIT") == 1) std::_Exit(0);
+            };
+        }
+        result = mainWindow.exec();
+    }
     SendUsageReportAtExit(g_appData, QDeadlineTimer(3000));
+    // A worker abandoned inside a request must not meet the program's teardown.
+    if (StartupWorker::AnyAbandoned()) {
+        std::fflush(nullptr);
+        _exit(result);
+    }
     return result;
 }

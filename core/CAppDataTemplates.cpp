@@ -7,7 +7,6 @@
 #include "platform/TextFile.h"
 
 bool CAppData::LoadTemplate(const QString& path) {
-    m_templateProjects.clear();
     if (!FileExists(path)) {
         ShowNotice(QStringLiteral("该文件不存在，请重新选择"));
         return false;

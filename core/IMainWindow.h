@@ -8,6 +8,14 @@
 class QString;
 class QWidget;
 
+// Which page fills the main window. 0 only while the main window starts.
+enum ViewState : int {
+    VIEW_NONE = 0,
+    VIEW_BUDGET_TABLE = 1,  // the budget table beside the item pane
+    VIEW_LIST_PAGE = 2,     // the bill-list page beside the item pane
+    VIEW_START_PAGE = 3,    // the start page below the toolbar: no budget or list on screen
+};
+
 class IMainWindow {
 public:
     virtual ~IMainWindow() = default;

@@ -325,6 +325,10 @@ void CTableDlg::OnAuxListButton() {
 void CTableDlg::OnNextButton() { PostMessage(m_mainWindow, WM_SHOW_LIST_PAGE, 0, LIST_PAGE_DETAIL_BILL); }
 
 MsgResult CTableDlg::OnMessage(unsigned msg, MsgWParam wParam, MsgLParam lParam) {
+    if (msg == WM_TABLE_COMMAND && lParam == TABLE_CMD_SET_TITLE) {
+        window()->setWindowTitle(MainWindowTitle(m_data.m_openedFilePath));
+        return 0;
+    }
     if (msg == WM_TABLE_COMMAND && lParam == TABLE_CMD_SUBSTITUTE_FLOORING) {
         AddLibraryItem(TreeItemHandle(wParam));
         return 0;
@@ -338,4 +342,10 @@ MsgResult CTableDlg::OnMessage(unsigned msg, MsgWParam wParam, MsgLParam lParam)
         return 0;
     }
     return CMessageTarget::OnMessage(msg, wParam, lParam);
+}
+
+QString MainWindowTitle(const QString& openedFilePath) {
+    QString name = openedFilePath.mid(openedFilePath.lastIndexOf(QLatin1Char('/')) + 1);
+    name.remove(QStringLiteral(".xml"));
+    return QStringLiteral("家装Quenby造价 - ") + name;
 }

@@ -22,6 +22,10 @@ class QKeyEvent;
 class QLabel;
 class QPushButton;
 
+// The main window's title for a project file: "家装Quenby造价 - " and the file's name (after the
+// last separator) with every ".xml" in it removed.
+QString MainWindowTitle(const QString& openedFilePath);
+
 class CTableDlg : public QWidget, public CMessageTarget, public BudgetTable {
     Q_OBJECT
 
