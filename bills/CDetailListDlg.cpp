@@ -6,7 +6,8 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include "bills/NetworkCheck.h"
+#include "bills/ConversionExportFile.h"
+#include "bills/MaterialListExport.h"
 #include "bills/NextFieldCell.h"
 #include "bills/ProjectHeaderTexts.h"
 #include "core/IMainWindow.h"
@@ -17,6 +18,7 @@
 #include "platform/OperationAborted.h"
 #include "platform/Paths.h"
 #include "prompts/CTemp_Information.h"
+#include "prompts/ExportProgress.h"
 #include "skin/Skin.h"
 #include "table/BillHeaderCells.h"
 #include "table/BudgetTexts.h"
@@ -45,27 +47,6 @@ QPushButton* MakeButton(QWidget* parent, const QString& text, const char* elemen
     button->resize(CDetailListDlg::kButtonWidth, CDetailListDlg::kButtonHeight);
     dsSkinWindow(button, SKIN_KIND_BUTTON, QString::fromLatin1(element), 0);
     return button;
-}
-
-// The start of a material list: the hidden name row, the merged title and the labelled fields.
-void LayoutListHead(CGrid1& grid, BillKind kind, int headerRows) {
-    grid.SetRows(0);
-    grid.SetCols(kListCols);
-    grid.SetRows(headerRows);
-    grid.SetFixedCols(1);
-    grid.SetColWidth(0, 0);
-    grid.SetRowHeight(0, 0);
-    grid.Range(1, 1, 1, kListLastCol).Merge();
-    grid.Cell(1, 1).SetAlignment(GridAlign::kCentreMiddle);
-    grid.Cell(1, 1).SetFontBold(true);
-    grid.Cell(1, 1).SetText(QStringLiteral("新工程"));
-    grid.SetRowHeight(1, 35);
-    // Each labelled field spans three columns: 1-3, 4-6 and 7-9.
-    for (const BillHeaderCell& cell : BillHeaderCells(kind)) {
-        grid.Range(cell.row, cell.col, cell.row, cell.col + 2).Merge();
-        grid.Cell(cell.row, cell.col).SetAlignment(GridAlign::kLeftMiddle);
-    }
-    WriteBillHeaderLabels(grid, kind);
 }
 
 void SetTextIfPresent(CGrid1& grid, int row, int col, const QString& text) {
@@ -114,7 +95,8 @@ CDetailListDlg::CDetailListDlg(QWidget* parent, CAppData& data) : QWidget(parent
     m_auxList = std::make_unique<AuxMaterialList>(*m_auxGrid, m_data);
     m_auxList->m_page = this;
     m_auxList->InitAuxGrid();
-    LayoutMainGrid();
+    m_mainList = std::make_unique<MainMaterialList>(*m_mainGrid, m_data, this);
+    m_mainList->InitMainGrid();
     m_viewMode = LIST_VIEW_DETAIL_BILL;
     ResetProjectHeaderFields(m_headerFields);
     // A page of the main window stays hidden until its view is chosen.
@@ -165,8 +147,6 @@ void CDetailListDlg::WriteFootRows(float total, int listKind) {
                       {priceLine, FormatProjectTotalLine(total, 0), BillSignatureLine()});
 }
 
-// Until its build lays the main list out, it starts as a plain list head.
-void CDetailListDlg::LayoutMainGrid() { LayoutListHead(*m_mainGrid, BillKind::MainList, 5); }
 
 // ---- views --------------------------------------------------------------------------------------
 
@@ -228,9 +208,12 @@ void CDetailListDlg::BuildList(int view) {
         m_buildList(view);
         return;
     }
-    if (view == LIST_VIEW_AUX_MATERIALS && m_table) {
+    if (!m_table) return;
+    if (view == LIST_VIEW_AUX_MATERIALS) {
         m_auxList->m_mainWindow = m_mainWindow;
         m_auxList->BuildAuxMaterialList(*m_table);
+    } else if (view == LIST_VIEW_MAIN_MATERIALS) {
+        m_mainList->BuildMainMaterialList(m_table->m_rows);
     }
 }
 
@@ -328,24 +311,61 @@ void CDetailListDlg::OnBnClickedExcel() {
 ListExportResult CDetailListDlg::ExportCurrentList(const QString& path) {
     CGrid1* grid = CurrentGrid();
     if (grid != m_detailGrid) {
-        ListExportResult result = ListExportResult::Failed;
-        if (m_listExporter) {
-            result = m_listExporter(m_viewMode, path);
-        } else if (grid->ExportToExcel(path)) {
-            result = ListExportResult::Written;
-        }
+        const ListExportResult result =
+            m_listExporter ? m_listExporter(m_viewMode, path) : ExportListView(m_viewMode, path);
         if (result == ListExportResult::Failed) {
             ShowNotice(QStringLiteral("导出失败，无法写入文件:\n%1").arg(QDir::toNativeSeparators(path)));
         }
         return result;
     }
-    if (!CheckNetwork(ServiceHost(ServiceEndpoint::NetworkCheckUrl))) {
+    if (!CHttpTransfer::CheckNetwork(ServiceHost(ServiceEndpoint::NetworkCheckUrl))) {
         ShowExportPrompt(TEMP_INFO_EXPORT_FAILED);
         return ListExportResult::Failed;
     }
-    const ListExportResult result = m_webConverter ? m_webConverter(path) : ListExportResult::Failed;
+    const ListExportResult result = m_webConverter              ? m_webConverter(path)
+                                    : ExportForConversion(path) ? ListExportResult::Written
+                                                                : ListExportResult::Failed;
     if (result == ListExportResult::Failed) ShowExportPrompt(TEMP_INFO_EXPORT_FAILED);
     return result;
+}
+
+ListExportResult CDetailListDlg::ExportListView(int viewMode, const QString& path) {
+    const bool written =
+        viewMode == LIST_VIEW_MAIN_MATERIALS ? ExportMainMaterialList(path) : ExportAuxMaterialList(path);
+    if (!written) return ListExportResult::Failed;
+    return m_data.m_exportState.load() == 1 ? ListExportResult::Stopped : ListExportResult::Written;
+}
+
+bool CDetailListDlg::ExportAuxMaterialList(const QString& path) {
+    ExportProgress progress(DialogParent());
+    m_data.m_exportState = 0;
+    const bool written = ::ExportAuxMaterialList(m_auxGrid->Model(), path, [&] {
+        // The progress dialog's close lands in the program's flag; the page may keep its own data.
+        if (!progress.Step()) m_data.m_exportState = 1;
+        return m_data.m_exportState.load() != 1;
+    });
+    return written;
+}
+
+bool CDetailListDlg::ExportMainMaterialList(const QString& path) {
+    ExportProgress progress(DialogParent());
+    m_data.m_exportState = 0;
+    return ::ExportMainMaterialList(m_mainGrid->Model(), path, LossShown(), [&] {
+        if (!progress.Step()) m_data.m_exportState = 1;
+        return m_data.m_exportState.load() != 1;
+    });
+}
+
+bool CDetailListDlg::ExportForConversion(const QString& path) {
+    if (!m_projectBodyWriter) return false;
+    QList<DescriptionGroup> groups;
+    {
+        std::lock_guard lock(m_data.m_sharedMutex);
+        groups = m_data.m_descriptionGroups;
+    }
+    m_data.m_xmlText = BuildConversionExportText(m_detailGrid->Model(), groups, m_data.m_currentTemplate,
+                                                 m_projectBodyWriter());
+    return ::ExportForConversion(m_transfer, m_data.m_xmlText, m_data.m_account, path);
 }
 
 MsgResult CDetailListDlg::OnDetailListCommand(MsgLParam command) {
@@ -356,13 +376,17 @@ MsgResult CDetailListDlg::OnDetailListCommand(MsgLParam command) {
             m_auxList->TakeAuxSnapshot();
         }
     }
-    if (command == DETAIL_LIST_MAIN_BUILT && m_takeMainSnapshot) m_takeMainSnapshot();
+    if (command == DETAIL_LIST_MAIN_BUILT) {
+        if (m_takeMainSnapshot) {
+            m_takeMainSnapshot();
+        } else {
+            m_mainList->TakeMainSnapshot();
+        }
+    }
     return 0;
 }
 
-// The main list re-prices itself once its build exists; until then there is nothing shown to
-// re-price.
-void CDetailListDlg::RefreshMainTotalsForProfit() {}
+void CDetailListDlg::RefreshMainTotalsForProfit() { m_mainList->RefreshMainTotalsForProfit(); }
 
 void CDetailListDlg::RefreshAuxTotalsForProfit() { m_auxList->RefreshAuxTotalsForProfit(); }
 

@@ -8,7 +8,7 @@ QStringList ReadNoteLines(QStringView block) {
     QStringList lines;
     qsizetype pos = block.indexOf(u"<Desc");
     while (pos >= 0) {
-        const qsizetype end = block.indexOf(u"/>", pos);
+        const qsizetype end = FindOutsideValues(block, u"/>", pos);
         if (end < 0) break;
         lines.append(GetXmlAttrText(ElementView(block, pos, end), u"content="));
         pos = block.indexOf(u"<Desc", end);

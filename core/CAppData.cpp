@@ -206,22 +206,21 @@ void CAppData::SaveSettings(int showLaborAndRates, int showLoss) {
     };
     for (const TextSetting& s : kRateSettings) current.append(WrittenTextSetting(*this, s));
     for (const TextSetting& s : kPageSettings) current.append(WrittenTextSetting(*this, s));
-    ini.SetStrings(kCurrentSection, current);
+    // All sections go to the file in one replace, so a crash never leaves sections of two saves.
+    QList<IniChange> changes;
+    for (const auto& [key, value] : current) changes.append({kCurrentSection, key, value});
 
     // Saved templates as keys 1..n; keys beyond n stay and are checked at the next start.
-    QList<QPair<QString, QString>> saved;
     for (qsizetype i = kSystemTemplateCount; i < m_templateFiles.size(); ++i)
-        saved.append({QString::number(i - kSystemTemplateCount + 1), m_templateFiles[i]});
-    if (!saved.isEmpty()) ini.SetStrings(kSavedTemplatesSection, saved);
+        changes.append({kSavedTemplatesSection, QString::number(i - kSystemTemplateCount + 1), m_templateFiles[i]});
 
     // The newest five recent projects, oldest first; keys after the last one written go.
     const qsizetype first = std::max<qsizetype>(0, m_recentProjects.size() - kRecentProjectCount);
-    QList<QPair<QString, QString>> recent;
     for (qsizetype i = first; i < m_recentProjects.size(); ++i)
-        recent.append({QString::number(i - first + 1), m_recentProjects[i]});
-    if (!recent.isEmpty()) ini.SetStrings(kRecentSection, recent);
-    for (qsizetype k = recent.size() + 1; k <= kRecentProjectCount; ++k)
-        ini.DeleteKey(kRecentSection, QString::number(k));
+        changes.append({kRecentSection, QString::number(i - first + 1), m_recentProjects[i]});
+    for (qsizetype k = m_recentProjects.size() - first + 1; k <= kRecentProjectCount; ++k)
+        changes.append({kRecentSection, QString::number(k), {}, true});
+    ini.Write(changes);
 }
 
 void CAppData::ReadMacAddress() {

@@ -17,8 +17,10 @@ bool CAppData::PostToFile(const QString& host, const QString& path, const QStrin
 }
 
 void CAppData::LoadDetailListDesc(const QString& path) {
+    // Runs on the start-up worker, before LoadSettings has set m_programDir (and maybe while the
+    // user-interface thread sets it): the shipped copy is found from the program folder itself.
     QString file = path;
-    if (!FileExists(file)) file = JoinPath(m_programDir, QStringLiteral("DetailListDesc.xml"));
+    if (!FileExists(file)) file = JoinPath(ProgramFolder(), QStringLiteral("DetailListDesc.xml"));
     QString text;
     if (!FileExists(file) || !ReadTextFile(file, text)) return;
     QList<DescriptionGroup> groups = ParseBillNotes(text);

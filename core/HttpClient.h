@@ -3,8 +3,11 @@
 // Blocking HTTP exchanges for the program's web requests. Each exchange runs on a network
 // thread of its own with its own network access manager and event loop; the calling thread
 // waits for it without running events, so no nested event loop ever runs on the user-interface
-// thread. Every exchange is bounded by a connect time-out and a total time-out.
-// Redirects are not followed and no proxy is used.
+// thread. Every exchange is bounded by a connect time-out, a time-out that follows progress (no
+// byte for that long ends it) and a total time-out as a ceiling. Only a complete reply counts:
+// a body cut off before its announced length or its last chunk is a failure.
+// HTTP/1.1 with "Connection: close", over TLS for https (the peer is verified). Redirects are
+// not followed and no proxy is used.
 
 #include <QByteArray>
 #include <QList>
@@ -14,7 +17,8 @@
 
 struct HttpTimeouts {
     int connectMs = 5000;  // until the request has been sent
-    int totalMs = 10000;   // for the whole exchange
+    int totalMs = 10000;   // for the whole exchange (downloads may allow longer)
+    int idleMs = 5000;     // without a byte sent or received, once connected
 };
 
 // Time-outs that new requests start with (tests shorten them).

@@ -189,7 +189,7 @@ void ReadAmountLines(QStringView block, qsizetype brandPos, ConstructionItem& it
         const qsizetype next = FindText(region, u"<amount", pos + 1);
         const QStringView element = region.first(next < 0 ? region.size() : next);
         // Written self-closed; older files close it with a tag of its own.
-        const qsizetype selfClosed = FindText(element, u"/>", pos);
+        const qsizetype selfClosed = FindOutsideValues(element, u"/>", pos);
         const qsizetype closeTag = FindText(element, u"</amount>", pos);
         qsizetype end = selfClosed;
         if (end < 0 || (closeTag >= 0 && closeTag < end)) end = closeTag;
@@ -312,7 +312,7 @@ public:
     void Escaped(QStringView value) {
         qsizetype plainFrom = 0;
         for (qsizetype i = 0; i < value.size(); ++i) {
-            const QStringView entity = XmlEntityOf(value[i]);
+            const QStringView entity = XmlEscapeAt(value, i, XmlQuoting::DoubleAndSingle);
             if (entity.isEmpty()) continue;
             Put(value.sliced(plainFrom, i - plainFrom));
             Put(entity);

@@ -45,10 +45,69 @@ QStringView ValueAt(QStringView text, qsizetype p) {
     return text.sliced(q + 1, e - q - 1);
 }
 
+bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
+
+// Walks the attributes of the elements in `text` from `start` on and calls visit(nameStart, eq)
+// for each name that ends at an '=' where an attribute can start: after a blank that follows a
+// tag name or a previous attribute's closing quote (or at `start` itself). Text inside values and
+// between elements is never taken for a name. Stops when visit returns true or the text ends; a
+// value without its closing quote ends the walk.
+template <typename Visit>
+void ForEachAttribute(QStringView text, qsizetype start, Visit visit) {
+    const char16_t* c = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = start;
+    bool boundary = true;
+    while (i < n) {
+        const char16_t ch = c[i];
+        if (IsBlank(ch)) {
+            boundary = true;
+            ++i;
+        } else if (ch == u'<') {  // a tag: its name is no attribute
+            for (++i; i < n && !IsBlank(c[i]) && c[i] != u'>' && c[i] != u'<' && c[i] != u'"'; ++i) {
+            }
+            boundary = false;
+        } else if (ch == u'>') {  // the text up to the next tag holds no attribute
+            i = FindChar(text, u'<', i + 1);
+            if (i < 0) return;
+        } else if (ch == u'"') {  // a quoted text that no name introduced
+            const qsizetype e = FindChar(text, u'"', i + 1);
+            if (e < 0) return;
+            i = e + 1;
+            boundary = false;
+        } else {
+            const qsizetype nameStart = i;
+            while (i < n && c[i] != u'=' && !IsBlank(c[i]) && c[i] != u'>' && c[i] != u'<' && c[i] != u'"') ++i;
+            if (i < n && c[i] == u'=') {
+                if (boundary && visit(nameStart, i)) return;
+                // The value runs from the first quote after the name to the next one.
+                const qsizetype q = FindChar(text, u'"', i + 1);
+                const qsizetype e = q < 0 ? -1 : FindChar(text, u'"', q + 1);
+                if (e < 0) return;
+                i = e + 1;
+            }
+            boundary = false;
+        }
+    }
+}
+
+// Position of attribute `name` (ending with "=") at or after `start` where an attribute can
+// start, or -1. A name without "=" is searched as plain text.
+qsizetype FindAttrName(QStringView text, QStringView name, qsizetype start) {
+    if (!name.endsWith(u'=')) return FindText(text, name, start);
+    qsizetype found = -1;
+    ForEachAttribute(text, start, [&](qsizetype nameStart, qsizetype eq) {
+        if (eq + 1 - nameStart != name.size() || !HasTextAt(text, nameStart, name)) return false;
+        found = nameStart;
+        return true;
+    });
+    return found;
+}
+
 // The raw value of attribute `name` at or after `start`; empty when absent.
 QStringView FindAttrValue(QStringView text, QStringView name, qsizetype start) {
     if (start < 0 || start >= text.size() || name.isEmpty()) return {};
-    return ValueAt(text, FindText(text, name, start));
+    return ValueAt(text, FindAttrName(text, name, start));
 }
 
 float ValueNumber(QStringView value) {
@@ -100,21 +159,21 @@ XmlAttrIndex::XmlAttrIndex(QStringView element, std::span<const QStringView> nam
         else
             byLastChar[name[name.size() - 2].unicode() % kBuckets] |= bit;
     }
-    // Every occurrence of a name ends at an '=': walking the '=' signs in order and matching the
-    // names that end there finds each name's first occurrence.
+    // Each attribute name ends at its '=': the walk over the element's attributes matches the
+    // names that end there against the one or two names of the same last character.
     const char16_t* chars = element.utf16();
-    for (qsizetype eq = FindChar(element, u'=', 0); eq >= 0 && unresolved != 0;
-         eq = FindChar(element, u'=', eq + 1)) {
-        quint32 candidates = anyChar;
-        if (eq > 0) candidates |= byLastChar[chars[eq - 1] % kBuckets];
+    if (unresolved == 0) return;
+    ForEachAttribute(element, 0, [&](qsizetype nameStart, qsizetype eq) {
+        quint32 candidates = eq == nameStart ? anyChar : byLastChar[chars[eq - 1] % kBuckets];
         for (candidates &= unresolved; candidates != 0; candidates &= candidates - 1) {
             const int i = std::countr_zero(candidates);
-            const qsizetype start = eq + 1 - names[static_cast<size_t>(i)].size();
-            if (!HasTextAt(element, start, names[static_cast<size_t>(i)])) continue;
-            m_positions[static_cast<size_t>(i)] = start;
+            const QStringView name = names[static_cast<size_t>(i)];
+            if (eq + 1 - nameStart != name.size() || !HasTextAt(element, nameStart, name)) continue;
+            m_positions[static_cast<size_t>(i)] = nameStart;
             unresolved &= ~(quint32(1) << i);
         }
-    }
+        return unresolved == 0;
+    });
 }
 
 QString XmlValueText(QStringView raw) { return ContainsChar(raw, u'&') ? XmlUnescape(raw) : raw.toString(); }
@@ -138,18 +197,30 @@ int TruncateToInt(double value) {
     return static_cast<int>(std::trunc(value));
 }
 
-QStringView XmlEntityOf(QChar c) {
-    // Only five characters, all ASCII punctuation: rule out everything else with one compare.
-    if (c.unicode() > u'>' || c.unicode() < u'"') return {};
-    for (const Entity& entity : kEntities)
-        if (entity.character == c) return entity.text;
-    return {};
+QStringView XmlEscapeAt(QStringView value, qsizetype i, XmlQuoting quoting) {
+    const char16_t c = value[i].unicode();
+    // Only four characters, all ASCII punctuation: rule out everything else with one compare.
+    if (c > u'<' || c < u'"') return {};
+    switch (c) {
+        case u'"':
+            return u"&quot;";
+        case u'<':
+            return u"&lt;";
+        case u'\'':
+            return quoting == XmlQuoting::DoubleAndSingle ? u"&apos;" : QStringView();
+        case u'&':
+            for (const Entity& entity : kEntities)
+                if (HasTextAt(value, i, entity.text)) return u"&amp;";
+            return {};
+        default:
+            return {};
+    }
 }
 
-void AppendXmlEscaped(QString& out, QStringView value) {
+void AppendXmlEscaped(QString& out, QStringView value, XmlQuoting quoting) {
     qsizetype plainFrom = 0;
     for (qsizetype i = 0; i < value.size(); ++i) {
-        const QStringView entity = XmlEntityOf(value[i]);
+        const QStringView entity = XmlEscapeAt(value, i, quoting);
         if (entity.isEmpty()) continue;
         out.append(value.mid(plainFrom, i - plainFrom));
         out.append(entity);
@@ -158,11 +229,24 @@ void AppendXmlEscaped(QString& out, QStringView value) {
     out.append(value.mid(plainFrom));
 }
 
-QString XmlEscape(QStringView value) {
+QString XmlEscape(QStringView value, XmlQuoting quoting) {
     QString out;
     out.reserve(value.size());
-    AppendXmlEscaped(out, value);
+    AppendXmlEscaped(out, value, quoting);
     return out;
+}
+
+qsizetype FindOutsideValues(QStringView text, QStringView needle, qsizetype from) {
+    if (from < 0 || needle.isEmpty()) return -1;
+    for (qsizetype i = from; i < text.size(); ++i) {
+        if (text[i] == u'"') {
+            i = FindChar(text, u'"', i + 1);
+            if (i < 0) return -1;
+        } else if (HasTextAt(text, i, needle)) {
+            return i;
+        }
+    }
+    return -1;
 }
 
 QString XmlUnescape(QStringView value) {

@@ -1,19 +1,22 @@
 #pragma once
 
-// Attribute access for the program's XML-like files. The files are read by plain text search,
-// not parsed: an attribute name is given with its "=" ("name=") and matches wherever that text
-// occurs at or after the start position, so "id=" also matches inside "goods_id=". The writers'
-// attribute order makes the first match the intended one.
+// Attribute access for the program's XML-like files. The files are read by text search, not
+// parsed: an attribute name is given with its "=" ("name=") and matches only where an attribute
+// can start, after a blank (space, tab, CR, LF) that follows a tag name or a previous
+// attribute's closing quote; never inside a value or a longer name ("id=" does not match in
+// "goods_id=" nor in desc="x id=5").
 //
-// Values are written with the five XML entities escaped and unescaped on reading; a value
-// without '&' reads byte for byte as it stands.
+// A written value escapes only what a reader could not take back: '"', '<', an '&' that starts
+// one of the five entities and, in template text, '\''. Readers unescape the five entities; a
+// value without '&' reads byte for byte as it stands.
 
 #include <QString>
 #include <QStringView>
 #include <array>
 #include <span>
 
-// The value of the first attribute `name` (with its "=") at or after `start`: the text between
+// The value of the first attribute `name` (with its "=") at or after `start` (a position where
+// an attribute or a tag may start): the text between
 // the first double quote after the name and the next double quote. Empty when the name does not
 // occur, the value is empty or its closing quote is missing.
 QString GetXmlAttrText(QStringView text, QStringView name, qsizetype start = 0);
@@ -23,9 +26,8 @@ QString GetXmlAttrText(QStringView text, QStringView name, qsizetype start = 0);
 float GetXmlAttrNumber(QStringView text, QStringView name, qsizetype start = 0);
 
 // Several attributes of one element looked up in a single pass. Gives exactly what
-// GetXmlAttrText / GetXmlAttrNumber give for each name from the start of the element (the first
-// occurrence of the name as plain text), without scanning the element once per name. Names end
-// with "=".
+// GetXmlAttrText / GetXmlAttrNumber give for each name from the start of the element, without
+// scanning the element once per name. Names end with "=".
 class XmlAttrIndex {
 public:
     static constexpr int kMaxNames = 24;
@@ -50,12 +52,16 @@ QString XmlValueText(QStringView raw);
 // Truncates toward zero; 0 for a value outside the int range.
 int TruncateToInt(double value);
 
-// The entity that stands for `c` in a written value (&amp; &lt; &gt; &quot; &apos;), or an empty
-// view for a character that is written as it is.
-QStringView XmlEntityOf(QChar c);
-// Appends `value` with & < > " ' written as entities.
-void AppendXmlEscaped(QString& out, QStringView value);
-QString XmlEscape(QStringView value);
+// Which quotes a written value must not hold: template text turns apostrophes into quotes before
+// reading, so there '\'' is escaped too.
+enum class XmlQuoting { Double, DoubleAndSingle };
+
+// The entity that `value[i]` is written as (&quot; &lt; &apos; or &amp; for an '&' that starts
+// one of the five entities), or an empty view for a character written as it is.
+QStringView XmlEscapeAt(QStringView value, qsizetype i, XmlQuoting quoting);
+// Appends `value` escaped as above.
+void AppendXmlEscaped(QString& out, QStringView value, XmlQuoting quoting = XmlQuoting::Double);
+QString XmlEscape(QStringView value, XmlQuoting quoting = XmlQuoting::Double);
 // Replaces the five entities by their characters; anything else after '&' stays as it is.
 QString XmlUnescape(QStringView value);
 
@@ -72,6 +78,10 @@ inline bool HasTextAt(QStringView text, qsizetype pos, QStringView needle) {
         if (at[i] != needle.utf16()[i]) return false;
     return true;
 }
+
+// Position of `needle` at or after `from` outside double-quoted values (`from` lies outside one),
+// or -1: the end of an element ("/>") is never taken from inside a value.
+qsizetype FindOutsideValues(QStringView text, QStringView needle, qsizetype from);
 
 // The text of the element that starts at `pos`: up to the next '<' after it, or `end`.
 // Start tags are read within this view, so a search for a missing attribute never runs into

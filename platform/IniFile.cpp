@@ -35,10 +35,15 @@ struct IniDocument {
 
 bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-QString DropLeadingBlanks(const QString& text) {
-    qsizetype i = 0;
-    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
-    return text.mid(i);
+bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
+
+// A value without the blanks (spaces, tabs) at its ends: what is held, written and read back.
+QString WithoutOuterBlanks(QStringView text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && IsBlank(text[begin])) ++begin;
+    while (end > begin && IsBlank(text[end - 1])) --end;
+    return text.sliced(begin, end - begin).toString();
 }
 
 IniLine ParseLine(const QString& raw) {
@@ -48,7 +53,7 @@ IniLine ParseLine(const QString& raw) {
     const qsizetype eq = raw.indexOf(u'=');
     if (eq < 0) return line;
     line.key = raw.left(eq).trimmed();
-    line.value = DropLeadingBlanks(raw.mid(eq + 1));
+    line.value = WithoutOuterBlanks(QStringView(raw).sliced(eq + 1));
     return line;
 }
 
@@ -79,6 +84,9 @@ QByteArray Serialize(const IniDocument& doc) {
         addLine(section.raw);
         for (const IniLine& line : section.lines) addLine(line.raw);
     }
+    // A reader drops a mark at the very start of a file: text that itself starts with U+FEFF
+    // gets a mark of its own ahead of it, so that it reads back whole.
+    if (text.startsWith(QChar(0xFEFF))) text.prepend(QChar(0xFEFF));
     return text.toUtf8();
 }
 
@@ -106,12 +114,13 @@ bool UsableSection(const QString& section) {
            !section.contains(u'\n') && !section.contains(u'\r');
 }
 
-// A value is one line of the file: line breaks inside it are written as blanks.
-QString OneLine(QString value) {
+// A value is one line of the file: line breaks inside it are written as blanks, and the blanks
+// at its ends are dropped, as reading the file drops them.
+QString StoredValue(QString value) {
     value.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     value.replace(u'\r', u' ');
     value.replace(u'\n', u' ');
-    return value;
+    return WithoutOuterBlanks(value);
 }
 
 // Identifies one state of the file on disk. Every rewrite renames a new file into place, so
@@ -156,9 +165,9 @@ namespace {
 // The document of the file, parsed again only when the file changed on disk; null when the
 // file exists but cannot be read (a writer must then not replace it). The document is valid
 // and may be edited in place while the file's lock is held.
-IniDocument* Load(IniFileShared& shared, const QString& path) {
+IniDocument* Load(IniFileShared& shared, const QString& path, bool fresh = false) {
     const FileSignature signature = SignatureOf(path);
-    if (shared.cached && shared.signature == signature) return &shared.document;
+    if (!fresh && shared.cached && shared.signature == signature) return &shared.document;
     shared.cached = false;
     shared.document = {};
     if (signature.exists) {
@@ -228,20 +237,44 @@ bool CIniFile::SetString(const QString& section, const QString& key, const QStri
 }
 
 bool CIniFile::SetStrings(const QString& section, const QList<QPair<QString, QString>>& values) {
-    if (!UsableSection(section)) return false;
-    for (const auto& pair : values)
-        if (!UsableKey(pair.first)) return false;
+    QList<IniChange> changes;
+    for (const auto& [key, value] : values) changes.append({section, key, value, false});
+    return Write(changes);
+}
+
+bool CIniFile::DeleteKey(const QString& section, const QString& key) {
+    return Write({{section, key, {}, true}});
+}
+
+QString CIniFile::LockFileOf(const QString& path) { return path + QStringLiteral(".lock"); }
+
+bool CIniFile::Write(const QList<IniChange>& changes) {
+    for (const IniChange& change : changes)
+        if (!UsableSection(change.section) || !UsableKey(change.key)) return false;
     std::lock_guard lock(m_shared->mutex);
-    IniDocument* doc = Load(*m_shared, m_path);
+    // Another program may write the file too: its lock is held from reading the file as it is
+    // now to replacing it, so neither loses the other's keys.
+    const FileLock fileLock(LockFileOf(m_path));
+    if (!fileLock.Locked()) return false;
+    IniDocument* doc = Load(*m_shared, m_path, true);
     if (!doc) return false;
-    IniSection* target = FindSection(*doc, section);
-    if (!target) {
-        doc->sections.append({u'[' + section + u']', section, {}});
-        target = &doc->sections.last();
-    }
-    for (const auto& [key, rawValue] : values) {
-        const QString value = OneLine(rawValue);
-        const qsizetype at = FindKey(*target, key);
+    bool changed = false;
+    for (const IniChange& change : changes) {
+        IniSection* target = FindSection(*doc, change.section);
+        if (change.remove) {
+            if (target)
+                changed = target->lines.removeIf([&](const IniLine& line) {
+                              return line.IsKey() && SameName(line.key, change.key);
+                          }) > 0 || changed;
+            continue;
+        }
+        changed = true;
+        if (!target) {
+            doc->sections.append({u'[' + change.section + u']', change.section, {}});
+            target = &doc->sections.last();
+        }
+        const QString value = StoredValue(change.value);
+        const qsizetype at = FindKey(*target, change.key);
         if (at >= 0) {
             IniLine& line = target->lines[at];  // keeps the spelling the file already uses
             line.value = value;
@@ -252,18 +285,7 @@ bool CIniFile::SetStrings(const QString& section, const QList<QPair<QString, QSt
         qsizetype insertAt = 0;
         for (qsizetype i = 0; i < target->lines.size(); ++i)
             if (target->lines[i].IsKey()) insertAt = i + 1;
-        target->lines.insert(insertAt, {key + u'=' + value, key, value});
+        target->lines.insert(insertAt, {change.key + u'=' + value, change.key, value});
     }
-    return Store(*m_shared, m_path);
-}
-
-bool CIniFile::DeleteKey(const QString& section, const QString& key) {
-    std::lock_guard lock(m_shared->mutex);
-    IniDocument* doc = Load(*m_shared, m_path);
-    if (!doc) return false;
-    IniSection* target = FindSection(*doc, section);
-    if (!target) return true;
-    const qsizetype removed =
-        target->lines.removeIf([&](const IniLine& line) { return line.IsKey() && SameName(line.key, key); });
-    return removed == 0 || Store(*m_shared, m_path);
+    return !changed || Store(*m_shared, m_path);
 }

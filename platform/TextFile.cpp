@@ -1,8 +1,15 @@
 #include "platform/TextFile.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <QStringDecoder>
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "platform/TextBuffer.h"
@@ -10,6 +17,9 @@
 namespace {
 
 const QByteArray kUtf8Mark("\xEF\xBB\xBF");
+// Only the mark at the very start of a file is dropped: a U+FEFF after it is text, and the
+// decoder must keep it.
+constexpr auto kDecoderFlags = QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
 
 // CRLF and a lone CR both become LF, in place, line by line from the first CR on; returns the
 // new length. (QString::replace of a two-character pattern grows quadratically on large files,
@@ -43,12 +53,7 @@ public:
     void Decode(QByteArrayView bytes) {
         if (bytes.isEmpty()) return;
         if (m_first && bytes.startsWith(kUtf8Mark)) bytes = bytes.sliced(kUtf8Mark.size());
-        // The decoder drops a second mark right after the first, as decoding the whole text at
-        // once does, but must keep a mark that merely starts a later piece.
-        const auto flags =
-            m_first ? QStringConverter::Flag::Stateless
-                    : QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
-        QStringDecoder decoder(QStringConverter::Utf8, flags);
+        QStringDecoder decoder(QStringConverter::Utf8, kDecoderFlags);
         m_first = false;
         char16_t* start = m_text.Reserve(decoder.requiredSpace(bytes.size()));
         const QChar* end = decoder.appendToBuffer(reinterpret_cast<QChar*>(start), bytes);
@@ -71,15 +76,16 @@ qsizetype PieceEnd(QByteArrayView bytes) {
     return 0;
 }
 
-// Reads and decodes the rest of `file`; false on a read error.
-bool ReadDecoded(QFile& file, QString& text) {
-    constexpr qsizetype kPieceSize = 256 * 1024;
-    PieceDecoder decoder(file.size());
-    QByteArray buffer(kPieceSize, Qt::Uninitialized);
+// Decodes what `read` delivers (at most the asked number of bytes per call, 0 at the end, -1 on
+// an error) piece by piece, through a buffer of `pieceSize` bytes; false on a read error.
+template <typename Read>
+bool DecodePieces(qsizetype expectedBytes, qsizetype pieceSize, Read read, QString& text) {
+    PieceDecoder decoder(expectedBytes);
+    QByteArray buffer(pieceSize, Qt::Uninitialized);
     qsizetype held = 0;  // bytes at the start of the buffer not decoded yet
     while (true) {
         if (held == buffer.size()) buffer.resize(buffer.size() * 2);  // no ASCII byte in a whole piece
-        const qint64 got = file.read(buffer.data() + held, buffer.size() - held);
+        const qint64 got = read(buffer.data() + held, buffer.size() - held);
         if (got < 0) return false;
         if (got == 0) break;
         held += got;
@@ -88,9 +94,54 @@ bool ReadDecoded(QFile& file, QString& text) {
         std::memmove(buffer.data(), buffer.data() + end, static_cast<size_t>(held - end));
         held -= end;
     }
-    if (file.error() != QFileDevice::NoError) return false;
     decoder.Decode(QByteArrayView(buffer).first(held));
     text = decoder.Text();
+    return true;
+}
+
+// Reads and decodes the rest of `file`; false on a read error.
+bool ReadDecoded(QFile& file, QString& text) {
+    constexpr qsizetype kPieceSize = 256 * 1024;
+    const bool read = DecodePieces(
+        file.size(), kPieceSize, [&file](char* to, qsizetype max) { return file.read(to, max); }, text);
+    if (!read || file.error() != QFileDevice::NoError) {
+        text.clear();
+        return false;
+    }
+    return true;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Opens and locks the temporary file of `path`: the name is the target's with ".tmp" added, so a
+// temporary file left by a crash is recognisable and is taken over by the next save. The lock
+// keeps another process from writing the same temporary file at the same time; a file renamed
+// into place while this process waited for its lock is no longer the temporary file, so the
+// opening is tried again. -1 on failure.
+int OpenLockedTemporary(const QByteArray& temporary, mode_t mode) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, mode);
+        if (fd < 0) return -1;
+        struct stat opened {};
+        struct stat named {};
+        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+            ::stat(temporary.constData(), &named) == 0 && SameFile(opened, named))
+            return fd;
+        ::close(fd);
+    }
+    return -1;
+}
+
+bool WriteAll(int fd, const QByteArray& bytes) {
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        data += written;
+        left -= written;
+    }
     return true;
 }
 
@@ -99,7 +150,7 @@ bool ReadDecoded(QFile& file, QString& text) {
 QString DecodeTextBytes(const QByteArray& bytes) {
     QByteArrayView body(bytes);
     if (body.startsWith(kUtf8Mark)) body = body.sliced(kUtf8Mark.size());
-    QString text = QString::fromUtf8(body);
+    QString text = QStringDecoder(QStringConverter::Utf8, kDecoderFlags).decode(body);
     if (text.contains(u'\r'))
         text.truncate(FoldLineEnds(reinterpret_cast<char16_t*>(text.data()), text.size()));
     return text;
@@ -135,14 +186,53 @@ bool WriteTextFile(const QString& path, const QString& text) {
     return WriteFileAtomically(path, EncodeTextBytes(text));
 }
 
-bool WriteFileAtomically(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    // Never fall back to writing the target in place: a failure must leave the old file whole.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
+QString DecodeTextInPieces(const QByteArray& bytes, qsizetype pieceSize) {
+    qsizetype at = 0;
+    QString text;
+    DecodePieces(
+        bytes.size(), std::max<qsizetype>(1, pieceSize),
+        [&](char* to, qsizetype max) {
+            const qsizetype n = std::min(max, bytes.size() - at);
+            std::memcpy(to, bytes.constData() + at, static_cast<size_t>(n));
+            at += n;
+            return static_cast<qint64>(n);
+        },
+        text);
+    return text;
+}
+
+QString TemporaryFileOf(const QString& path) { return path + QStringLiteral(".tmp"); }
+
+bool WriteFileAtomically(const QString& givenPath, const QByteArray& bytes) {
+    // A link stays a link: the file it points to is replaced.
+    const QFileInfo info(givenPath);
+    const QString path = info.isSymLink() ? info.symLinkTarget() : givenPath;
+    const QByteArray target = QFile::encodeName(path);
+    struct stat existing {};
+    const bool exists = ::stat(target.constData(), &existing) == 0;
+    if (exists && !S_ISREG(existing.st_mode)) return false;  // a folder is never replaced
+    const QByteArray temporary = QFile::encodeName(TemporaryFileOf(path));
+    const int fd = OpenLockedTemporary(temporary, 0666);
+    if (fd < 0) return false;
+    // The new file keeps the old one's permissions.
+    bool ok = (!exists || ::fchmod(fd, existing.st_mode & 07777) == 0) && ::ftruncate(fd, 0) == 0 &&
+              WriteAll(fd, bytes) && ::fsync(fd) == 0 && ::rename(temporary.constData(), target.constData()) == 0;
+    if (!ok) ::unlink(temporary.constData());  // still ours: the lock is held
+    ::close(fd);
+    return ok;
+}
+
+FileLock::FileLock(const QString& lockPath) {
+    m_fd = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (m_fd < 0) return;
+    while (::flock(m_fd, LOCK_EX) != 0) {
+        if (errno == EINTR) continue;
+        ::close(m_fd);
+        m_fd = -1;
+        return;
     }
-    return file.commit();
+}
+
+FileLock::~FileLock() {
+    if (m_fd >= 0) ::close(m_fd);  // closing releases the lock
 }

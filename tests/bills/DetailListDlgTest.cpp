@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "bills/CDetailListDlg.h"
-#include "bills/NetworkCheck.h"
+#include "bills/CHttpTransfer.h"
 #include "bills/NextFieldCell.h"
 #include "core/ServiceHosts.h"
 #include "core/WindowMessages.h"
@@ -251,8 +251,8 @@ TEST(ListViews, StandInListsShowWithoutBuildHooks) {
     }
 }
 
-// Without a build hook view 1 is the page's own auxiliary list, built from the budget shown.
-TEST(ListViews, AuxiliaryViewBuildsTheListFromTheBudget) {
+// Without a build hook views 1 and 2 are the page's own lists, built from the budget shown.
+TEST(ListViews, MaterialViewsBuildTheirListsFromTheBudget) {
     ListPage p;
     p.list->m_buildList = nullptr;
     LibraryItem item = Pipes();
@@ -264,14 +264,26 @@ TEST(ListViews, AuxiliaryViewBuildsTheListFromTheBudget) {
     glue.num = 0.5f;
     glue.bSelect = 1;
     item.auxiliaryMaterials = {glue};
+    MaterialLine pipe = glue;
+    pipe.name = QStringLiteral("PPR水管");
+    pipe.classify = QStringLiteral("主材");
+    pipe.unit = QStringLiteral("米");
+    item.mainMaterials = {pipe};
     p.b.AddRoom(Room("主卧", 4, 5));
     p.b.AddItem(0, item);
+    const auto lists = [](const GridModel& m, const QString& name) {
+        for (int r = 0; r < m.rows(); ++r)
+            for (int c = 1; c < m.cols(); ++c)
+                if (m.text(r, c) == name) return true;
+        return false;
+    };
     p.Show(1);
     EXPECT_GT(p.list->AuxList().m_auxItemRows, 0);
-    bool listed = false;
-    const GridModel& m = p.list->m_auxGrid->Model();
-    for (int r = 0; r < m.rows(); ++r) listed = listed || m.text(r, 2) == QStringLiteral("管道胶");
-    EXPECT_TRUE(listed);
+    EXPECT_TRUE(lists(p.list->m_auxGrid->Model(), QStringLiteral("管道胶")));
+    p.Show(2);
+    EXPECT_EQ(p.list->MainList().m_mainItemRows, 1);
+    EXPECT_TRUE(lists(p.list->m_mainGrid->Model(), QStringLiteral("PPR水管")));
+    EXPECT_FALSE(lists(p.list->m_mainGrid->Model(), QStringLiteral("管道胶")));
 }
 
 // ---- summary ------------------------------------------------------------------------------------
@@ -611,10 +623,10 @@ TEST(NetworkCheck, OnlineOnACompleteSuccessReply) {
         service.SetDefaultReply(FakeWebService::Reply::WithStatus(c.status));
         const QString host =
             c.status ? service.Host() : "127.0.0.1:" + QString::number(FakeWebService::UnusedPort());
-        EXPECT_EQ(CheckNetwork("http://" + host + "/ping"), c.online) << c.name;
+        EXPECT_EQ(CHttpTransfer::CheckNetwork("http://" + host + "/ping"), c.online) << c.name;
     }
     for (const char* url : {"", "   ", "not a url", "ftp://127.0.0.1/ping", "http:///ping"}) {
-        EXPECT_FALSE(CheckNetwork(QString::fromUtf8(url))) << url;
+        EXPECT_FALSE(CHttpTransfer::CheckNetwork(QString::fromUtf8(url))) << url;
     }
 }
 

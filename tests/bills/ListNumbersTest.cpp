@@ -13,11 +13,12 @@ TEST(ListNumbers, ShownAmountDropsEitherCurrencySign) {
         double expected;
     };
     const Case cases[] = {
-        {"¥550.00", 550}, {"￥550.00", 550}, {"550.00", 550}, {"", 0}, {"¥", 0}, {" ¥ 12.5 ", 12.5},
-        {"-¥3", 0},  // a sign in front of the currency is no number
+        {"¥550.00", 550},  {"￥550.00", 550},  {"550.00", 550}, {"", 0},
+        {"¥", 0},          {" ¥ 12.5 ", 12.5}, {"-¥3", 0},  // a sign in front of the currency is no number
         {"¥-3.25", -3.25},
     };
-    for (const Case& c : cases) EXPECT_DOUBLE_EQ(ParseShownAmount(QString::fromUtf8(c.text)), c.expected) << c.text;
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(ParseShownAmount(QString::fromUtf8(c.text)), c.expected) << c.text;
 }
 
 TEST(ListNumbers, CeilingIgnoresFloatNoiseButNotRealFractions) {
@@ -28,8 +29,15 @@ TEST(ListNumbers, CeilingIgnoresFloatNoiseButNotRealFractions) {
     const float merged = 0.3f * 7 + 0.3f * 3;  // 3.0000002 in single precision
     const float lossy = 25 * (1 + 0.2f);       // 30.000002
     const Case cases[] = {
-        {merged, 3}, {lossy, 30}, {27.0000019, 27}, {3.0011, 4}, {0, 0}, {-0.5, -0.0},
-        {std::numeric_limits<double>::infinity(), 0}, {std::nan(""), 0}, {1e12 + 0.5, 1e12 + 1},
+        {merged, 3},
+        {lossy, 30},
+        {27.0000019, 27},
+        {3.0011, 4},
+        {0, 0},
+        {-0.5, -0.0},
+        {std::numeric_limits<double>::infinity(), 0},
+        {std::nan(""), 0},
+        {1e12 + 0.5, 1e12 + 1},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(CeilQuantity(c.quantity), c.expected) << c.quantity;
 }

@@ -46,45 +46,52 @@ TEST(BillNotes, TruncationsNeverReadOutOfRange) {
 class LoadDetailListDescTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        g_appData.m_programDir = m_program.path();
         std::lock_guard<std::mutex> lock(g_appData.m_sharedMutex);
         g_appData.m_descriptionGroups = {DescriptionGroup{"旧", 0, 0, {}}};
     }
-    QList<DescriptionGroup> Groups() {
-        std::lock_guard<std::mutex> lock(g_appData.m_sharedMutex);
-        return g_appData.m_descriptionGroups;
+    static QList<DescriptionGroup> Groups(CAppData& data = g_appData) {
+        std::lock_guard<std::mutex> lock(data.m_sharedMutex);
+        return data.m_descriptionGroups;
     }
-    QTemporaryDir m_program;
+    static QStringList Names(const QList<DescriptionGroup>& groups) {
+        QStringList names;
+        for (const DescriptionGroup& g : groups) names << g.name;
+        return names;
+    }
     QTemporaryDir m_user;
 };
 
-TEST_F(LoadDetailListDescTest, UserCopyFirstThenProgramCopyElseUnchanged) {
+const QStringList kShippedGroups = {"工程说明", "付款方式", "保修条款", "其他约定"};
+
+TEST_F(LoadDetailListDescTest, UserCopyFirstElseTheShippedCopy) {
     const QString user = m_user.filePath("DetailListDesc.xml");
-    const QString shipped = m_program.filePath("DetailListDesc.xml");
-
     g_appData.LoadDetailListDesc(user);
-    EXPECT_EQ(Groups().value(0).name, QStringLiteral("旧"));
-
-    ASSERT_TRUE(WriteTextFile(
-        shipped,
-        "<root>\n  <construction bShow=\"1\" site=\"0\" name=\"程序\">\n  </construction>\n</root>"));
-    g_appData.LoadDetailListDesc(user);
-    EXPECT_EQ(Groups().value(0).name, QStringLiteral("程序"));
+    EXPECT_EQ(Names(Groups()), kShippedGroups);
 
     ASSERT_TRUE(WriteTextFile(
         user, "<root>\n  <construction bShow=\"1\" site=\"0\" name=\"用户\">\n  </construction>\n</root>"));
     g_appData.LoadDetailListDesc(user);
-    ASSERT_EQ(Groups().size(), 1);
-    EXPECT_EQ(Groups().value(0).name, QStringLiteral("用户"));
+    EXPECT_EQ(Names(Groups()), QStringList{"用户"});
+}
+
+// On a first run the start-up worker reads the notes before the folders are set: the shipped copy
+// is found from the program folder all the same, whatever m_programDir holds.
+TEST_F(LoadDetailListDescTest, FirstRunFindsTheShippedNotesWithoutTheFoldersSet) {
+    CAppData fresh;
+    ASSERT_TRUE(fresh.m_programDir.isEmpty());
+    fresh.LoadDetailListDesc(m_user.filePath("absent.xml"));
+    EXPECT_EQ(Names(Groups(fresh)), kShippedGroups);
+
+    CAppData elsewhere;
+    elsewhere.m_programDir = m_user.path();  // being set by another thread: not read
+    elsewhere.LoadDetailListDesc(m_user.filePath("absent.xml"));
+    EXPECT_EQ(Names(Groups(elsewhere)), kShippedGroups);
 }
 
 TEST_F(LoadDetailListDescTest, ShippedNotesHoldTheUsualGroups) {
-    g_appData.m_programDir = QCoreApplication::applicationDirPath();
     g_appData.LoadDetailListDesc(m_user.filePath("absent.xml"));
     const QList<DescriptionGroup> groups = Groups();
-    QStringList names;
-    for (const DescriptionGroup& g : groups) names << g.name;
-    EXPECT_EQ(names, QStringList({"工程说明", "付款方式", "保修条款", "其他约定"}));
+    EXPECT_EQ(Names(groups), kShippedGroups);
     for (const DescriptionGroup& g : groups) EXPECT_GE(g.lines.size(), 2) << g.name.toStdString();
     EXPECT_TRUE(groups.value(1).lines.join("").contains("30%"));
 }

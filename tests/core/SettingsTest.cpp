@@ -1,5 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include <QCoreApplication>
+
+#include <QThread>
+
+#include <QRandomGenerator>
+
+#include <QProcess>
+
 #include <QDir>
 #include <QFile>
 #include <QNetworkInterface>
@@ -311,6 +321,63 @@ TEST(AdapterAddress, IsTheFirstRealHardwareAddressInCapitals) {
     if (!expected.isEmpty()) {
         EXPECT_TRUE(QRegularExpression("^[0-9A-F]{2}(-[0-9A-F]{2}){5}$").match(data.m_macAddress).hasMatch());
     }
+}
+
+// A child process of this test program that saves settings in a loop into the home named by
+// PELLINVALE_SETTINGS_CHILD_HOME, each save marking every section with its number.
+TEST(SettingsChild, DISABLED_SavesInALoop) {
+    const QByteArray root = qgetenv("PELLINVALE_SETTINGS_CHILD_HOME");
+    ASSERT_FALSE(root.isEmpty());
+    qputenv("HOME", root);
+    qputenv("XDG_CONFIG_HOME", root + "/.config");
+    qputenv("XDG_DOCUMENTS_DIR", root + "/Documents");
+    CAppData data;
+    for (int i = 0; i < kSystemTemplateCount; ++i) data.m_templateFiles.append(QString("/system%1").arg(i));
+    data.m_templateFiles.append(QString());
+    for (int n = 0;; ++n) {
+        data.m_pageSize = QString("S%1").arg(n);
+        data.m_templateFiles.last() = QString("/t%1.xml").arg(n);
+        data.m_recentProjects = {QString("/p%1.zov").arg(n)};
+        data.SaveSettings(1, 1);
+        if (n == 0) {
+            std::printf("saving\n");
+            std::fflush(stdout);
+        }
+    }
+}
+
+// Killed at random moments while it saves, the settings file always holds every section from one
+// and the same save, and the next save leaves no temporary file behind.
+TEST_F(SettingsTest, AKillDuringASaveLeavesSectionsFromOneSaveAndNoTemporaryFile) {
+    QRandomGenerator random(20261217);
+    int killedAfterASave = 0;
+    for (int round = 0; round < 50; ++round) {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("PELLINVALE_SETTINGS_CHILD_HOME", home.path());
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {"--gtest_also_run_disabled_tests", "--gtest_filter=SettingsChild.DISABLED_SavesInALoop"});
+        ASSERT_TRUE(child.waitForStarted(10000));
+        while (!child.readAllStandardOutput().contains("saving") && child.state() == QProcess::Running)
+            child.waitForReadyRead(100);
+        ASSERT_EQ(child.state(), QProcess::Running);
+        QThread::usleep(random.bounded(20000));
+        child.kill();  // SIGKILL
+        ASSERT_TRUE(child.waitForFinished(10000));
+
+        const CIniFile ini(data.SettingsFilePath());
+        const QString pageSize = ini.GetString("currentcfg", "PageSize");
+        ASSERT_TRUE(pageSize.startsWith("S")) << round;
+        const QString n = pageSize.mid(1);
+        EXPECT_EQ(ini.GetString("savecfg", "1"), "/t" + n + ".xml") << round;
+        EXPECT_EQ(ini.GetString("saveazj", "1"), "/p" + n + ".zov") << round;
+        EXPECT_EQ(ini.GetString("currentcfg", "count"), "13") << round;
+        if (n != "0") ++killedAfterASave;
+    }
+    EXPECT_GT(killedAfterASave, 10);
+    data.SaveSettings(1, 1);
+    EXPECT_EQ(QDir(DataFolder()).entryList(QDir::Files), QStringList({"Tarvello.ini", "Tarvello.ini.lock"}));
 }
 
 }  // namespace

@@ -162,12 +162,53 @@ TEST(TemplateWriter, NumbersAreWrittenInTheCLocaleFormat) {
     }
 }
 
+// Values that hold another attribute's name, quotes or markup come back exactly, and the
+// attributes after them keep their values, in both layouts.
+TEST(TemplateWriter, ValuesHoldingAttributeNamesSurviveAWriteAndRead) {
+    QList<LibraryItem> items = GoldenLibrary();
+    LibraryItem& item = items[0];
+    item.name = "desc=x";
+    item.desc = "name=\"y\" unit='z' <b>&amp;";
+    item.unit = "m price=3";
+    ASSERT_FALSE(item.mainMaterials.isEmpty());
+    MaterialLine& material = item.mainMaterials[0];
+    material.model = "P.O 42.5 price=5";
+    material.price = 12.5f;
+    material.brand = "num=\"9\" id=q";
+    material.desc = "a/>b";
+    item.amounts[0].RoomName = "Area=7 \"/>";
+    for (const TemplateLayout layout : {TemplateLayout::File, TemplateLayout::ProjectBlock}) {
+        QString text = WriteTemplateText(items, DefaultRoomNames(), layout);
+        if (layout == TemplateLayout::ProjectBlock) text = ExtractFileTemplateBlock(text);
+        TemplateLibrary library;
+        ASSERT_TRUE(ParseTemplateText(text, DefaultRoomNames(), library));
+        ASSERT_EQ(library.items.size(), items.size());
+        const LibraryItem& back = library.items[0];
+        EXPECT_EQ(back.name, item.name);
+        EXPECT_EQ(back.desc, item.desc);
+        EXPECT_EQ(back.unit, item.unit);
+        EXPECT_EQ(back.main, item.main);
+        ASSERT_EQ(back.amounts.size(), item.amounts.size());
+        EXPECT_EQ(back.amounts[0].RoomName, item.amounts[0].RoomName);
+        EXPECT_EQ(back.amounts[0].Area, item.amounts[0].Area);
+        EXPECT_EQ(back.amounts[0].constant, item.amounts[0].constant);
+        ASSERT_FALSE(back.mainMaterials.isEmpty());
+        const MaterialLine& m = back.mainMaterials[0];
+        EXPECT_EQ(m.model, material.model);
+        EXPECT_EQ(m.price, 12.5f);
+        EXPECT_EQ(m.num, material.num);
+        EXPECT_EQ(m.brand, material.brand);
+        EXPECT_EQ(m.name, material.name);
+        EXPECT_EQ(m.desc, material.desc);
+    }
+}
+
 TEST(TemplateWriter, OwnerLineFollowsTheRootAndIsReadBack) {
     const QString text =
         WriteTemplateText(GoldenLibrary(), DefaultRoomNames(), TemplateLayout::File, "张&三");
     EXPECT_TRUE(
         text.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<root>\n"
-                        "  <PassWord user=\"张&amp;三\"/>\n  <room "));
+                        "  <PassWord user=\"张&三\"/>\n  <room "));
     TemplateLibrary library;
     ASSERT_TRUE(ParseTemplateText(text, DefaultRoomNames(), library));
     EXPECT_TRUE(library.hasOwner);

@@ -5,7 +5,11 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHostAddress>
+#include <QTcpServer>
 #include <QTemporaryDir>
+#include <future>
+#include <vector>
 
 #include "core/CAppData.h"
 #include "core/HttpClient.h"
@@ -264,6 +268,87 @@ TEST(ServiceHosts, ConfiguredHostCarriesItsPortToTheRequest) {
     EXPECT_TRUE(
         g_appData.PostToFile(ServiceHost(ServiceEndpoint::DataHost), kTemplatePath, "budgettype=0&city=0"));
     EXPECT_EQ(service.Requests().size(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A reply cut off before its end, wherever the cut falls (inside a chunk, between chunks, before
+// the last chunk, short of the announced length), fails for every caller.
+TEST(CompleteReplies, ACutOffReplyFailsForEveryCaller) {
+    const QByteArray body = kTemplateReply + QByteArray(300, ' ');
+    QList<Reply> cut;
+    for (qsizetype n : {qsizetype(1), qsizetype(16), qsizetype(40), kTemplateReply.size() + 1, body.size() - 16,
+                        body.size() - 1, body.size()})
+        cut.append(Reply::DropMidChunked(body, n));
+    for (qsizetype n : {qsizetype(0), kTemplateReply.size() + 10, body.size() - 1})
+        cut.append(Reply::DropMidBody(body, n));
+    FakeWebService service;
+    QTemporaryDir dir;
+    const QString target = dir.filePath("Tarvello3.xml");
+    ASSERT_TRUE(WriteFileBytes(target, kOldFile));
+    for (const Reply& reply : cut) {
+        SCOPED_TRACE(QStringLiteral("chunked %1, %2 bytes").arg(reply.chunked).arg(reply.sentBodyBytes).toStdString());
+        service.QueueReply(reply);
+        HttpRequest request;
+        request.url = MakeHttpUrl("http", service.Host(), "/t");
+        EXPECT_FALSE(SendHttpRequest(request).Succeeded());
+        service.QueueReply(reply);
+        QString text = "stale";
+        EXPECT_FALSE(WinHttpPostText("http://" + service.Host(), "/t", "a=1", text));
+        EXPECT_TRUE(text.isEmpty());
+        service.QueueReply(reply);
+        EXPECT_FALSE(PostForTemplateFile(service.Host(), "/t", "a=1", target));
+        EXPECT_EQ(ReadFileBytes(target), kOldFile);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Tarvello3.xml"});
+    }
+    // The same body whole, chunked, is taken.
+    service.QueueReply(Reply::Chunked(body));
+    EXPECT_TRUE(PostForTemplateFile(service.Host(), "/t", "a=1", target));
+    EXPECT_TRUE(ReadFileBytes(target).contains("</root>"));
+}
+
+// With the default time-outs, a server that takes the request and never answers, and one that
+// never accepts the connection, end the request within about 5 s.
+TEST(CompleteReplies, SilentServersEndTheRequestWithinSixSeconds) {
+    FakeWebService silent;
+    silent.SetDefaultReply(Reply::Silent());
+    QTcpServer neverAccepts;
+    ASSERT_TRUE(neverAccepts.listen(QHostAddress::LocalHost, 0));
+    neverAccepts.pauseAccepting();
+    const QString hosts[] = {silent.Host(), QStringLiteral("127.0.0.1:%1").arg(neverAccepts.serverPort())};
+    std::vector<std::future<qint64>> runs;
+    for (const QString& host : hosts) {
+        runs.push_back(std::async(std::launch::async, [host] {
+            QElapsedTimer clock;
+            clock.start();
+            HttpRequest request;
+            request.timeouts = HttpTimeouts{};
+            request.url = MakeHttpUrl("http", host, "/t");
+            EXPECT_FALSE(SendHttpRequest(request).Succeeded());
+            return clock.elapsed();
+        }));
+    }
+    for (auto& run : runs) {
+        const qint64 elapsed = run.get();
+        EXPECT_GE(elapsed, 4500);
+        EXPECT_LT(elapsed, 6000);
+    }
+}
+
+// Once connected, a request ends when no byte has come for the progress time-out.
+TEST(CompleteReplies, NoByteForTheProgressTimeOutEndsTheRequest) {
+    FakeWebService service;
+    HttpRequest request;
+    request.url = MakeHttpUrl("http", service.Host(), "/t");
+    request.timeouts = {500, 3000, 400};
+    service.QueueReply(Reply::Ok(kTemplateReply).Delayed(300));
+    EXPECT_TRUE(SendHttpRequest(request).Succeeded());
+    service.QueueReply(Reply::Ok(kTemplateReply).Delayed(700));
+    const HttpReply late = SendHttpRequest(request);
+    EXPECT_FALSE(late.Succeeded());
+    EXPECT_TRUE(late.timedOut);
 }
 
 }  // namespace

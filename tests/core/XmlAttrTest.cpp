@@ -1,4 +1,4 @@
-// Attribute access by plain text search, and the entity escaping of values.
+// Attribute access at attribute boundaries, and the escaping of values.
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(GetXmlAttrText, FindsTheFirstOccurrenceAtOrAfterStart) {
+TEST(GetXmlAttrText, FindsTheFirstAttributeOfThatNameAtOrAfterStart) {
     struct Case {
         const char* name;
         QString text;
@@ -17,8 +17,14 @@ TEST(GetXmlAttrText, FindsTheFirstOccurrenceAtOrAfterStart) {
     const QString mt = QStringLiteral("<mt goods_id=\"77\" id=\"水泥\" classify=\"\"/>");
     const Case cases[] = {
         {"PlainValue", "<a name=\"x y\" kind=\"k\"/>", "kind=", 0, "k"},
-        {"NameMatchesInsideALongerName", mt, "id=", 0, "77"},
-        {"StartSkipsTheEarlierMatch", mt, "id=", mt.indexOf(" id="), "水泥"},
+        {"NeverInsideALongerName", mt, "id=", 0, "水泥"},
+        {"NeverInsideAValue", "<mt model=\"P.O 42.5 price=5\"  price=\"12.500\"/>", "price=", 0, "12.500"},
+        {"NeverInsideAnEarlierValueOfTheSameName", "<c name=\"desc=x\" desc=\"d\">", "desc=", 0, "d"},
+        {"AfterTabCrOrLf", "<a\tx=\"1\"\r\ny=\"2\"\nz=\"3\"/>", "z=", 0, "3"},
+        {"NotRightAfterAClosingQuote", "<a x=\"1\"y=\"2\"/>", "y=", 0, ""},
+        {"NotInTheTagName", "<id=\"1\" a=\"2\"/>", "id=", 0, ""},
+        {"NotInTextBetweenElements", "<a b=\"1\">id=\"t\"<c id=\"2\"/>", "id=", 0, "2"},
+        {"StartSkipsTheEarlierMatch", "<a id=\"1\" id=\"2\"/>", "id=", 6, "2"},
         {"EmptyValue", mt, "classify=", 0, ""},
         {"MissingAttribute", mt, "unit=", 0, ""},
         {"NoClosingQuote", "<a name=\"open/>", "name=", 0, ""},
@@ -49,7 +55,7 @@ TEST(GetXmlAttrNumber, ReadsALeadingNumberAndDividesPercentValues) {
     EXPECT_EQ(GetXmlAttrNumber(u"<b/>", u"loss="), 0.0f);
 }
 
-TEST(XmlAttrIndex, GivesWhatASearchFromTheElementStartGives) {
+TEST(XmlAttrIndex, GivesWhatTheSingleLookupGives) {
     // Names inside longer names, inside values, repeated, missing, and with odd quoting.
     const QString elements[] = {
         "<mt kind=\"0\" serial=\"s\" id=\"i\" goods_id=\"g\" unit=\"个\" pack_unit=\"箱\" num=\"2\" "
@@ -67,20 +73,40 @@ TEST(XmlAttrIndex, GivesWhatASearchFromTheElementStartGives) {
         const XmlAttrIndex index(element, names);
         for (int i = 0; i < static_cast<int>(std::size(names)); ++i) {
             SCOPED_TRACE(element.toStdString() + " / " + names[i].toString().toStdString());
-            EXPECT_EQ(index.Has(i), element.contains(names[i]));
+            if (index.Has(i)) {
+                EXPECT_TRUE(element.contains(names[i]));
+            }
             EXPECT_EQ(index.Text(i), GetXmlAttrText(element, names[i]));
             EXPECT_EQ(index.Number(i), GetXmlAttrNumber(element, names[i]));
         }
     }
 }
 
-TEST(XmlEscape, EscapesTheFiveCharactersAndRoundTrips) {
-    const QString value = QStringLiteral("A&B <c> \"d\" 'e' 中文 &amp;");
-    const QString escaped = XmlEscape(value);
-    EXPECT_EQ(escaped, QStringLiteral("A&amp;B &lt;c&gt; &quot;d&quot; &apos;e&apos; 中文 &amp;amp;"));
-    EXPECT_EQ(XmlUnescape(escaped), value);
-    EXPECT_EQ(XmlEscape(u"plain 文字 1.5"), QStringLiteral("plain 文字 1.5"));
-    EXPECT_EQ(GetXmlAttrText("<x v=\"" + escaped + "\"/>", u"v="), value);
+TEST(XmlEscape, EscapesOnlyWhatAReaderCouldNotTakeBack) {
+    struct Case {
+        QString value;
+        XmlQuoting quoting;
+        QString escaped;
+    };
+    const Case cases[] = {
+        {"A&B <c> \"d\" 'e' 中文", XmlQuoting::Double, "A&B &lt;c> &quot;d&quot; 'e' 中文"},
+        {"'e'", XmlQuoting::DoubleAndSingle, "&apos;e&apos;"},
+        {"&amp; &lt; &gt; &quot; &apos; &copy; &amp &", XmlQuoting::Double,
+         "&amp;amp; &amp;lt; &amp;gt; &amp;quot; &amp;apos; &copy; &amp &"},
+        {"plain 文字 1.5 a/>b", XmlQuoting::Double, "plain 文字 1.5 a/>b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        EXPECT_EQ(XmlEscape(c.value, c.quoting), c.escaped);
+        EXPECT_EQ(XmlUnescape(c.escaped), c.value);
+        EXPECT_EQ(GetXmlAttrText("<x v=\"" + c.escaped + "\"/>", u"v="), c.value);
+    }
+}
+
+TEST(FindOutsideValues, SkipsQuotedValues) {
+    const QString element = QStringLiteral("<amount RoomName=\"a/>b\" x=\"1\"/><next/>");
+    EXPECT_EQ(FindOutsideValues(element, u"/>", 0), element.indexOf(u"/><next"));
+    EXPECT_EQ(FindOutsideValues(u"<a v=\"/>", u"/>", 0), -1);
 }
 
 TEST(TruncateToInt, TruncatesTowardZeroAndRejectsWhatDoesNotFit) {

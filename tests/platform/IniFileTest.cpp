@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTest>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "platform/IniFile.h"
+#include "platform/TextFile.h"
 #include "tests/support/TempHome.h"
 
 namespace {
@@ -35,7 +40,6 @@ TEST_F(IniFileTest, ValuesRoundTripVerbatimWithNamesInAnyCase) {
         {"savecfg", "1", "/home/u/模板,副本 (2).xml", "SAVECFG", "1"},
         {"currentcfg", "PageSize", "A4", "CurrentCfg", "pagesize"},
         {"currentcfg", "Title", "上海,北京;广州 = 三地", "currentcfg", "TITLE"},
-        {"currentcfg", "Trailing", "x  ", "currentcfg", "trailing"},
         {"currentcfg", "Empty", "", "currentcfg", "empty"},
         {"中文节", "键", "值", "中文节", "键"},
     };
@@ -74,7 +78,7 @@ TEST_F(IniFileTest, ReadsForeignFilesAndKeepsTheirOtherLines) {
                "[saveazj]\r\n"
                "1=/p/甲.zov\r\n");
     CIniFile ini(path);
-    EXPECT_EQ(ini.GetString("currentcfg", "loss"), "5 ");
+    EXPECT_EQ(ini.GetString("currentcfg", "loss"), "5");
     EXPECT_EQ(ini.GetString("saveazj", "1"), "/p/甲.zov");
     EXPECT_EQ(ini.GetKeys("currentcfg"), QStringList({"Loss"}));
     EXPECT_EQ(ini.GetString("", "stray", "absent"), "absent");
@@ -146,6 +150,97 @@ TEST_F(IniFileTest, TwoThreadsWritingAtOnceLoseNoKey) {
             ASSERT_EQ(CIniFile(path).GetString("keys", prefix + QString::number(i)),
                       "值," + QString::number(i))
                 << prefix << i;
+}
+
+// The blanks at a value's ends read the same at once (from the cached copy), after another
+// instance reads the file afresh, and as written on disk. A mark (U+FEFF) starting a value is
+// text and stays.
+TEST_F(IniFileTest, BlanksAtAValuesEndsReadTheSameBeforeAndAfterARereading) {
+    struct Case {
+        const char* key;
+        QString value;
+        QString read;
+    };
+    const Case cases[] = {
+        {"Leading", "  A4", "A4"},         {"Trailing", "A4  ", "A4"},       {"Tabs", "\tA4 \t", "A4"},
+        {"Inside", " A  4 ", "A  4"},      {"OnlyBlanks", "   ", ""},        {"Mark", "\uFEFFA4 ", "\uFEFFA4"},
+        {"LineBreak", " a\r\nb ", "a b"},
+    };
+    CIniFile ini(path);
+    for (const Case& c : cases) ASSERT_TRUE(ini.SetString("currentcfg", c.key, c.value));
+    const QString copy = home.path() + "/copy.ini";
+    ASSERT_TRUE(QFile::copy(path, copy));
+    const CIniFile fresh(copy);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(ini.GetString("currentcfg", c.key), c.read);
+        EXPECT_EQ(fresh.GetString("currentcfg", c.key), c.read);
+    }
+    EXPECT_TRUE(ReadBytes(path).contains("\nLeading=A4\nTrailing=A4\n"));
+    // A file written by hand with blanks reads the same way.
+    WriteBytes(copy, "\xEF\xBB\xBF[s]\nk =  v w \t\nm=\xEF\xBB\xBFx\n");
+    EXPECT_EQ(CIniFile(copy).GetString("s", "k"), "v w");
+    EXPECT_EQ(CIniFile(copy).GetString("s", "m"), QStringLiteral("\uFEFFx"));
+
+    // A file whose text starts with U+FEFF after its mark keeps that character through a rewrite.
+    const QString marked = home.path() + "/marked.ini";
+    WriteBytes(marked, "\xEF\xBB\xBF\xEF\xBB\xBF[s]\nk=1\n");
+    ASSERT_TRUE(CIniFile(marked).SetString("t", "k", "2"));
+    EXPECT_EQ(CIniFile(marked).GetString("s", "k", "none"), "none");  // "\uFEFF[s]" names no section
+    const QString again = home.path() + "/again.ini";
+    ASSERT_TRUE(QFile::copy(marked, again));
+    EXPECT_EQ(CIniFile(again).GetString("s", "k", "none"), "none");
+}
+
+// A child process of this test program writing keys of one settings file (see below).
+TEST(IniFileChild, DISABLED_WritesKeys) {
+    const QString file = qEnvironmentVariable("PELLINVALE_INI_CHILD_FILE");
+    const QString prefix = qEnvironmentVariable("PELLINVALE_INI_CHILD_PREFIX");
+    ASSERT_FALSE(file.isEmpty());
+    CIniFile ini(file);
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_TRUE(ini.SetString("keys", prefix + QString::number(i), "值," + QString::number(i)));
+}
+
+QProcess* StartChild(const QString& test, const QProcessEnvironment& environment) {
+    auto* child = new QProcess;
+    child->setProcessEnvironment(environment);
+    child->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child->start(QCoreApplication::applicationFilePath(),
+                 {"--gtest_also_run_disabled_tests", "--gtest_filter=" + test});
+    return child;
+}
+
+TEST_F(IniFileTest, TwoProcessesWritingAtOnceLoseNoKey) {
+    std::vector<std::unique_ptr<QProcess>> children;
+    for (const char* prefix : {"a", "b"}) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("PELLINVALE_INI_CHILD_FILE", path);
+        environment.insert("PELLINVALE_INI_CHILD_PREFIX", prefix);
+        children.emplace_back(StartChild("IniFileChild.DISABLED_WritesKeys", environment));
+    }
+    for (auto& child : children) {
+        ASSERT_TRUE(child->waitForFinished(120000));
+        ASSERT_EQ(child->exitStatus(), QProcess::NormalExit);
+        ASSERT_EQ(child->exitCode(), 0);
+    }
+    const CIniFile ini(path);
+    ASSERT_EQ(ini.GetSection("keys").size(), 2000);
+    for (const char* prefix : {"a", "b"})
+        for (int i = 0; i < 1000; ++i)
+            ASSERT_EQ(ini.GetString("keys", prefix + QString::number(i)), "值," + QString::number(i)) << prefix << i;
+    EXPECT_EQ(QDir(home.path()).entryList({"Tarvello.ini*"}, QDir::Files),
+              QStringList({"Tarvello.ini", "Tarvello.ini.lock"}));
+}
+
+// Several changes to several sections reach the file in one rewrite, or not at all.
+TEST_F(IniFileTest, OneWriteChangesSeveralSectionsAtOnce) {
+    CIniFile ini(path);
+    ASSERT_TRUE(ini.SetString("b", "gone", "1"));
+    ASSERT_TRUE(ini.Write({{"a", "k", "1"}, {"b", "k", "2"}, {"b", "gone", {}, true}, {"c", "absent", {}, true}}));
+    EXPECT_EQ(ReadBytes(path), "[b]\nk=2\n[a]\nk=1\n");
+    EXPECT_FALSE(ini.Write({{"a", "k", "9"}, {"b", "bad=key", "2"}}));
+    EXPECT_EQ(ini.GetString("a", "k"), "1");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "platform/TextFile.h"
 #include "tests/support/TempHome.h"
@@ -49,6 +51,37 @@ TEST_F(TextFileTest, FailuresAreReportedAndLeaveNoPartialFile) {
     ASSERT_TRUE(WriteFileAtomically(path, "old"));
     ASSERT_TRUE(WriteFileAtomically(path, "new"));
     EXPECT_EQ(ReadBytes(path), "new");
+}
+
+// A temporary file left by a crash is named after its target and is taken over by the next save;
+// a write that fails removes its own.
+TEST_F(TextFileTest, TemporaryFilesDoNotOutliveTheNextSave) {
+    ASSERT_TRUE(WriteFileAtomically(path, "old"));
+    const QString stale = TemporaryFileOf(path);
+    EXPECT_TRUE(stale.startsWith(path));
+    {
+        QFile file(stale);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("half a save that a crash cut off, longer than the next one");
+    }
+    ASSERT_TRUE(WriteFileAtomically(path, "new"));
+    EXPECT_EQ(ReadBytes(path), "new");
+    EXPECT_EQ(QDir(home.path()).entryList({"*.xml*"}, QDir::Files), QStringList{"a.xml"});
+
+    QFile::setPermissions(path, QFile::ReadOwner);  // kept by the replacement
+    ASSERT_TRUE(WriteFileAtomically(path, "newer"));
+    EXPECT_EQ(QFileInfo(path).permissions() & QFile::WriteOwner, 0);
+}
+
+// Only the mark at the very start of a file is dropped; a U+FEFF after it is text.
+TEST_F(TextFileTest, ATextStartingWithFeffKeepsIt) {
+    const QString text = QStringLiteral("\uFEFF\uFEFFfirst line\n");
+    ASSERT_TRUE(WriteTextFile(path, text));
+    QString read;
+    ASSERT_TRUE(ReadTextFile(path, read));
+    EXPECT_EQ(read, text);
+    EXPECT_EQ(DecodeTextBytes("\xEF\xBB\xBF\xEF\xBB\xBFx"), QStringLiteral("\uFEFFx"));
+    EXPECT_EQ(DecodeTextInPieces("\xEF\xBB\xBF\xEF\xBB\xBFx", 1), QStringLiteral("\uFEFFx"));
 }
 
 }  // namespace

@@ -87,15 +87,33 @@ void Send(QTcpSocket* socket, const Reply& reply) {
             return;
         case Behaviour::Answer:
         case Behaviour::DropMidBody:
+        case Behaviour::DropMidChunked:
             break;
     }
+    const bool cut = reply.behaviour != Behaviour::Answer;
+    const QByteArray sent = cut ? reply.body.left(reply.sentBodyBytes) : reply.body;
     QByteArray head =
         "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + ReasonPhrase(reply.status) + "\r\n";
     for (const auto& header : reply.headers) head += header.first + ": " + header.second + "\r\n";
-    head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
-    socket->write(head);
-    socket->write(reply.behaviour == Behaviour::DropMidBody ? reply.body.left(reply.sentBodyBytes)
-                                                            : reply.body);
+    if (reply.chunked) {
+        head += "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
+        socket->write(head);
+        // Chunks of at most 16 bytes; a cut reply ends inside or after a chunk, never with the last.
+        constexpr qsizetype kChunk = 16;
+        for (qsizetype at = 0; at < reply.body.size(); at += kChunk) {
+            const QByteArray chunk = reply.body.mid(at, kChunk);
+            const QByteArray part = sent.mid(at, kChunk);
+            if (part.isEmpty()) break;
+            socket->write(QByteArray::number(chunk.size(), 16) + "\r\n" + part);
+            if (part.size() < chunk.size()) break;
+            socket->write("\r\n");
+        }
+        if (!cut) socket->write("0\r\n\r\n");
+    } else {
+        head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
+        socket->write(head);
+        socket->write(sent);
+    }
     socket->flush();
     socket->disconnectFromHost();
 }
@@ -151,6 +169,19 @@ FakeWebService::Reply FakeWebService::Reply::DropMidBody(const QByteArray& body,
     Reply reply = Ok(body);
     reply.behaviour = Behaviour::DropMidBody;
     reply.sentBodyBytes = sentBodyBytes;
+    return reply;
+}
+
+FakeWebService::Reply FakeWebService::Reply::DropMidChunked(const QByteArray& body, qsizetype sentBodyBytes) {
+    Reply reply = DropMidBody(body, sentBodyBytes);
+    reply.behaviour = Behaviour::DropMidChunked;
+    reply.chunked = true;
+    return reply;
+}
+
+FakeWebService::Reply FakeWebService::Reply::Chunked(const QByteArray& body) {
+    Reply reply = Ok(body);
+    reply.chunked = true;
     return reply;
 }
 

@@ -40,6 +40,7 @@ public:
         Silent,             // read the request, never answer, keep the connection open
         CloseWithoutReply,  // close the connection as soon as the request is in
         DropMidBody,        // announce the whole body, send `sentBodyBytes` of it, close
+        DropMidChunked,     // send the body chunked, stop after `sentBodyBytes` of it, close
     };
 
     struct Reply {
@@ -56,6 +57,11 @@ public:
         static Reply Silent();
         static Reply CloseWithoutReply();
         static Reply DropMidBody(const QByteArray& body, qsizetype sentBodyBytes);
+        // A chunked reply cut off after `sentBodyBytes` of the body, without its last chunk.
+        static Reply DropMidChunked(const QByteArray& body, qsizetype sentBodyBytes);
+        // The whole body sent chunked, with its last chunk.
+        static Reply Chunked(const QByteArray& body);
+        bool chunked = false;
         Reply& Delayed(int ms) {
             delayMs = ms;
             return *this;
