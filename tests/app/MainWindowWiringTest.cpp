@@ -308,3 +308,32 @@ TEST_F(MainWindowStrip, TheRealStripAnnouncesItselfAndIsClosedWhenTheOpenEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace main_window_test;
+
+// The CAD companion's keyword: the room list of the data folder comes in through the table page,
+// around the overlay and the progress strip, and the window shows the budget afterwards.
+TEST_F(MainWindowStrip, CadKeywordImportsTheRoomListIntoTheTable) {
+    CTarvelloDlg& w = Make(QString::fromLatin1(kCadCommandLine));
+    ASSERT_TRUE(WriteFile(JoinPath(g_appData.m_dataDir, QStringLiteral("Tarvello_Room.xml")),
+                          "<rooms>\n<room name=\"主卧\" area=\"15.5\" perimeter=\"16\">\n"
+                          "  <door width=\"0.9\" long=\"2.1\"/>\n</room>\n"
+                          "<room name=\"厨房\" area=\"6\" perimeter=\"10\"/>\n</rooms>\n"));
+    int starts = 0;
+    w.Strip().m_startProgram = [&](const QString&, const QStringList&, qint64*) { return ++starts < 0; };
+    w.show();
+    ASSERT_TRUE(w.HasTimer(TIMER_CAD_IMPORT));
+    w.OnTimer(TIMER_CAD_IMPORT);
+    EXPECT_EQ(starts, 1);
+    EXPECT_GE(w.TablePage()->RowCount(), 2);
+    EXPECT_EQ(w.CurrentViewState(), VIEW_BUDGET_TABLE);
+    EXPECT_TRUE(w.isEnabled());
+    EXPECT_TRUE(w.TablePage()->isEnabled());
+    EXPECT_EQ(g_appData.m_pendingOperation, PENDING_NONE);
+    g_appData.m_modified = 0;
+    w.close();
+}
+
+}  // namespace
