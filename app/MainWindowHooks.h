@@ -27,7 +27,9 @@ struct AccountHooks {
     std::function<void()> signIn;               // runs the sign-in window while signed out
     std::function<void()> sendStatistics;       // timer 1007
     std::function<void(int command)> openLink;  // 1005 feedback, 1006 contact, 1007 more products
-    std::function<void(int waitMs)> stopThreads;  // at close: bounded wait for its threads
+    // At close: a bounded wait for its threads; unset: nothing here (the program's exit joins the
+    // statistics thread after the usage report).
+    std::function<void(int waitMs)> stopThreads;
 };
 
 // The rest of the pages' work that lands elsewhere.
