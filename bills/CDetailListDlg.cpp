@@ -25,6 +25,7 @@
 #include "table/CTableDlg.h"
 #include "table/DetailBillLayout.h"
 #include "table/EntryKeys.h"
+#include "table/ProjectBody.h"
 
 namespace {
 
@@ -357,14 +358,21 @@ bool CDetailListDlg::ExportMainMaterialList(const QString& path) {
 }
 
 bool CDetailListDlg::ExportForConversion(const QString& path) {
-    if (!m_projectBodyWriter) return false;
+    QString body;
+    if (m_projectBodyWriter) {
+        body = m_projectBodyWriter();
+    } else if (m_table) {
+        AppendProjectItemBlock(body, m_table->m_rows, BodySettingsOf(m_data, m_table->m_hardwareChecked));
+    } else {
+        return false;
+    }
     QList<DescriptionGroup> groups;
     {
         std::lock_guard lock(m_data.m_sharedMutex);
         groups = m_data.m_descriptionGroups;
     }
     m_data.m_xmlText = BuildConversionExportText(m_detailGrid->Model(), groups, m_data.m_currentTemplate,
-                                                 m_projectBodyWriter());
+                                                 body);
     return ::ExportForConversion(m_transfer, m_data.m_xmlText, m_data.m_account, path);
 }
 

@@ -146,7 +146,7 @@ public:
     // ExportForConversion.
     std::function<ListExportResult(const QString& path)> m_webConverter;
     // The project body as a project file holds it, for the web conversion's export file. Unset:
-    // the conversion fails, since a bill without its body would convert to an empty workbook.
+    // the body of the budget table the page is connected to (none connected: the conversion fails).
     std::function<QString()> m_projectBodyWriter;
     // The transfers of the web conversion (tests shorten its time-outs).
     CHttpTransfer m_transfer;
