@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
-#include <utility>
 
 #include "app/ProgressStrip.h"
 #include "app/ProjectFileCommands.h"
@@ -207,13 +206,6 @@ void CTarvelloDlg::CreateProjectFiles() {
     files.m_savePrompt = [this] { return RunPrompt(TIPS_SAVE_CHANGES, TIPS_BUTTONS_OK_NO_CANCEL); };
     files.m_aroundOpen = [this](const std::function<void()>& open) {
         RunWithProgressStrip(PENDING_OPEN_PROJECT, open);
-    };
-    // The web conversion embeds the body exactly as a project file holds it.
-    m_listPage->m_projectBodyWriter = [this] {
-        CAppData& data = g_appData;
-        const QString before = std::exchange(data.m_xmlText, QString());
-        m_files->WriteProjectBody();
-        return std::exchange(data.m_xmlText, before);
     };
 }
 

@@ -176,14 +176,6 @@ TEST_F(MainWindowWiring, StartPageToTableThenSaveNewAndOpenGiveTheSameBudget) {
     const QStringList table = CellTexts(*w.TablePage()->m_grid);
     const QStringList detail = CellTexts(*w.ListPage()->m_detailGrid);
     const float total = g_appData.m_projectTotal;
-    // The web conversion of the detailed bill embeds the body the file holds.
-    const QString body = w.ListPage()->m_projectBodyWriter();
-    EXPECT_TRUE(body.startsWith(QStringLiteral("\n   <Item>")));
-    QFile saved(file);
-    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    // The file is text with line ends of two characters.
-    const QString text = QString::fromUtf8(saved.readAll()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    EXPECT_TRUE(text.contains(body));
 
     QTest::mouseClick(w.Button(IDC_NEW), Qt::LeftButton);
     EXPECT_TRUE(prompts.empty());
