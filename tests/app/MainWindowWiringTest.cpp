@@ -12,7 +12,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <csignal>
 #include <functional>
+#include <sys/types.h>
 
 #include "app/COpneFileDlg.h"
 #include "app/ProgressStrip.h"
@@ -325,6 +327,39 @@ TEST_F(MainWindowStrip, CadKeywordImportsTheRoomListIntoTheTable) {
     EXPECT_TRUE(w.TablePage()->isEnabled());
     EXPECT_EQ(g_appData.m_pendingOperation, PENDING_NONE);
     g_appData.m_modified = 0;
+    w.close();
+}
+
+}  // namespace
+
+namespace {
+
+using namespace main_window_test;
+
+// A strip that dies while the open runs leaves nothing disabled behind.
+TEST_F(MainWindowStrip, AStripThatDiesDuringTheOpenLeavesTheWindowEnabled) {
+    CTarvelloDlg& w = WithSavedBudget();
+    w.Strip().m_startProgram = nullptr;
+    bool killed = false;
+    w.ProjectFiles().m_hideProgress = [&] {
+        const qint64 pid = w.Strip().LastStartedPid();
+        killed = w.Strip().IsUp() && pid > 0 && ::kill(pid_t(pid), SIGKILL) == 0;
+    };
+    w.OpenProjectWithDialog(true);
+    EXPECT_TRUE(killed);
+    EXPECT_EQ(w.TablePage()->RowCount(), 2);
+    EXPECT_TRUE(w.isEnabled());
+    QElapsedTimer clock;
+    clock.start();
+    while (w.Strip().IsUp() && clock.elapsed() < 3000) QTest::qWait(20);
+    EXPECT_FALSE(w.Strip().IsUp());
+    EXPECT_TRUE(w.isEnabled());
+    // The next open starts a new strip.
+    w.ProjectFiles().m_hideProgress = nullptr;
+    w.OnNewProject();
+    w.OpenProjectWithDialog(true);
+    EXPECT_EQ(w.TablePage()->RowCount(), 2);
+    EXPECT_TRUE(w.isEnabled());
     w.close();
 }
 
