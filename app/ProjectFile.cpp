@@ -142,7 +142,8 @@ QStringList ReadProjectHeadValues(QStringView text) {
         const qsizetype start = at + tag.key.size();
         qsizetype end = FindText(head, u"<", start);
         if (end < 0) end = head.size();
-        values.push_back(XmlUnescape(TrimLeadingBlanks(head.sliced(start, end - start))));
+        // The writer pads each value with a blank on both sides and keeps no blank inside it.
+        values.push_back(XmlUnescape(head.sliced(start, end - start).trimmed()));
         from = end;
     }
     return values;

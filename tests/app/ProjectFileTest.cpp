@@ -308,15 +308,15 @@ TEST(ProjectFile, TemplateIndexAndVersion) {
     EXPECT_FALSE(ReadTemplateIndex(u"<TemplateCurrnt>1</TemplateCurrnt>").found);
 }
 
-TEST(ProjectFile, HeadValuesAreReadWithinTheHeadAndEmptyOnesShowTheirLabels) {
+TEST(ProjectFile, HeadValuesAreReadWithinTheHeadWithoutTheirPaddingAndEmptyOnesShowTheirLabels) {
     const QString text =
         "<name> outside </name><head>\t<name> 项目一 </name><address>  </address>"
         "<customer> 张三 </customer></head><Date> 2020 </Date>";
     const QStringList values = ReadProjectHeadValues(text);
     ASSERT_EQ(values.size(), 9);
-    EXPECT_EQ(values[0], "项目一 ");
+    EXPECT_EQ(values[0], "项目一");
     EXPECT_EQ(values[1], "");
-    EXPECT_EQ(values[2], "张三 ");
+    EXPECT_EQ(values[2], "张三");
     EXPECT_EQ(values[8], "");
     const QStringList shown = HeadValuesOrLabels(values);
     EXPECT_EQ(shown[1], "项目地址");
