@@ -10,6 +10,7 @@
 // through ProgressStrip. The hooks of MainWindowHooks.h stand in for them only when set (tests
 // answer modal steps through them); printing is the one command still left to its hook.
 
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QMap>
 #include <QPointer>
@@ -140,6 +141,10 @@ public:
     bool IsSignedIn() const { return m_signedIn; }
     // The close was carried out (the window is going away); false when the save prompt kept it.
     bool ClosedForGood() const { return m_closedForGood; }
+    // The one bound on the whole way out, set when the close is carried out: the waits of the
+    // close and of the program's exit (the usage report) share it, so together they end within
+    // StartupWorker::kExitWaitMs of the close. Forever while the window has not closed.
+    QDeadlineTimer ExitDeadline() const { return m_exitDeadline; }
 
     ProjectFileHooks m_projectFiles;
     AccountHooks m_account;
@@ -218,4 +223,5 @@ private:
     static constexpr MsgWParam kChannelStrip = 1;
     bool m_firstPaintReported = false;
     bool m_closedForGood = false;
+    QDeadlineTimer m_exitDeadline{QDeadlineTimer::Forever};
 };

@@ -2,6 +2,8 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -15,6 +17,8 @@
 // PELLINVALE_STARTUP_PROBE=1 prints "first-frame-ms N epoch-ms M" on standard error once the main
 // window's first frame is painted: the time from the start of main, and the wall clock then (so a
 // caller can measure from the exec). PELLINVALE_STARTUP_PROBE_EXIT=1 ends the program right there.
+// PELLINVALE_STARTUP_PROBE_CLOSE_MS=N instead closes the main window N ms after its first frame as
+// the user's close does, printing "closing-epoch-ms M" first, so a caller can time the way out.
 int main(int argc, char** argv) {
     QElapsedTimer sinceStart;
     sinceStart.start();
@@ -27,19 +31,32 @@ int main(int argc, char** argv) {
     // The first argument exactly as given: no quotes are removed.
     const QString commandLine = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     int result = 0;
+    QDeadlineTimer exitDeadline(StartupWorker::kExitWaitMs);
     {
         CTarvelloDlg mainWindow(commandLine);
         if (qEnvironmentVariableIntValue("PELLINVALE_STARTUP_PROBE") == 1) {
-            mainWindow.m_onFirstPaint = [&sinceStart] {
+            mainWindow.m_onFirstPaint = [&sinceStart, &mainWindow] {
                 std::fprintf(stderr, "first-frame-ms %lld epoch-ms %lld\n", static_cast<long long>(sinceStart.elapsed()),
                              static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
                 std::fflush(stderr);
                 if (qEnvironmentVariableIntValue("PELLINVALE_STARTUP_PROBE_EXIT") == 1) std::_Exit(0);
+                bool closes = false;
+                const int closeAfterMs = qEnvironmentVariableIntValue("PELLINVALE_STARTUP_PROBE_CLOSE_MS", &closes);
+                if (closes) {
+                    QTimer::singleShot(std::max(0, closeAfterMs), &mainWindow, [&mainWindow] {
+                        std::fprintf(stderr, "closing-epoch-ms %lld\n",
+                                     static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
+                        std::fflush(stderr);
+                        mainWindow.close();
+                    });
+                }
             };
         }
         result = mainWindow.exec();
+        if (mainWindow.ClosedForGood()) exitDeadline = mainWindow.ExitDeadline();
     }
-    SendUsageReportAtExit(g_appData, QDeadlineTimer(3000));
+    // Within what is left of the close's bound.
+    SendUsageReportAtExit(g_appData, exitDeadline);
     // A worker abandoned inside a request must not meet the program's teardown.
     if (StartupWorker::AnyAbandoned()) {
         std::fflush(nullptr);

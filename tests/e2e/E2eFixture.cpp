@@ -1,6 +1,7 @@
 #include "tests/e2e/E2eFixture.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include "library/CAddListDlg.h"
 #include "library/CChooseTempDlg.h"
 #include "library/CItemDlg.h"
+#include "platform/IniFile.h"
 #include "prompts/CTemp_Information.h"
 #include "table/CRoomDlg.h"
 
@@ -113,7 +115,15 @@ void E2eFixture::TearDown() {
     main_window_test::ResetDocumentState();
 }
 
+void SkipChooserAtStart() {
+    const QString settings = g_appData.SettingsFilePath();
+    QDir().mkpath(QFileInfo(settings).absolutePath());
+    CIniFile(settings).SetString(QStringLiteral("currentcfg"), QStringLiteral("OpenChooseTemp"), QStringLiteral("1"));
+}
+
 CTarvelloDlg& E2eFixture::Open(bool withStrip) {
+    // A user who ticked "打开软件不再提示": the start page alone greets the session.
+    SkipChooserAtStart();
     window = std::make_unique<CTarvelloDlg>();
     CTarvelloDlg& w = *window;
     w.m_pageHooks.prompt = [this](int kind, int buttons) {

@@ -64,6 +64,10 @@ void AnswerNext(QObject* context, std::function<void(T&)> answer, int triesLeft 
     });
 }
 
+// Writes the setting "打开软件不再提示" into the settings file of the current home, so no template
+// chooser comes up 600 ms after start-up.
+void SkipChooserAtStart();
+
 // The text of each page of a PDF (through pdftotext), compatibility forms folded, white space
 // removed; empty when it cannot be read.
 QStringList PdfPages(const QString& pdf);
