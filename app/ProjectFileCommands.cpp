@@ -290,8 +290,15 @@ void ProjectFileCommands::OpenProjectWithDialog(bool ask) {
         ShowNotice(QStringLiteral("文件不存在,请输入正确的文件名"));
         return;
     }
+    // A refused file leaves the current project's path as it was.
+    const QString previous = m_data.m_openedFilePath;
     m_data.m_openedFilePath = path;
-    OpenCurrentProject();
+    try {
+        OpenCurrentProject();
+    } catch (const OperationAborted&) {
+        m_data.m_openedFilePath = previous;
+        throw;
+    }
     m_data.m_projectTemplateSource.clear();
     m_data.m_projectOpened = true;
     m_data.m_unsavedNewProject = false;

@@ -83,7 +83,8 @@ protected:
         QStringList all = CellTexts(*window->TablePage()->m_grid);
         all << CellTexts(*window->ListPage()->m_detailGrid);
         all << Merges(*window->TablePage()->m_grid);
-        all << window->windowTitle() << g_appData.m_projectFilePath << QString::number(g_appData.m_projectTotal);
+        all << window->windowTitle() << g_appData.m_projectFilePath << g_appData.m_openedFilePath
+            << QString::number(g_appData.m_projectTotal);
         return all;
     }
 };
@@ -94,7 +95,10 @@ TEST_F(E2eFaults, DamagedProjectFilesAreRefusedWithAMessageAndTheBudgetStays) {
     ASSERT_GT(good.size(), 1000);
     const QString truncated = JoinPath(home.documents(), QStringLiteral("截断.zov"));
     const QString huge = JoinPath(home.documents(), QStringLiteral("巨大.zov"));
-    ASSERT_TRUE(WriteAll(truncated, good.left(good.size() / 2)));
+    // Cut in the middle of the budget's rows.
+    const qsizetype end = good.indexOf("</fileZov>");
+    ASSERT_GT(end, 0);
+    ASSERT_TRUE(WriteAll(truncated, good.left(end / 2)));
     {
         QFile file(huge);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
