@@ -18,7 +18,6 @@
 #include "bills/MainMaterialList.h"
 #include "core/CAppData.h"
 #include "grid/CGrid1.h"
-
 #include "tests/fuzz/FuzzApplication.h"
 
 namespace {
