@@ -66,11 +66,13 @@ int BudgetTable::RoomEnd(int roomIndex) const {
     return j;
 }
 
-bool BudgetTable::SameTrade(int index, const QString& kind) const {
-    if (!IsConstruction(index)) return false;
+bool BudgetTable::SameKind(const QString& a, const QString& b) {
     // Letter case is ignored; texts of other lengths never match, so most rows skip the folding.
-    const QString& own = m_rows[static_cast<size_t>(index)].construction.kind;
-    return own.size() == kind.size() && own.compare(kind, Qt::CaseInsensitive) == 0;
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool BudgetTable::SameTrade(int index, const QString& kind) const {
+    return IsConstruction(index) && SameKind(m_rows[static_cast<size_t>(index)].construction.kind, kind);
 }
 
 int BudgetTable::RunStart(int index) const {
@@ -118,6 +120,25 @@ BudgetTable::Placement BudgetTable::PlaceInRoom(int roomIndex, const QString& ki
         return {end, j};
     }
     return {j, -1};
+}
+
+BudgetTable::Placement BudgetTable::RoomLoad::Place(const QString& kind) const {
+    for (const Run& run : runs) {
+        if (SameKind(run.kind, kind)) return {run.end, run.start};
+    }
+    return {runs.empty() ? roomIndex + 1 : runs.back().end, -1};
+}
+
+void BudgetTable::RoomLoad::Placed(const Placement& place, const QString& kind) {
+    if (place.runStart < 0) {
+        runs.push_back({kind, place.index, place.index + 1});
+        return;
+    }
+    // The run grows by the row; the runs after it move down by one.
+    for (Run& run : runs) {
+        if (run.start > place.runStart) ++run.start;
+        if (run.start >= place.runStart) ++run.end;
+    }
 }
 
 float BudgetTable::ProfitOverrideRate() const {
@@ -176,20 +197,33 @@ bool BudgetTable::AddItemRow(int gridRow, int source) {
     GridRewrite rewrite(m_data);
     m_data.m_modified = 1;
     if (m_rows.empty()) return true;
-
-    TableRow row;
-    row.kind = kConstructKind;
-    const bool fromScratch = source == ADD_ROW_KEEP_QUANTITY || source == ADD_ROW_FROM_SCRATCH;
-    row.construction =
-        fromScratch ? m_data.m_scratchRow.construction : static_cast<const ConstructionItem&>(m_currentItem);
-
     const int target = std::clamp(gridRow - kFirstRow, 0, RowCount() - 1);
     const int roomIndex = RoomIndexOf(target);
     if (roomIndex < 0) return true;
-    const Placement place = PlaceInRoom(roomIndex, row.construction.kind);
+    InsertItemRow(roomIndex, PlaceInRoom(roomIndex, NewRowItem(source).kind), source);
+    return true;
+}
+
+void BudgetTable::AddLoadedItemRow(RoomLoad& load, int source) {
+    GridRewrite rewrite(m_data);
+    m_data.m_modified = 1;
+    const QString& kind = NewRowItem(source).kind;
+    const Placement place = load.Place(kind);
+    if (InsertItemRow(load.roomIndex, place, source)) load.Placed(place, kind);
+}
+
+const ConstructionItem& BudgetTable::NewRowItem(int source) const {
+    const bool fromScratch = source == ADD_ROW_KEEP_QUANTITY || source == ADD_ROW_FROM_SCRATCH;
+    return fromScratch ? m_data.m_scratchRow.construction : static_cast<const ConstructionItem&>(m_currentItem);
+}
+
+bool BudgetTable::InsertItemRow(int roomIndex, const Placement& place, int source) {
+    TableRow row;
+    row.kind = kConstructKind;
+    row.construction = NewRowItem(source);
     const std::optional<float> quantity =
         ChooseQuantityForNewRow(row.construction, m_rows[static_cast<size_t>(roomIndex)].room, source);
-    if (!quantity) return true;
+    if (!quantity) return false;
     row.construction.num = *quantity;
 
     RestoreHighlights();
@@ -250,7 +284,18 @@ void BudgetTable::WriteItemRowLooks(int g) {
     mirror.SetAlignment(g, kDesc, kDesc, GridAlign::kLeftTop);
     mirror.SetAlignment(g, kUnit, kLaborProfit, GridAlign::kCentreMiddle);
     mirror.SetAlignment(g, kMaterialSubtotal, kTotal, GridAlign::kRightMiddle);
-    mirror.AutoFitRow(g);
+    if (!m_deferRowFits) mirror.AutoFitRow(g);
+}
+
+void BudgetTable::FitDeferredRows() {
+    BudgetGridMirror mirror = Mirror();
+    for (int i = 0; i < RowCount(); ++i) {
+        if (!IsConstruction(i)) continue;
+        // Fitted as when the row was added, at the end of its run: the trade cell of a row that
+        // joined a run was merged into the run's and left out; the first row's stood alone.
+        const bool joined = SameTrade(i - 1, m_rows[static_cast<size_t>(i)].construction.kind);
+        mirror.FitRowIgnoringMerges(GridRowOf(i), joined ? kProject : -1);
+    }
 }
 
 // ---- re-rendering a row -----------------------------------------------------------------------

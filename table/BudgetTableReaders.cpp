@@ -22,17 +22,25 @@ void BudgetTable::ApplyProjectBody(const ProjectBody& body) {
     }
     m_data.m_buildingArea = 0;
     m_data.m_precision = 2;
+    // Opening selects nothing, so no row's height matters before the last is in.
+    m_deferRowFits = m_data.m_pendingOperation == PENDING_OPEN_PROJECT;
     for (const ProjectRoom& room : body.rooms) {
         if (m_data.m_exportState == 1) break;
         m_data.m_buildingArea += room.geometry.area;
         AddRoomRow(room.geometry);
+        RoomLoad load;
+        load.roomIndex = RowCount() - 1;
         for (const ConstructionItem& item : room.items) {
             if (m_data.m_exportState == 1) break;
             m_data.m_scratchRow.kind = QStringLiteral("construct");
             m_data.m_scratchRow.room = room.geometry;
             m_data.m_scratchRow.construction = item;
-            AddItemRow(RowCount() + kFirstRow - 1, ADD_ROW_KEEP_QUANTITY);
+            AddLoadedItemRow(load, ADD_ROW_KEEP_QUANTITY);
         }
+    }
+    if (m_deferRowFits) {
+        m_deferRowFits = false;
+        FitDeferredRows();
     }
     UpdateSummary();
     m_data.m_gridReady = 1;

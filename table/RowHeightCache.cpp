@@ -2,6 +2,7 @@
 
 #include <QHashFunctions>
 #include <algorithm>
+#include <optional>
 
 #include "grid/CGrid1.h"
 
@@ -19,17 +20,28 @@ int RowHeightCache::CellHeight(const GridModel& model, int row, int col, int wid
     return height;
 }
 
-void RowHeightCache::FitRow(CGrid1& grid, int row) {
+template <typename AreaOf>
+void RowHeightCache::Fit(CGrid1& grid, int row, AreaOf&& areaOf) {
     const GridModel& model = grid.Model();
     if (row < 0 || row >= model.rows()) return;
     int height = 0;
     for (int c = 0; c < model.cols(); ++c) {
         if (model.colWidth(c) == 0) continue;
-        const GridArea area = model.cellArea(row, c);
+        const std::optional<GridArea> area = areaOf(model, c);
         // An area merged over several rows has no single row to fit; an area is measured once.
-        if (area.row1 != area.row2 || area.col1 != c) continue;
-        const int width = model.colLeft(area.col2 + 1) - model.colLeft(area.col1);
+        if (!area || area->row1 != area->row2 || area->col1 != c) continue;
+        const int width = model.colLeft(area->col2 + 1) - model.colLeft(area->col1);
         height = std::max(height, CellHeight(model, row, c, width));
     }
     if (height > 0) grid.SetRowHeight(row, height);
+}
+
+void RowHeightCache::FitRow(CGrid1& grid, int row) {
+    Fit(grid, row, [row](const GridModel& model, int c) { return std::optional(model.cellArea(row, c)); });
+}
+
+void RowHeightCache::FitRowIgnoringMerges(CGrid1& grid, int row, int skipCol) {
+    Fit(grid, row, [row, skipCol](const GridModel&, int c) {
+        return c == skipCol ? std::nullopt : std::optional(GridArea{row, c, row, c});
+    });
 }
