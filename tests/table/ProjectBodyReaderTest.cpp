@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScrollBar>
 #include <cmath>
 #include <random>
 
@@ -280,55 +281,73 @@ TEST(ProjectBodyReader, OpeningGivesTheGridsThatAddingRowByRowGives) {
     // run is not.
     const QList<ProjectKindEntry> trades = {
         {"水电", "水电工程"}, {"泥工", "泥工工程包括找平铺砖砌墙抹灰等多道工序"}, {"木工", "木工工程"}};
-    BudgetPage opened;
-    opened.data.m_pendingOperation = PENDING_OPEN_PROJECT;
-    opened.data.m_templateProjects = trades;
-    ProjectBody read = ParseProjectBody(body);
-    AssignTrades(read, opened.data.m_templateProjects);
-    opened.page->LoadProjectBody(read);
-
-    // The rows one by one, as the page adds them, fitted as each is added.
-    BudgetPage added;
-    added.data.m_templateProjects = trades;
-    ProjectBody parsed = ParseProjectBody(body);
-    AssignTrades(parsed, added.data.m_templateProjects);
-    added.page->ResetBudget();
-    for (const ProjectRoom& room : parsed.rooms) {
-        added.data.m_buildingArea += room.geometry.area;
-        added.page->AddRoomRow(room.geometry);
-        for (const ConstructionItem& item : room.items) {
-            added.data.m_scratchRow.construction = item;
-            added.page->AddItemRow(added.Rows() + BudgetTable::kFirstRow - 1, ADD_ROW_KEEP_QUANTITY);
-        }
-    }
-    added.page->UpdateSummary();
-
-    ASSERT_EQ(opened.Rows(), 12);
-    ASSERT_EQ(added.Rows(), opened.Rows());
-    for (int i = 0; i < opened.Rows(); ++i) {
-        EXPECT_EQ(opened.Row(i).construction.name, added.Row(i).construction.name) << i;
-        EXPECT_EQ(opened.Row(i).construction.kind, added.Row(i).construction.kind) << i;
-    }
-    const std::pair<CGrid1*, CGrid1*> grids[] = {{&opened.Table(), &added.Table()},
-                                                  {&opened.Bill(), &added.Bill()}};
-    bool sawTallRow = false;
-    for (const auto& [mine, theirs] : grids) {
-        const GridModel& a = mine->Model();
-        const GridModel& b = theirs->Model();
-        ASSERT_EQ(a.rows(), b.rows());
-        ASSERT_EQ(a.cols(), b.cols());
-        for (int r = 0; r < a.rows(); ++r) {
-            EXPECT_EQ(a.rowHeight(r), b.rowHeight(r)) << "row " << r;
-            sawTallRow |= a.rowHeight(r) > 2 * GridModel::kDefaultRowHeight;
-            for (int c = 0; c < a.cols(); ++c) {
-                EXPECT_EQ(a.cell(r, c).text, b.cell(r, c).text) << r << "," << c;
-                EXPECT_EQ(a.cell(r, c).imageKey, b.cell(r, c).imageKey) << r << "," << c;
-                EXPECT_EQ(a.cellArea(r, c), b.cellArea(r, c)) << r << "," << c;
+    struct Setup {
+        const char* name;
+        int pending;
+        bool shown;  // a shown grid scrolls to each row added
+    };
+    const Setup setups[] = {{"opening, hidden", PENDING_OPEN_PROJECT, false},
+                            {"opening, shown", PENDING_OPEN_PROJECT, true},
+                            {"other reading, hidden", PENDING_NONE, false},
+                            {"other reading, shown", PENDING_NONE, true}};
+    for (const Setup& setup : setups) {
+        SCOPED_TRACE(setup.name);
+        BudgetPage opened;
+        BudgetPage added;
+        for (BudgetPage* b : {&opened, &added}) {
+            b->data.m_pendingOperation = setup.pending;
+            b->data.m_templateProjects = trades;
+            if (setup.shown) {
+                b->page->resize(900, 300);
+                b->page->show();
             }
         }
+        ProjectBody read = ParseProjectBody(body);
+        AssignTrades(read, opened.data.m_templateProjects);
+        opened.page->LoadProjectBody(read);
+
+        // The rows one by one, as the page adds them, fitted as each is added.
+        added.page->ResetBudget();
+        for (const ProjectRoom& room : read.rooms) {
+            added.data.m_buildingArea += room.geometry.area;
+            added.page->AddRoomRow(room.geometry);
+            for (const ConstructionItem& item : room.items) {
+                added.data.m_scratchRow.construction = item;
+                added.page->AddItemRow(added.Rows() + BudgetTable::kFirstRow - 1, ADD_ROW_KEEP_QUANTITY);
+            }
+        }
+        added.page->UpdateSummary();
+        added.Table().SetCurrentCell(added.Rows() + BudgetTable::kFirstRow - 1, BudgetCol::kName);
+
+        ASSERT_EQ(opened.Rows(), 12);
+        ASSERT_EQ(added.Rows(), opened.Rows());
+        for (int i = 0; i < opened.Rows(); ++i) {
+            EXPECT_EQ(opened.Row(i).construction.name, added.Row(i).construction.name) << i;
+            EXPECT_EQ(opened.Row(i).construction.kind, added.Row(i).construction.kind) << i;
+        }
+        const std::pair<CGrid1*, CGrid1*> grids[] = {{&opened.Table(), &added.Table()},
+                                                      {&opened.Bill(), &added.Bill()}};
+        bool sawTallRow = false;
+        for (const auto& [mine, theirs] : grids) {
+            const GridModel& a = mine->Model();
+            const GridModel& b = theirs->Model();
+            ASSERT_EQ(a.rows(), b.rows());
+            ASSERT_EQ(a.cols(), b.cols());
+            for (int r = 0; r < a.rows(); ++r) {
+                EXPECT_EQ(a.rowHeight(r), b.rowHeight(r)) << "row " << r;
+                sawTallRow |= a.rowHeight(r) > 2 * GridModel::kDefaultRowHeight;
+                for (int c = 0; c < a.cols(); ++c) {
+                    EXPECT_EQ(a.cell(r, c).text, b.cell(r, c).text) << r << "," << c;
+                    EXPECT_EQ(a.cell(r, c).imageKey, b.cell(r, c).imageKey) << r << "," << c;
+                    EXPECT_EQ(a.cellArea(r, c), b.cellArea(r, c)) << r << "," << c;
+                }
+            }
+        }
+        EXPECT_TRUE(sawTallRow);
+        EXPECT_EQ(opened.Table().CurrentRow(), added.Table().CurrentRow());
+        EXPECT_EQ(opened.Table().verticalScrollBar()->value(), added.Table().verticalScrollBar()->value());
+        ExpectConsistent(opened);
     }
-    EXPECT_TRUE(sawTallRow);
-    ExpectConsistent(opened);
 }
 
 // ---- room list ----------------------------------------------------------------------------------
