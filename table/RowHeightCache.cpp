@@ -6,12 +6,29 @@
 
 #include "grid/CGrid1.h"
 
+namespace {
+
+// Non-empty, and printable ASCII only: drawn in the cell's own font without fallback faces.
+bool IsPlainAscii(const QString& text) {
+    if (text.isEmpty()) return false;
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() > 0x7E) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 int RowHeightCache::CellHeight(const GridModel& model, int row, int col, int width) {
     const GridCell& cell = model.cell(row, col);
     // A picture can be replaced under its key: such cells are measured each time.
     if (!cell.imageKey.isEmpty()) return m_painter.textHeight(model, row, col, width);
     const GridFont font = model.effectiveFont(row, col);
-    const Key key{cell.text, font.name, qRound(font.size * 100), width, cell.wrapText, font.bold};
+    // An unwrapped text is one line whatever the width, and a line of plain ASCII is as tall as
+    // any other in the same font: amounts and prices, different in nearly every row, share one.
+    const bool plainLine = !cell.wrapText && IsPlainAscii(cell.text);
+    const Key key{plainLine ? QString() : cell.text, font.name, qRound(font.size * 100), plainLine ? 0 : width,
+                  cell.wrapText, font.bold, plainLine};
     const auto found = m_heights.constFind(key);
     if (found != m_heights.constEnd()) return *found;
     if (m_heights.size() >= kMaxEntries) m_heights.clear();

@@ -27,10 +27,12 @@ private:
         int width;
         bool wrap;
         bool bold;
+        bool plainLine;  // any unwrapped line of plain ASCII (text and width left empty)
         bool operator==(const Key&) const = default;
     };
     friend size_t qHash(const Key& key, size_t seed) {
-        return qHashMulti(seed, key.text, key.fontName, key.fontCentiPoints, key.width, key.wrap, key.bold);
+        return qHashMulti(seed, key.text, key.fontName, key.fontCentiPoints, key.width, key.wrap, key.bold,
+                          key.plainLine);
     }
 
     // Sets the row's height to the tallest of its cells, each measured over the area
