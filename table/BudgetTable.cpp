@@ -41,6 +41,14 @@ private:
 
 int GridRowOf(int index) { return index + BudgetTable::kFirstRow; }
 
+// Adds a label bitmap file to the grid's images. A file that is not there (its label could not be
+// drawn) is not handed to the image readers, which would only fail more slowly; a path with
+// backslashes still goes through, as the images also try it with the separators turned.
+bool AddLabelFile(CGrid1& grid, const QString& path, const QString& key) {
+    if (!QFile::exists(path) && !path.contains(QLatin1Char('\\'))) return false;
+    return grid.GetImages().Add(path, key);
+}
+
 }  // namespace
 
 BudgetTable::BudgetTable(CAppData& data) : m_data(data) {}
@@ -457,7 +465,7 @@ QString BudgetTable::RoomLabelImage(const QString& name) {
     m_data.m_labelIconPath = path;
     QFile::remove(path);
     m_data.WritePenIcon(name, 1);
-    if (!m_grid->GetImages().Add(path, name)) return {};
+    if (!AddLabelFile(*m_grid, path, name)) return {};
     m_data.m_labelIconTexts.append(name);
     return name;
 }
@@ -471,8 +479,13 @@ void BudgetTable::DrawAreaLabel(int roomIndex) {
         const QString key = AreaLabelKey(area);
         bool drawn = false;
         if (!m_data.m_resDir.isEmpty()) {
-            m_data.WriteAreaIcon(AreaLabelText(area), key);
-            drawn = m_grid->GetImages().Add(JoinPath(m_data.m_resDir, key + QStringLiteral(".bmp")), key);
+            // The key names the area and so the text: a label the grid holds is shown again as
+            // drawn before, without drawing, writing and reading the same bitmap once more.
+            drawn = m_grid->GetImages().Contains(key);
+            if (!drawn) {
+                m_data.WriteAreaIcon(AreaLabelText(area), key);
+                drawn = AddLabelFile(*m_grid, JoinPath(m_data.m_resDir, key + QStringLiteral(".bmp")), key);
+            }
         }
         CGridCell cell = m_grid->Cell(g, kDesc);
         cell.SetImage(drawn ? key : QString());
