@@ -109,14 +109,12 @@ void ProjectFileCommands::WriteProjectHead() {
 }
 
 void ProjectFileCommands::WriteProjectBody() {
-    m_data.m_xmlText += u"\n   <Item>";
     if (m_pages.table) {
-        AppendProjectBody(m_data.m_xmlText, m_pages.table->m_rows,
-                          BodySettingsOf(m_data, m_pages.table->m_hardwareChecked));
+        AppendProjectItemBlock(m_data.m_xmlText, m_pages.table->m_rows,
+                               BodySettingsOf(m_data, m_pages.table->m_hardwareChecked));
     } else {
-        AppendProjectBody(m_data.m_xmlText, TableRowList(), BodySettingsOf(m_data, false));
+        AppendProjectItemBlock(m_data.m_xmlText, TableRowList(), BodySettingsOf(m_data, false));
     }
-    m_data.m_xmlText += u"\n   </Item>";
 }
 
 // ---- reading --------------------------------------------------------------------------------------

@@ -6,7 +6,8 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include "bills/NetworkCheck.h"
+#include "bills/ConversionExportFile.h"
+#include "bills/MaterialListExport.h"
 #include "bills/NextFieldCell.h"
 #include "bills/ProjectHeaderTexts.h"
 #include "core/IMainWindow.h"
@@ -17,12 +18,14 @@
 #include "platform/OperationAborted.h"
 #include "platform/Paths.h"
 #include "prompts/CTemp_Information.h"
+#include "prompts/ExportProgress.h"
 #include "skin/Skin.h"
 #include "table/BillHeaderCells.h"
 #include "table/BudgetTexts.h"
 #include "table/CTableDlg.h"
 #include "table/DetailBillLayout.h"
 #include "table/EntryKeys.h"
+#include "table/ProjectBody.h"
 
 namespace {
 
@@ -309,24 +312,68 @@ void CDetailListDlg::OnBnClickedExcel() {
 ListExportResult CDetailListDlg::ExportCurrentList(const QString& path) {
     CGrid1* grid = CurrentGrid();
     if (grid != m_detailGrid) {
-        ListExportResult result = ListExportResult::Failed;
-        if (m_listExporter) {
-            result = m_listExporter(m_viewMode, path);
-        } else if (grid->ExportToExcel(path)) {
-            result = ListExportResult::Written;
-        }
+        const ListExportResult result =
+            m_listExporter ? m_listExporter(m_viewMode, path) : ExportListView(m_viewMode, path);
         if (result == ListExportResult::Failed) {
             ShowNotice(QStringLiteral("导出失败，无法写入文件:\n%1").arg(QDir::toNativeSeparators(path)));
         }
         return result;
     }
-    if (!CheckNetwork(ServiceHost(ServiceEndpoint::NetworkCheckUrl))) {
+    if (!CHttpTransfer::CheckNetwork(ServiceHost(ServiceEndpoint::NetworkCheckUrl))) {
         ShowExportPrompt(TEMP_INFO_EXPORT_FAILED);
         return ListExportResult::Failed;
     }
-    const ListExportResult result = m_webConverter ? m_webConverter(path) : ListExportResult::Failed;
+    const ListExportResult result = m_webConverter              ? m_webConverter(path)
+                                    : ExportForConversion(path) ? ListExportResult::Written
+                                                                : ListExportResult::Failed;
     if (result == ListExportResult::Failed) ShowExportPrompt(TEMP_INFO_EXPORT_FAILED);
     return result;
+}
+
+ListExportResult CDetailListDlg::ExportListView(int viewMode, const QString& path) {
+    const bool written =
+        viewMode == LIST_VIEW_MAIN_MATERIALS ? ExportMainMaterialList(path) : ExportAuxMaterialList(path);
+    if (!written) return ListExportResult::Failed;
+    return m_data.m_exportState.load() == 1 ? ListExportResult::Stopped : ListExportResult::Written;
+}
+
+bool CDetailListDlg::ExportAuxMaterialList(const QString& path) {
+    ExportProgress progress(DialogParent());
+    m_data.m_exportState = 0;
+    const bool written = ::ExportAuxMaterialList(m_auxGrid->Model(), path, [&] {
+        // The progress dialog's close lands in the program's flag; the page may keep its own data.
+        if (!progress.Step()) m_data.m_exportState = 1;
+        return m_data.m_exportState.load() != 1;
+    });
+    return written;
+}
+
+bool CDetailListDlg::ExportMainMaterialList(const QString& path) {
+    ExportProgress progress(DialogParent());
+    m_data.m_exportState = 0;
+    return ::ExportMainMaterialList(m_mainGrid->Model(), path, LossShown(), [&] {
+        if (!progress.Step()) m_data.m_exportState = 1;
+        return m_data.m_exportState.load() != 1;
+    });
+}
+
+bool CDetailListDlg::ExportForConversion(const QString& path) {
+    QString body;
+    if (m_projectBodyWriter) {
+        body = m_projectBodyWriter();
+    } else if (m_table) {
+        AppendProjectItemBlock(body, m_table->m_rows, BodySettingsOf(m_data, m_table->m_hardwareChecked));
+    } else {
+        return false;
+    }
+    QList<DescriptionGroup> groups;
+    {
+        std::lock_guard lock(m_data.m_sharedMutex);
+        groups = m_data.m_descriptionGroups;
+    }
+    m_data.m_xmlText = BuildConversionExportText(m_detailGrid->Model(), groups, m_data.m_currentTemplate,
+                                                 body);
+    return ::ExportForConversion(m_transfer, m_data.m_xmlText, m_data.m_account, path);
 }
 
 MsgResult CDetailListDlg::OnDetailListCommand(MsgLParam command) {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bills/AuxMaterialList.h"
+#include "bills/CHttpTransfer.h"
 #include "bills/ListNumbers.h"
 #include "bills/MainMaterialList.h"
 #include "core/CAppData.h"
@@ -86,6 +87,13 @@ public:
     // Exports the current view to `path`: the lists through m_listExporter, the detailed bill
     // through the web conversion after a network check. Failures are reported to the user here.
     ListExportResult ExportCurrentList(const QString& path);
+    // Write the auxiliary or main list into a new workbook at `path`, with a progress dialog that
+    // lets the user stop; true when the workbook was written (a stopped one as far as it got).
+    bool ExportAuxMaterialList(const QString& path);
+    bool ExportMainMaterialList(const QString& path);
+    // Writes the export file of the detailed bill, has the web service convert it and downloads
+    // the workbook into `path`; true when the workbook was written there.
+    bool ExportForConversion(const QString& path);
 
     // Keyboard ahead of the grids: Escape is swallowed; Tab and Enter commit an open edit and move
     // to the next field (NextFieldCell) of the shown grid. Returns true when the key was used.
@@ -131,10 +139,17 @@ public:
     // page's own lists take them.
     std::function<void()> m_takeAuxSnapshot;
     std::function<void()> m_takeMainSnapshot;
-    // Writes the list of view 1 or 2 to a workbook. Unset: the grid's own workbook export.
+    // Writes the list of view 1 or 2 to a workbook. Unset: ExportAuxMaterialList or
+    // ExportMainMaterialList.
     std::function<ListExportResult(int viewMode, const QString& path)> m_listExporter;
-    // Writes the detailed bill converted by the web service to a workbook. Unset: the export fails.
+    // Writes the detailed bill converted by the web service to a workbook. Unset:
+    // ExportForConversion.
     std::function<ListExportResult(const QString& path)> m_webConverter;
+    // The project body as a project file holds it, for the web conversion's export file. Unset:
+    // the body of the budget table the page is connected to (none connected: the conversion fails).
+    std::function<QString()> m_projectBodyWriter;
+    // The transfers of the web conversion (tests shorten its time-outs).
+    CHttpTransfer m_transfer;
     // Asks where to save; empty when cancelled. Unset: a save dialog on Documents/新建.xlsx.
     std::function<QString(QWidget* parent, const QString& suggestedPath)> m_saveFileDialog;
     // Shows a status prompt of TempInfoMode `mode` for an export. Unset: CTemp_Information.
@@ -156,6 +171,7 @@ private:
     void ShowExportPrompt(int mode);
     QWidget* DialogParent();
     QString AskExportPath();
+    ListExportResult ExportListView(int viewMode, const QString& path);
 
     QPushButton* m_previousButton = nullptr;
     QPushButton* m_excelButton = nullptr;

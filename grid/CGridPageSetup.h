@@ -16,7 +16,7 @@ public:
     CGridPageSetup() = default;
     explicit CGridPageSetup(CGrid1* grid) : m_grid(grid) {}
 
-    void SetHeaderText(const QString& text);  // "&P" page number, "&N" page count
+    void SetHeaderText(const QString& text);  // "&P" page number, "&N" page count, "&&" "&"
     QString GetHeaderText() const;
     void SetFooterText(const QString& text);
     QString GetFooterText() const;

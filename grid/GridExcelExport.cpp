@@ -2,30 +2,18 @@
 
 #include <xlsxwriter.h>
 
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryFile>
 #include <algorithm>
-#include <filesystem>
-#include <map>
 #include <optional>
 
 #include "grid/GridModel.h"
+#include "grid/XlsxWorkbookFile.h"
 
 namespace {
-
-// The most characters a sheet cell holds; longer texts are cut.
-constexpr qsizetype kMaxCellChars = 32767;
 
 // Characters of the sheet's default font are 7 pixels wide, with 5 pixels of padding per column;
 // below 12 pixels the padding shrinks with the column.
 constexpr double kCharPixels = 7;
 constexpr double kColumnPadding = 5;
-
-lxw_color_t Rgb(quint32 bgr) {
-    const lxw_color_t rgb = ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
-    return rgb == 0 ? lxw_color_t{LXW_COLOR_BLACK} : rgb;  // 0 means "no colour" to the writer
-}
 
 uint8_t HorizontalAlign(int code) {
     switch (code & GridAlign::kHorizontalMask) {
@@ -49,20 +37,13 @@ uint8_t VerticalAlign(int code) {
     }
 }
 
-QByteArray CellText(const QString& text) {
-    if (text.size() <= kMaxCellChars) return text.toUtf8();
-    QString cut = text.left(kMaxCellChars);
-    if (cut.back().isHighSurrogate()) cut.chop(1);
-    return cut.toUtf8();
-}
-
 // The workbook being filled: one sheet, its formats by look, and the first refusal of the writer.
 struct Sheet {
     const GridModel& model;
     lxw_workbook* book;
     lxw_worksheet* sheet;
     int firstCol;  // grid column written as column A
-    std::map<QString, lxw_format*> formats;
+    XlsxFormats formats;
     lxw_error error = LXW_NO_ERROR;
 
     void check(lxw_error e) {
@@ -74,36 +55,21 @@ struct Sheet {
 
 lxw_format* Sheet::format(int row, int col) {
     const GridFont font = model.effectiveFont(row, col);
-    const quint32 back = model.effectiveBackColor(row, col);
-    const quint32 fore = model.effectiveForeColor(row, col);
-    const int align = model.effectiveAlignment(row, col);
-    const bool wrap = model.cell(row, col).wrapText;
-    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
-                            .arg(font.name)
-                            .arg(double(font.size))
-                            .arg(font.bold)
-                            .arg(back)
-                            .arg(fore)
-                            .arg(align)
-                            .arg(wrap);
-    lxw_format*& f = formats[key];
-    if (f) return f;
-    f = workbook_add_format(book);
-    format_set_font_name(f, font.name.toUtf8().constData());
-    format_set_font_size(f, font.size);
-    if (font.bold) format_set_bold(f);
-    format_set_font_color(f, Rgb(fore));
+    XlsxLook look;
+    look.fontName = font.name;
+    look.fontSize = font.size;
+    look.bold = font.bold;
+    look.foreColor = model.effectiveForeColor(row, col);
     // White is the sheet's own background; filling it would hide nothing and cost a style.
-    if (back != 0xFFFFFF) {
-        format_set_pattern(f, LXW_PATTERN_SOLID);
-        format_set_bg_color(f, Rgb(back));
-    }
-    format_set_align(f, HorizontalAlign(align));
-    format_set_align(f, VerticalAlign(align));
-    if (wrap) format_set_text_wrap(f);
-    format_set_border(f, LXW_BORDER_THIN);
-    format_set_border_color(f, Rgb(model.gridLineColor()));
-    return f;
+    const quint32 back = model.effectiveBackColor(row, col);
+    if (back != 0xFFFFFF) look.fillColor = back;
+    const int align = model.effectiveAlignment(row, col);
+    look.horizontal = HorizontalAlign(align);
+    look.vertical = VerticalAlign(align);
+    look.wrap = model.cell(row, col).wrapText;
+    look.borders = kXlsxBorderAll;
+    look.borderColor = model.gridLineColor();
+    return formats.Of(look);
 }
 
 // The part of a merged area in the written columns; nullopt when no more than one cell is left.
@@ -142,7 +108,7 @@ void WriteMerges(Sheet& s) {
         if (!cut) continue;
         s.check(worksheet_merge_range(s.sheet, static_cast<lxw_row_t>(cut->row1), s.sheetCol(cut->col1),
                                       static_cast<lxw_row_t>(cut->row2), s.sheetCol(cut->col2),
-                                      CellText(s.model.text(area.row1, area.col1)).constData(),
+                                      XlsxCellText(s.model.text(area.row1, area.col1)).constData(),
                                       s.format(area.row1, area.col1)));
     }
 }
@@ -156,7 +122,7 @@ void WriteCells(Sheet& s) {
             const auto row = static_cast<lxw_row_t>(r);
             s.check(text.isEmpty() ? worksheet_write_blank(s.sheet, row, s.sheetCol(c), format)
                                    : worksheet_write_string(s.sheet, row, s.sheetCol(c),
-                                                            CellText(text).constData(), format));
+                                                            XlsxCellText(text).constData(), format));
         }
     }
 }
@@ -166,7 +132,7 @@ bool WriteWorkbook(const GridModel& model, const QByteArray& file) {
     lxw_workbook* book = workbook_new(file.constData());
     if (!book) return false;
     lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
-    Sheet s{model, book, sheet, std::min(model.fixedCols(), model.cols()), {}};
+    Sheet s{model, book, sheet, std::min(model.fixedCols(), model.cols()), XlsxFormats(book)};
     if (!sheet) s.check(LXW_ERROR_MEMORY_MALLOC_FAILED);
     if (sheet) {
         WriteSizes(s);
@@ -188,27 +154,5 @@ double ExcelColumnWidth(int pixels) {
 double ExcelRowHeight(int pixels) { return pixels * 0.75; }
 
 bool ExportGridToExcel(const GridModel& model, const QString& path) {
-    const QFileInfo target(path);
-    if (path.isEmpty() || target.isDir()) return false;
-    // The temporary file lies in the target folder, so that the rename neither copies nor crosses
-    // file systems, and a failed export leaves the old file as it was.
-    QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
-                        QStringLiteral(".XXXXXX"));
-    if (!temp.open()) return false;
-    temp.close();
-    const QByteArray tempName = QFile::encodeName(temp.fileName());
-    if (!WriteWorkbook(model, tempName)) return false;
-
-    // A new workbook gets the usual permissions of a document, not the temporary file's private ones.
-    const QFileDevice::Permissions permissions = target.exists()
-                                                     ? QFile::permissions(target.absoluteFilePath())
-                                                     : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                           QFileDevice::ReadGroup | QFileDevice::ReadOther;
-    QFile::setPermissions(temp.fileName(), permissions);
-    std::error_code error;
-    std::filesystem::rename(tempName.constData(), QFile::encodeName(target.absoluteFilePath()).constData(),
-                            error);
-    if (error) return false;
-    temp.setAutoRemove(false);
-    return true;
+    return SaveWorkbookAtomically(path, [&](const QByteArray& file) { return WriteWorkbook(model, file); });
 }

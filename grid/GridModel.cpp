@@ -37,9 +37,19 @@ int GridPageSetup::lastPrintedRow(int rows) const {
 }
 
 QString GridPageSetup::expandPageFields(const QString& text, int page, int pageCount) {
-    QString out = text;
-    out.replace(QLatin1String("&P"), QString::number(page));
-    out.replace(QLatin1String("&N"), QString::number(pageCount));
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar next = i + 1 < text.size() ? text[i + 1] : QChar();
+        if (text[i] != u'&' || (next != u'P' && next != u'N' && next != u'&')) {
+            out += text[i];
+            continue;
+        }
+        if (next == u'P') out += QString::number(page);
+        if (next == u'N') out += QString::number(pageCount);
+        if (next == u'&') out += u'&';
+        ++i;  // the field's letter is used up
+    }
     return out;
 }
 

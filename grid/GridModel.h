@@ -95,7 +95,9 @@ enum class GridPrintOption : int {
 // rows to print and the option switches.
 struct GridPageSetup {
     QString headerText;
-    QString footerText;  // "&N" stands for the page count, "&P" for the page number (also in headerText)
+    // "&N" stands for the page count, "&P" for the page number and "&&" for a plain "&" (also in
+    // headerText); any other "&" prints as it stands.
+    QString footerText;
     GridFont headerFont{QStringLiteral("微软雅黑"), 12, true};
     // Rows 0 to printRowLimit are printed, the last one included; a limit past the last row (or a
     // negative one) prints every row.
@@ -107,7 +109,8 @@ struct GridPageSetup {
     static int defaultOption(GridPrintOption id);
     // The last row to print for a grid of `rows` rows (-1 for an empty grid).
     int lastPrintedRow(int rows) const;
-    // `text` with "&P" replaced by the page number and "&N" by the page count.
+    // `text` with "&P" replaced by the page number, "&N" by the page count and "&&" by "&", read
+    // from left to right, so "&&P" prints "&P".
     static QString expandPageFields(const QString& text, int page, int pageCount);
 };
 

@@ -11,6 +11,7 @@
 
 #include "core/IMainWindow.h"
 #include "core/WindowMessages.h"
+#include "library/CEditTempItemDlg.h"
 #include "library/LibrarySearch.h"
 #include "library/LibraryTreeNodes.h"
 #include "library/TreeNodeIds.h"
@@ -477,7 +478,9 @@ void CItemDlg::OnMenuCommand(unsigned commandId) {
 // ---- prompts, editor, pop-ups ----
 
 void CItemDlg::RunItemEditor() {
-    if (m_itemEditor) m_itemEditor();
+    if (m_itemEditor) return m_itemEditor();
+    QWidget* parent = m_data.m_mainDlg ? m_data.m_mainDlg->MainWidget() : this;
+    RunTemplateItemEditor(parent, m_data, m_tablePage, [this] { FillCategoryTree(); });
 }
 
 int CItemDlg::RunPrompt(int kind, int buttons) {

@@ -101,7 +101,7 @@ public:
     CMessageTarget* m_tablePage = nullptr;   // receives WM_TABLE_COMMAND
     std::function<void()> m_hidePopups;      // hides the material details pop-up; unset: nothing
     std::function<int(int kind, int buttons)> m_promptRunner;  // unset: CTipsDlg; returns its result
-    std::function<void()> m_itemEditor;      // runs the template item editor modally; unset: nothing
+    std::function<void()> m_itemEditor;      // runs the template item editor modally; unset: CEditTempItemDlg
     CTableDlg* m_table = nullptr;            // the table page: room defaults (1223 + serial)
     std::function<void(int commandId)> m_applyRoomDefaults;  // in place of m_table's, for tests
 

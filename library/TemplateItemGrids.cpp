@@ -106,6 +106,10 @@ void WriteMaterialGridRow(CGrid1& grid, int row, const MaterialLine& line) {
     grid.Cell(row, 9).SetImage(QStringLiteral("car"));
     grid.Cell(row, 10).SetText(line.desc);
     grid.Cell(row, 11).SetImage(QStringLiteral("del"));
+    FitMaterialGridRow(grid, row);
+}
+
+void FitMaterialGridRow(CGrid1& grid, int row) {
     CGridRange cells = grid.Range(row, 1, row, kMaterialGridColumns - 1);
     cells.SetAlignment(GridAlign::kCentreMiddle);
     cells.SetWrapText(true);

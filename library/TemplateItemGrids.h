@@ -26,5 +26,7 @@ void LoadMaterialGridImages(CGrid1& grid, const QString& programDir);
 void WriteItemGrid(CGrid1& grid, const ConstructionItem& item);
 // Writes one material into row `row` of the material grid.
 void WriteMaterialGridRow(CGrid1& grid, int row, const MaterialLine& line);
+// Centres and wraps the cells of a material row and fits its height (at least 25 pixels).
+void FitMaterialGridRow(CGrid1& grid, int row);
 // Empties row `row` of the material grid: empty texts and "carNo" in the last image column.
 void ClearMaterialGridRow(CGrid1& grid, int row);

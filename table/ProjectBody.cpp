@@ -294,6 +294,12 @@ void AppendProjectBody(QString& out, const TableRowList& rows, const ProjectBody
     if (!rows.empty()) out += u"\n      </room>";
 }
 
+void AppendProjectItemBlock(QString& out, const TableRowList& rows, const ProjectBodySettings& settings) {
+    out += u"\n   <Item>";
+    AppendProjectBody(out, rows, settings);
+    out += u"\n   </Item>";
+}
+
 ProjectBody ParseProjectBody(QStringView text) {
     ProjectBody body;
     ReadBoxAndRates(text, body);

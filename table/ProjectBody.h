@@ -35,6 +35,10 @@ ProjectBodySettings BodySettingsOf(const CAppData& data, bool hardwareChecked);
 // ends. Values escape only what the reader could not take back.
 void AppendProjectBody(QString& out, const TableRowList& rows, const ProjectBodySettings& settings);
 
+// The body as a project file and the web conversion export carry it: "\n   <Item>", the body
+// lines, "\n   </Item>".
+void AppendProjectItemBlock(QString& out, const TableRowList& rows, const ProjectBodySettings& settings);
+
 // A room as read: its geometry measured, and its constructions in file order.
 struct ProjectRoom {
     RoomGeometry geometry;

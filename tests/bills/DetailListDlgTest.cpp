@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "bills/CDetailListDlg.h"
-#include "bills/NetworkCheck.h"
+#include "bills/CHttpTransfer.h"
 #include "bills/NextFieldCell.h"
 #include "core/ServiceHosts.h"
 #include "core/WindowMessages.h"
@@ -623,10 +623,10 @@ TEST(NetworkCheck, OnlineOnACompleteSuccessReply) {
         service.SetDefaultReply(FakeWebService::Reply::WithStatus(c.status));
         const QString host =
             c.status ? service.Host() : "127.0.0.1:" + QString::number(FakeWebService::UnusedPort());
-        EXPECT_EQ(CheckNetwork("http://" + host + "/ping"), c.online) << c.name;
+        EXPECT_EQ(CHttpTransfer::CheckNetwork("http://" + host + "/ping"), c.online) << c.name;
     }
     for (const char* url : {"", "   ", "not a url", "ftp://127.0.0.1/ping", "http:///ping"}) {
-        EXPECT_FALSE(CheckNetwork(QString::fromUtf8(url))) << url;
+        EXPECT_FALSE(CHttpTransfer::CheckNetwork(QString::fromUtf8(url))) << url;
     }
 }
 

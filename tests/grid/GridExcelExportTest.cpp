@@ -3,56 +3,15 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
 #include <optional>
 
 #include "grid/GridExcelExport.h"
 #include "grid/GridModel.h"
+#include "tests/support/XlsxReader.h"
 
 namespace {
-
-// One member of a workbook (a zip file) as text; empty when it is missing.
-QString Member(const QString& xlsx, const QString& name) {
-    QProcess proc;
-    proc.start("unzip", {"-p", xlsx, name});
-    if (!proc.waitForFinished(30000) || proc.exitCode() != 0) return {};
-    return QString::fromUtf8(proc.readAllStandardOutput());
-}
-
-// The shared strings in index order.
-QStringList SharedStrings(const QString& xlsx) {
-    QStringList out;
-    static const QRegularExpression item("<si><t[^>]*>([^<]*)</t></si>");
-    for (const auto& m : item.globalMatch(Member(xlsx, "xl/sharedStrings.xml"))) out << m.captured(1);
-    return out;
-}
-
-// The text of sheet cell `ref` ("B2"), read through the shared strings; a cell of another kind
-// reads as "<kind>".
-QString CellText(const QString& xlsx, const QString& ref) {
-    const QString sheet = Member(xlsx, "xl/worksheets/sheet1.xml");
-    const QRegularExpression cell("<c r=\"" + ref + "\"([^>]*?)(?:/>|>(.*?)</c>)");
-    const auto m = cell.match(sheet);
-    if (!m.hasMatch()) return "<none>";
-    const QString kind = QRegularExpression(" t=\"(\\w+)\"").match(m.captured(1)).captured(1);
-    if (kind != "s") return "<" + kind + ">";
-    const QRegularExpression value("^<v>(\\d+)</v>$");
-    return SharedStrings(xlsx).value(value.match(m.captured(2)).captured(1).toInt(), "<bad index>");
-}
-
-// The attributes of sheet row `row` (from 1) or column `col` (from 1).
-QString RowTag(const QString& xlsx, int row) {
-    const QRegularExpression tag(QString("<row r=\"%1\"[^>]*>").arg(row));
-    return tag.match(Member(xlsx, "xl/worksheets/sheet1.xml")).captured(0);
-}
-
-QString ColTag(const QString& xlsx, int col) {
-    const QRegularExpression tag(QString("<col min=\"%1\" max=\"%1\"[^>]*>").arg(col));
-    return tag.match(Member(xlsx, "xl/worksheets/sheet1.xml")).captured(0);
-}
 
 // A bill-like grid: a hidden fixed column 0 (left out of the workbook), a fixed title row merged
 // over three columns, texts that look like a formula and a number, CJK text with its own font,
@@ -94,14 +53,14 @@ TEST(GridExcelExport, WorkbookHoldsTextsMergesSizesAndLooks) {
     ASSERT_TRUE(ExportGridToExcel(BillGrid(), xlsx));
 
     // Texts stay text: the formula-like and number-like cells are shared strings.
-    EXPECT_EQ(CellText(xlsx, "A1"), "材料清单 Title");
-    EXPECT_EQ(CellText(xlsx, "A2"), "=1+1");
-    EXPECT_EQ(CellText(xlsx, "B2"), "12.50");
-    EXPECT_EQ(CellText(xlsx, "A3"), "项目地址：北京市");
-    EXPECT_EQ(CellText(xlsx, "A4"), "HIDDENROW");
-    const QString sheet = Member(xlsx, "xl/worksheets/sheet1.xml");
+    EXPECT_EQ(XlsxSheetCellText(xlsx, "A1"), "材料清单 Title");
+    EXPECT_EQ(XlsxSheetCellText(xlsx, "A2"), "=1+1");
+    EXPECT_EQ(XlsxSheetCellText(xlsx, "B2"), "12.50");
+    EXPECT_EQ(XlsxSheetCellText(xlsx, "A3"), "项目地址：北京市");
+    EXPECT_EQ(XlsxSheetCellText(xlsx, "A4"), "HIDDENROW");
+    const QString sheet = XlsxMember(xlsx, "xl/worksheets/sheet1.xml");
     EXPECT_FALSE(sheet.contains("<f>")) << sheet.toStdString();
-    const QStringList strings = SharedStrings(xlsx);
+    const QStringList strings = XlsxSharedStrings(xlsx);
     EXPECT_FALSE(strings.contains("FIXEDCOL"));
     EXPECT_FALSE(strings.contains("MEMBER"));
 
@@ -109,15 +68,15 @@ TEST(GridExcelExport, WorkbookHoldsTextsMergesSizesAndLooks) {
     EXPECT_EQ(sheet.count("<mergeCell "), 1);
 
     // 40 pixels are 30 points; hidden rows and columns are marked so.
-    EXPECT_TRUE(RowTag(xlsx, 2).contains("ht=\"30\"")) << RowTag(xlsx, 2).toStdString();
-    EXPECT_TRUE(RowTag(xlsx, 4).contains("hidden=\"1\"")) << RowTag(xlsx, 4).toStdString();
-    EXPECT_FALSE(RowTag(xlsx, 2).contains("hidden"));
-    EXPECT_TRUE(ColTag(xlsx, 4).contains("hidden=\"1\"")) << ColTag(xlsx, 4).toStdString();
-    EXPECT_FALSE(ColTag(xlsx, 1).contains("hidden"));
+    EXPECT_TRUE(XlsxRowTag(xlsx, 2).contains("ht=\"30\"")) << XlsxRowTag(xlsx, 2).toStdString();
+    EXPECT_TRUE(XlsxRowTag(xlsx, 4).contains("hidden=\"1\"")) << XlsxRowTag(xlsx, 4).toStdString();
+    EXPECT_FALSE(XlsxRowTag(xlsx, 2).contains("hidden"));
+    EXPECT_TRUE(XlsxColTag(xlsx, 4).contains("hidden=\"1\"")) << XlsxColTag(xlsx, 4).toStdString();
+    EXPECT_FALSE(XlsxColTag(xlsx, 1).contains("hidden"));
     // 100 pixels: 13.57 characters, which the file keeps with the column's padding.
-    EXPECT_TRUE(ColTag(xlsx, 1).contains("width=\"14.28515625\"")) << ColTag(xlsx, 1).toStdString();
+    EXPECT_TRUE(XlsxColTag(xlsx, 1).contains("width=\"14.28515625\"")) << XlsxColTag(xlsx, 1).toStdString();
 
-    const QString styles = Member(xlsx, "xl/styles.xml");
+    const QString styles = XlsxMember(xlsx, "xl/styles.xml");
     EXPECT_TRUE(styles.contains("<fgColor rgb=\"FFFF0000\"/>")) << styles.toStdString();  // 0x0000FF is red
     EXPECT_TRUE(styles.contains("<fgColor rgb=\"FFD5D6DA\"/>"));
     EXPECT_TRUE(styles.contains("<b/>"));
@@ -136,7 +95,7 @@ TEST(GridExcelExport, ReplacesAnExistingFileAndLeavesNoTemporaryFile) {
         old.write("old content");
     }
     ASSERT_TRUE(ExportGridToExcel(BillGrid(), xlsx));
-    EXPECT_EQ(CellText(xlsx, "A2"), "=1+1");
+    EXPECT_EQ(XlsxSheetCellText(xlsx, "A2"), "=1+1");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"list.xlsx"});
 }
 
@@ -144,7 +103,7 @@ TEST(GridExcelExport, EmptyGridGivesAnEmptySheet) {
     QTemporaryDir dir;
     const QString xlsx = dir.filePath("empty.xlsx");
     ASSERT_TRUE(ExportGridToExcel(GridModel(), xlsx));
-    EXPECT_TRUE(Member(xlsx, "xl/worksheets/sheet1.xml").contains("<sheetData/>"));
+    EXPECT_TRUE(XlsxMember(xlsx, "xl/worksheets/sheet1.xml").contains("<sheetData/>"));
 }
 
 struct FailureCase {

@@ -317,6 +317,14 @@ TEST(GridPageSetupTest, PrintedRowsCountTheLimitRowInclusively) {
 TEST(GridPageSetupTest, PageFieldsAndOptions) {
     EXPECT_EQ(GridPageSetup::expandPageFields("共 &N 页，第 &P 页", 2, 7), "共 7 页，第 2 页");
     EXPECT_EQ(GridPageSetup::expandPageFields("- 封面页 -", 1, 1), "- 封面页 -");
+    // "&&" is a literal "&", read left to right; a lone "&" and an unknown field stay as they are.
+    const std::tuple<const char*, const char*> escapes[] = {
+        {"A&&P装修", "A&P装修"}, {"&&&P", "&2"}, {"&&&&N", "&&N"}, {"R&D &x &", "R&D &x &"}, {"&P&N", "27"},
+    };
+    for (auto [text, expanded] : escapes) {
+        EXPECT_EQ(GridPageSetup::expandPageFields(QString::fromUtf8(text), 2, 7), QString::fromUtf8(expanded))
+            << text;
+    }
     GridPageSetup s;
     EXPECT_EQ(s.option(GridPrintOption::GridLines), 1);
     EXPECT_EQ(s.option(GridPrintOption::RepeatFixedRows), 0);

@@ -8,6 +8,17 @@
 #include "platform/Notice.h"
 #include "tests/support/TempHome.h"
 
+// The sanitizers' options for every test program and the child processes it starts. The leak
+// suppressions name allocations that system libraries keep for the life of the process.
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_options() {
+    return "suppressions=" PELLINVALE_LSAN_SUPPRESSIONS ":print_suppressions=0";
+}
+extern "C" __attribute__((visibility("default"), used)) const char* __ubsan_default_options() {
+    return "print_stacktrace=1:halt_on_error=1";
+}
+#endif
+
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     TempHome home;
