@@ -74,13 +74,11 @@ int BudgetTable::RoomEnd(int roomIndex) const {
     return j;
 }
 
-bool BudgetTable::SameKind(const QString& a, const QString& b) {
-    // Letter case is ignored; texts of other lengths never match, so most rows skip the folding.
-    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 bool BudgetTable::SameTrade(int index, const QString& kind) const {
-    return IsConstruction(index) && SameKind(m_rows[static_cast<size_t>(index)].construction.kind, kind);
+    if (!IsConstruction(index)) return false;
+    // Letter case is ignored; texts of other lengths never match, so most rows skip the folding.
+    const QString& own = m_rows[static_cast<size_t>(index)].construction.kind;
+    return own.size() == kind.size() && own.compare(kind, Qt::CaseInsensitive) == 0;
 }
 
 int BudgetTable::RunStart(int index) const {
@@ -130,16 +128,16 @@ BudgetTable::Placement BudgetTable::PlaceInRoom(int roomIndex, const QString& ki
     return {j, -1};
 }
 
-BudgetTable::Placement BudgetTable::RoomLoad::Place(const QString& kind) const {
-    for (const Run& run : runs) {
-        if (SameKind(run.kind, kind)) return {run.end, run.start};
+BudgetTable::Placement BudgetTable::PlaceInLoadedRoom(const RoomLoad& load, const QString& kind) const {
+    for (const RoomLoad::Run& run : load.runs) {
+        if (SameTrade(run.start, kind)) return {run.end, run.start};
     }
-    return {runs.empty() ? roomIndex + 1 : runs.back().end, -1};
+    return {load.runs.empty() ? load.roomIndex + 1 : load.runs.back().end, -1};
 }
 
-void BudgetTable::RoomLoad::Placed(const Placement& place, const QString& kind) {
+void BudgetTable::RoomLoad::Placed(const Placement& place) {
     if (place.runStart < 0) {
-        runs.push_back({kind, place.index, place.index + 1});
+        runs.push_back({place.index, place.index + 1});
         return;
     }
     // The run grows by the row; the runs after it move down by one.
@@ -215,9 +213,8 @@ bool BudgetTable::AddItemRow(int gridRow, int source) {
 void BudgetTable::AddLoadedItemRow(RoomLoad& load, int source) {
     GridRewrite rewrite(m_data);
     m_data.m_modified = 1;
-    const QString& kind = NewRowItem(source).kind;
-    const Placement place = load.Place(kind);
-    if (InsertItemRow(load.roomIndex, place, source)) load.Placed(place, kind);
+    const Placement place = PlaceInLoadedRoom(load, NewRowItem(source).kind);
+    if (InsertItemRow(load.roomIndex, place, source)) load.Placed(place);
 }
 
 const ConstructionItem& BudgetTable::NewRowItem(int source) const {

@@ -150,19 +150,18 @@ private:
     // read finds the place PlaceInRoom would give it without scanning the room.
     struct RoomLoad {
         struct Run {
-            QString kind;
             int start;
             int end;  // one past the run's last row
         };
         int roomIndex = -1;
         std::vector<Run> runs;
 
-        Placement Place(const QString& kind) const;
-        void Placed(const Placement& place, const QString& kind);
+        // A row went to `place` (see PlaceInLoadedRoom).
+        void Placed(const Placement& place);
     };
 
     Placement PlaceInRoom(int roomIndex, const QString& kind) const;
-    static bool SameKind(const QString& a, const QString& b);
+    Placement PlaceInLoadedRoom(const RoomLoad& load, const QString& kind) const;
     bool SameTrade(int index, const QString& kind) const;
     // The item a new row of `source` takes (see AddItemRow).
     const ConstructionItem& NewRowItem(int source) const;
