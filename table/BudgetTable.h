@@ -191,7 +191,7 @@ private:
 
     IMaterialListPricing* m_listPricing = nullptr;
     RowHeightCache m_rowHeights;
-    // While a project is opened, rows are fitted once at the end (FitDeferredRows) instead of as
-    // each is added.
+    // While a project body is read (see ApplyProjectBody), rows may be fitted once at the end
+    // (FitDeferredRows) instead of as each is added.
     bool m_deferRowFits = false;
 };
