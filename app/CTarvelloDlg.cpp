@@ -12,9 +12,13 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "app/ProgressStrip.h"
+#include "app/ProjectFileCommands.h"
 #include "app/StartupWorker.h"
+#include "app/account/AccountEvents.h"
 #include "app/account/AccountLinks.h"
 #include "app/account/RememberedSignIn.h"
+#include "app/account/UpdateCheck.h"
 #include "app/account/UsageReports.h"
 #include "bills/CDetailListDlg.h"
 #include "bills/CParticulars.h"
@@ -27,6 +31,7 @@
 #include "platform/Paths.h"
 #include "prompts/CMaskWindow.h"
 #include "prompts/CTemp_Information.h"
+#include "prompts/CTipsDlg.h"
 #include "skin/Skin.h"
 #include "table/BillHeaderCells.h"
 #include "table/CTableDlg.h"
@@ -66,7 +71,6 @@ constexpr Separator kSeparators[] = {{IDC_SEPARATOR_1, 283}, {IDC_SEPARATOR_2, 4
 
 constexpr QSize kButtonSize(52, 50);
 constexpr QSize kCornerButtonSize(64, 24);
-constexpr QRect kUpdatePopupPlace(351, 254, 350, 230);  // x, y from the right and bottom; size
 
 const QString kNewProjectName = QStringLiteral("新工程");
 
@@ -110,8 +114,6 @@ void CTarvelloDlg::OnInitDialog(const QString& commandLine) {
     m_listPage->hide();
     m_tablePage = new CTableDlg(this, data);
     m_tablePage->m_showLoss = data.m_showLoss;
-    m_tablePage->m_detailGrid = m_listPage->m_detailGrid;
-    m_tablePage->SetMaterialListPricing(m_listPage);
     m_tablePage->m_mainWindow = this;
     m_tablePage->m_isTableView = [this] { return m_viewState == VIEW_BUDGET_TABLE; };
     m_tablePage->m_mainClientWidth = [this] { return width(); };
@@ -124,10 +126,17 @@ void CTarvelloDlg::OnInitDialog(const QString& commandLine) {
     };
     m_tablePage->m_promptRunner = [this](int kind, int buttons) { return RunPrompt(kind, buttons); };
     m_tablePage->hide();
+    // While the budget is still empty: the detailed bill takes exactly the table's rows.
+    m_listPage->ConnectBudgetTable(*m_tablePage);
 
     m_itemPane = new CItemDlg(this, data);
     m_itemPane->m_mainWindow = this;
     m_itemPane->m_tablePage = m_tablePage;
+    m_itemPane->m_table = m_tablePage;
+    m_itemPane->m_promptRunner = [this](int kind, int buttons) { return RunPrompt(kind, buttons); };
+    m_itemPane->m_hidePopups = [this] {
+        if (m_particulars) m_particulars->hide();
+    };
     SetTimer(TIMER_LOAD_FIRST_TEMPLATE, 0);
 
     m_particulars = new CParticulars(this);
@@ -135,7 +144,6 @@ void CTarvelloDlg::OnInitDialog(const QString& commandLine) {
 
     m_listPage->m_showProfitColumns = data.m_showLr != 0;
     m_listPage->m_mainWindow = this;
-    m_listPage->m_table = m_tablePage;
     m_listPage->m_mainClientSize = [this] { return size(); };
     m_listPage->m_highlightListButton = [this](int viewMode) {
         if (!m_itemPane) return;
@@ -146,8 +154,14 @@ void CTarvelloDlg::OnInitDialog(const QString& commandLine) {
     m_itemPane->LayoutPane(rect(), VIEW_NONE);
 
     m_startPage = new CAddListDlg(this, data);
+    m_startPage->m_mainWindow = this;
+    m_startPage->m_itemPane = m_itemPane;
+    m_startPage->m_table = m_tablePage;
+    m_startPage->m_promptRunner = [this](int kind, int buttons) { return RunPrompt(kind, buttons); };
     m_startPage->SetBillGrids(m_listPage->m_detailGrid, m_listPage->m_auxGrid, m_listPage->m_mainGrid);
     m_startPage->hide();
+
+    CreateProjectFiles();
 
     m_progressDialog = new CTemp_Information(TEMP_INFO_PROGRESS, this);
     m_progressDialog->m_progressKind = PROGRESS_KIND_GENERATE;
@@ -160,9 +174,8 @@ void CTarvelloDlg::OnInitDialog(const QString& commandLine) {
     m_itemPane->ShowCurrentBudgetName();
     WriteTitleCells();
 
-    m_updatePopup = new QWidget(this, Qt::Tool | Qt::FramelessWindowHint);
-    m_updatePopup->setAttribute(Qt::WA_ShowWithoutActivating);
-    m_updatePopup->hide();
+    CreateAccount();
+    m_strip = new ProgressStrip(this);
 
     if (!m_tablePage->m_hardwareChecked) m_tablePage->OnHardwareCheck(true);
 
@@ -176,6 +189,35 @@ void CTarvelloDlg::OnInitDialog(const QString& commandLine) {
 
     // With no budget on screen yet, the window starts on the start page.
     ShowStartPage();
+}
+
+void CTarvelloDlg::CreateProjectFiles() {
+    m_files = std::make_unique<ProjectFileCommands>(
+        g_appData, ProjectFileCommands::Pages{m_tablePage, m_itemPane, m_startPage, m_listPage, this});
+    ProjectFileCommands& files = *m_files;
+    files.m_viewState = [this] { return m_viewState; };
+    files.m_returnToBudgetTable = [this] { OnReturnToBudgetTable(); };
+    files.m_showBudgetTable = [this] { OnShowBudgetTable(); };
+    files.m_renewTitle = [this] { SendMessage(m_tablePage, WM_TABLE_COMMAND, 0, TABLE_CMD_SET_TITLE); };
+    files.m_hideProgress = [this] {
+        m_progressDialog->StopProgress();
+        m_progressDialog->hide();
+    };
+    files.m_savePrompt = [this] { return RunPrompt(TIPS_SAVE_CHANGES, TIPS_BUTTONS_OK_NO_CANCEL); };
+    files.m_aroundOpen = [this](const std::function<void()>& open) {
+        RunWithProgressStrip(PENDING_OPEN_PROJECT, open);
+    };
+}
+
+void CTarvelloDlg::CreateAccount() {
+    m_accountEvents = std::make_unique<AccountEvents>(g_appData);
+    m_accountEvents->onSignedIn = [this](const QString& account) {
+        m_signedIn = true;
+        ShowAccountName(account);
+        RefreshLoginButton();
+    };
+    // Loads nothing before the first frame, and nothing at all without PortalHost.
+    m_updateCheck = new UpdateCheck(this, *m_accountEvents);
 }
 
 void CTarvelloDlg::StartFromCommandLine(const QString& commandLine) {
@@ -274,7 +316,7 @@ void CTarvelloDlg::LayoutPages() {
     setUpdatesEnabled(false);
     PlaceCornerControls();
     if (m_viewState == VIEW_START_PAGE) {
-        m_startPage->ShowStartPanel(rect());
+        m_startPage->PlacePage(rect());
     } else {
         m_itemPane->LayoutPane(rect(), m_viewState);
         if (m_viewState == VIEW_BUDGET_TABLE) m_tablePage->ShowInMainWindow(0, 0, width(), height());
@@ -357,19 +399,52 @@ MsgResult CTarvelloDlg::OnMessage(unsigned msg, MsgWParam wParam, MsgLParam lPar
 
 MsgResult CTarvelloDlg::OnProgressNotify(MsgWParam window, MsgLParam code) {
     if (code == PROGRESS_NOTIFY_STRIP_READY) {
-        m_progressWindow = window;
-        const QPoint topLeft = mapToGlobal(QPoint(211, height() - 29));
-        if (m_pageHooks.placeProgressStrip)
-            m_pageHooks.placeProgressStrip(window, QRect(topLeft, QSize(width() - 212, 10)));
-        setEnabled(false);
+        PlaceProgressStrip(window);
         if (g_appData.m_pendingOperation == PENDING_CAD_IMPORT) SetTimer(TIMER_CAD_IMPORT_AFTER_PROGRESS, 500);
         if (g_appData.m_pendingOperation == PENDING_OPEN_PROJECT) SetTimer(TIMER_OPEN_PENDING_PROJECT, 500);
     } else if (code == PROGRESS_NOTIFY_DONE) {
         setEnabled(true);
-        if (m_pageHooks.closeProgressStrip) m_pageHooks.closeProgressStrip(m_progressWindow);
+        if (m_pageHooks.closeProgressStrip)
+            m_pageHooks.closeProgressStrip(m_progressWindow);
+        else
+            m_strip->Close();
         m_progressWindow = 0;
     }
     return 0;
+}
+
+// Lays the strip along the bottom edge right of the item pane; the window stays disabled until
+// the strip is done.
+void CTarvelloDlg::PlaceProgressStrip(MsgWParam window) {
+    m_progressWindow = window;
+    const QRect place(mapToGlobal(QPoint(211, height() - 29)), QSize(width() - 212, 10));
+    if (m_pageHooks.placeProgressStrip)
+        m_pageHooks.placeProgressStrip(window, place);
+    else
+        m_strip->Place(place);
+    setEnabled(false);
+}
+
+// The strip announces itself on ProgressStrip's channel rather than by a posted code 30, so the
+// operation runs as soon as it is up instead of on a timer. A strip already up (code 30 started
+// this operation by timer 1006 or 1009) serves as it is. The end is code 31 either way.
+void CTarvelloDlg::RunWithProgressStrip(int pending, const std::function<void()>& operation) {
+    if (m_stripOperationRunning) {
+        operation();
+        return;
+    }
+    g_appData.m_pendingOperation = pending;
+    m_stripOperationRunning = true;
+    struct End {
+        CTarvelloDlg* self;
+        ~End() {
+            self->m_stripOperationRunning = false;
+            g_appData.m_pendingOperation = PENDING_NONE;
+            self->OnProgressNotify(self->m_progressWindow, PROGRESS_NOTIFY_DONE);
+        }
+    } end{this};
+    if (m_progressWindow == 0 && m_strip->Start()) PlaceProgressStrip(kChannelStrip);
+    operation();
 }
 
 void CTarvelloDlg::EnablePrintButton(bool enable) { m_buttons.value(IDC_PRINT)->setEnabled(enable); }
@@ -377,15 +452,22 @@ void CTarvelloDlg::EnablePrintButton(bool enable) { m_buttons.value(IDC_PRINT)->
 // ---- project files, through their hooks -------------------------------------------------------------
 
 void CTarvelloDlg::OpenProjectWithDialog(bool ask) {
-    if (m_projectFiles.openProjectWithDialog) m_projectFiles.openProjectWithDialog(ask);
+    if (m_projectFiles.openProjectWithDialog)
+        m_projectFiles.openProjectWithDialog(ask);
+    else
+        m_files->OpenProjectWithDialog(ask);
 }
 
 void CTarvelloDlg::OpenCurrentProject() {
-    if (m_projectFiles.openCurrentProject) m_projectFiles.openCurrentProject();
+    if (m_projectFiles.openCurrentProject)
+        RunWithProgressStrip(PENDING_OPEN_PROJECT, m_projectFiles.openCurrentProject);
+    else
+        m_files->OpenCurrentProject();
 }
 
 bool CTarvelloDlg::LoadProjectFileTemplate(const QString& path) {
-    return m_projectFiles.loadProjectFileTemplate && m_projectFiles.loadProjectFileTemplate(path);
+    if (m_projectFiles.loadProjectFileTemplate) return m_projectFiles.loadProjectFileTemplate(path);
+    return m_files->LoadProjectFileTemplate(path);
 }
 
 // ---- timers -----------------------------------------------------------------------------------------
@@ -407,7 +489,7 @@ void CTarvelloDlg::OnTimer(unsigned id) {
                 OnCadImportTimer();
                 break;
             case TIMER_CAD_IMPORT_AFTER_PROGRESS:
-                if (m_pageHooks.importRoomsFile) m_pageHooks.importRoomsFile();
+                RunWithProgressStrip(PENDING_CAD_IMPORT, [this] { ImportRoomsFile(); });
                 break;
             case TIMER_LOAD_FIRST_TEMPLATE:
                 OnFirstTemplateTimer();
@@ -435,6 +517,10 @@ void CTarvelloDlg::OnCommandLineTimer() {
 }
 
 void CTarvelloDlg::OnCadImportTimer() {
+    RunWithProgressStrip(PENDING_CAD_IMPORT, [this] { ImportRoomsWithOverlay(); });
+}
+
+void CTarvelloDlg::ImportRoomsWithOverlay() {
     m_maskWindow->Show(this);
     m_progressDialog->m_progressKind = PROGRESS_KIND_GENERATE;
     m_progressDialog->StartProgress();
@@ -446,7 +532,16 @@ void CTarvelloDlg::OnCadImportTimer() {
             self->m_maskWindow->Hide();
         }
     } end{this};
-    if (m_pageHooks.importRoomsFile) m_pageHooks.importRoomsFile();
+    ImportRoomsFile();
+}
+
+void CTarvelloDlg::ImportRoomsFile() {
+    if (m_pageHooks.importRoomsFile)
+        m_pageHooks.importRoomsFile();
+    else
+        m_tablePage->ImportRoomsFile();
+    // Rooms came in: the budget is what the user works on now.
+    if (m_viewState != VIEW_BUDGET_TABLE && m_tablePage->RowCount() > 0) OnShowBudgetTable();
 }
 
 void CTarvelloDlg::OnFirstTemplateTimer() {
@@ -469,6 +564,7 @@ void CTarvelloDlg::OnFirstTemplateTimer() {
     data.m_currentTemplatePath = path;
     data.m_nextCustomItemNumber = 1;
     m_itemPane->FillCategoryTree();
+    if (m_viewState == VIEW_START_PAGE) m_startPage->OnTemplateReplaced();
 }
 
 void CTarvelloDlg::OnStatisticsTimer() {
@@ -496,18 +592,6 @@ void CTarvelloDlg::reject() {}  // Escape never closes the main window; the clos
 void CTarvelloDlg::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     if (width() >= 500 && m_itemPane) LayoutPages();
-    RepositionUpdatePopup();
-}
-
-void CTarvelloDlg::moveEvent(QMoveEvent* event) {
-    QDialog::moveEvent(event);
-    RepositionUpdatePopup();
-}
-
-void CTarvelloDlg::RepositionUpdatePopup() {
-    if (!m_updatePopup || !m_updatePopup->isVisible()) return;
-    const QPoint corner = mapToGlobal(QPoint(width() - kUpdatePopupPlace.x(), height() - kUpdatePopupPlace.y()));
-    m_updatePopup->setGeometry(QRect(corner, kUpdatePopupPlace.size()));
 }
 
 void CTarvelloDlg::mouseMoveEvent(QMouseEvent* event) {

@@ -5,8 +5,10 @@
 // the progress strip's notifications, runs the toolbar commands and the main window's timers,
 // and asks to save at close.
 //
-// Work that belongs to other parts of the program (project files, the account, printing, the CAD
-// import) goes through the hooks of MainWindowHooks.h; an unset hook does nothing.
+// The main window runs the real pages and commands: project files through ProjectFileCommands,
+// the account through AccountEvents, the sign-in window and UpdateCheck, the progress strip
+// through ProgressStrip. The hooks of MainWindowHooks.h stand in for them only when set (tests
+// answer modal steps through them); printing is the one command still left to its hook.
 
 #include <QDialog>
 #include <QMap>
@@ -19,6 +21,7 @@
 #include "core/IMainWindow.h"
 #include "platform/Messages.h"
 
+class AccountEvents;
 class CAddListDlg;
 class CDetailListDlg;
 class CItemDlg;
@@ -26,9 +29,12 @@ class CMaskWindow;
 class CParticulars;
 class CTableDlg;
 class CTemp_Information;
+class ProgressStrip;
+class ProjectFileCommands;
 class QLabel;
 class QPushButton;
 class StartupWorker;
+class UpdateCheck;
 
 enum MainTimer : unsigned {
     TIMER_OPEN_COMMAND_LINE_PROJECT = 1002,
@@ -89,6 +95,10 @@ public:
     void OnReturnToBudgetTable();
     void ShowStartPage();
     MsgResult OnProgressNotify(MsgWParam window, MsgLParam code);
+    // Runs `operation` (an open or the room-list import) with the progress strip over the window:
+    // m_pendingOperation is `pending` meanwhile, the strip is given a bounded time to announce
+    // itself, and however the operation ends the strip is told to close and the window is enabled.
+    void RunWithProgressStrip(int pending, const std::function<void()>& operation);
     void LayoutPages();
     void PlaceCornerControls();
 
@@ -121,6 +131,10 @@ public:
     CParticulars* Particulars() const { return m_particulars; }
     CTemp_Information* ProgressDialog() const { return m_progressDialog; }
     StartupWorker& Worker() const { return *m_worker; }
+    ProjectFileCommands& ProjectFiles() const { return *m_files; }
+    ProgressStrip& Strip() const { return *m_strip; }
+    AccountEvents& Account() const { return *m_accountEvents; }
+    UpdateCheck* Updates() const { return m_updateCheck; }
     QPushButton* Button(int id) const { return m_buttons.value(id); }
     QLabel* AccountNameLabel() const { return m_accountName; }
     bool IsSignedIn() const { return m_signedIn; }
@@ -142,7 +156,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -171,7 +184,11 @@ private:
     void OnCadImportTimer();
     void OnFirstTemplateTimer();
     void OnStatisticsTimer();
-    void RepositionUpdatePopup();
+    void CreateProjectFiles();
+    void CreateAccount();
+    void ImportRoomsFile();
+    void ImportRoomsWithOverlay();
+    void PlaceProgressStrip(MsgWParam window);
     void RunCommand(const std::function<void()>& command);
 
     CItemDlg* m_itemPane = nullptr;
@@ -179,7 +196,11 @@ private:
     CAddListDlg* m_startPage = nullptr;
     CDetailListDlg* m_listPage = nullptr;
     CParticulars* m_particulars = nullptr;
-    QWidget* m_updatePopup = nullptr;
+    std::unique_ptr<ProjectFileCommands> m_files;
+    std::unique_ptr<AccountEvents> m_accountEvents;
+    UpdateCheck* m_updateCheck = nullptr;
+    ProgressStrip* m_strip = nullptr;
+    bool m_stripOperationRunning = false;
     std::unique_ptr<CMaskWindow> m_maskWindow;
     CTemp_Information* m_progressDialog = nullptr;
     std::unique_ptr<StartupWorker> m_worker;
@@ -193,6 +214,8 @@ private:
     bool m_signedIn = false;
     QString m_commandLine;
     MsgWParam m_progressWindow = 0;  // the strip that announced itself (code 30 until code 31)
+    // m_progressWindow of the strip that announced itself on ProgressStrip's channel.
+    static constexpr MsgWParam kChannelStrip = 1;
     bool m_firstPaintReported = false;
     bool m_closedForGood = false;
 };

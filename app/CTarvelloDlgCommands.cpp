@@ -16,7 +16,10 @@
 #include "app/CTarvelloDlg.h"
 #include "app/StartupWorker.h"
 #include "app/account/AccountLinks.h"
+#include "app/ProjectFileCommands.h"
+#include "app/account/AccountEvents.h"
 #include "app/account/RememberedSignIn.h"
+#include "app/account/SignInWindow.h"
 #include "bills/CDetailListDlg.h"
 #include "bills/CParticulars.h"
 #include "core/ServiceHosts.h"
@@ -116,19 +119,28 @@ void CTarvelloDlg::RunTemplateChooser() {
         return;
     }
     CChooseTempDlg chooser(this, g_appData);
+    chooser.m_itemPane = m_itemPane;
+    chooser.m_table = m_tablePage;
     chooser.DoModal();
 }
 
-// ---- files and printing, through their hooks -----------------------------------------------------
+// ---- files and printing ---------------------------------------------------------------------------
 
 void CTarvelloDlg::OnOpenProject() {
-    if (m_projectFiles.openProject) m_projectFiles.openProject();
+    if (m_projectFiles.openProject)
+        m_projectFiles.openProject();
+    else
+        m_files->OnOpenProject();
 }
 
 void CTarvelloDlg::OnSaveProject() {
-    if (m_projectFiles.saveProject) m_projectFiles.saveProject();
+    if (m_projectFiles.saveProject)
+        m_projectFiles.saveProject();
+    else
+        m_files->SaveProjectAs();
 }
 
+// Printing is not part of this program yet: without its hook the command does nothing.
 void CTarvelloDlg::OnPrint() {
     if (m_pageHooks.print) m_pageHooks.print();
 }
@@ -222,6 +234,8 @@ void CTarvelloDlg::OnSignInOut() {
         m_accountName->hide();
     } else if (m_account.signIn) {
         m_account.signIn();
+    } else {
+        SignInWindow::Run(this, *m_accountEvents);
     }
     if (data.m_account == before) return;
     // An account-bound template lists what the account may see.

@@ -1,9 +1,9 @@
 #pragma once
 
-// The work that the main window hands to other parts of the program: project files, the online
-// account, printing, the CAD import and the item pane's editor. Each is a function that the
-// program wires at start-up; an unset one does nothing (and, for a save, changes nothing, so the
-// budget stays modified). Tests set them to watch or to answer in place of a modal dialog.
+// Seams in front of the work that the main window hands to other parts of the program. Unset,
+// each does the real thing (the project-file commands, the account module, the table page's
+// import, the progress strip, the modal dialogs); tests set them to watch or to answer in place
+// of a modal dialog. Printing alone is still only its hook: unset, 打印 does nothing.
 
 #include <QRect>
 #include <QString>
@@ -13,7 +13,7 @@
 
 class QWidget;
 
-// Opening and saving project files.
+// Opening and saving project files; unset: ProjectFileCommands.
 struct ProjectFileHooks {
     std::function<void()> openProject;                       // 打开 (after the save prompt)
     std::function<void()> saveProject;                       // 保存: a save that clears m_modified
@@ -22,26 +22,28 @@ struct ProjectFileHooks {
     std::function<bool(const QString& path)> loadProjectFileTemplate;
 };
 
-// The online account and the service's links. Unset, the statistics and the links use the
-// account module itself; the sign-in does nothing.
+// The online account and the service's links; unset: the account module itself.
 struct AccountHooks {
     std::function<void()> signIn;               // runs the sign-in window while signed out
     std::function<void()> sendStatistics;       // timer 1007
     std::function<void(int command)> openLink;  // 1005 feedback, 1006 contact, 1007 more products
-    std::function<void(int waitMs)> stopThreads;  // at close: bounded wait for its threads
+    // At close: a bounded wait for its threads; unset: nothing here (the program's exit joins the
+    // statistics thread after the usage report).
+    std::function<void(int waitMs)> stopThreads;
 };
 
 // The rest of the pages' work that lands elsewhere.
 struct PageHooks {
     std::function<void()> print;                       // 打印
     std::function<int()> runTemplateChooser;           // unset: the real chooser, modal
-    std::function<void()> importRoomsFile;             // the CAD room-list import
+    std::function<void()> importRoomsFile;             // unset: the table page's room-list import
     std::function<int(int kind, int buttons)> prompt;  // unset: CTipsDlg; returns its m_result
     std::function<int()> runProfitEntry;               // unset: CTemp_Information in mode 6
     std::function<void()> showAbout;                   // unset: the About box, modal
     std::function<bool(const QString& program, const QStringList& args)> startProgram;  // unset: detached process
     std::function<bool(const QString& url)> openUrl;   // unset: the desktop's browser
-    // The progress strip: placed (screen rectangle) on code 30, closed on code 31.
+    // The progress strip: placed (screen rectangle) on code 30, closed on code 31; unset: the
+    // strip program through ProgressStrip.
     std::function<void(std::uintptr_t strip, const QRect& place)> placeProgressStrip;
     std::function<void(std::uintptr_t strip)> closeProgressStrip;
 };

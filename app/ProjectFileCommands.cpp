@@ -4,6 +4,7 @@
 
 #include "app/COpneFileDlg.h"
 #include "app/ProjectFile.h"
+#include "app/StartupWorker.h"
 #include "bills/CDetailListDlg.h"
 #include "core/CAppData.h"
 #include "core/ServiceHosts.h"
@@ -221,9 +222,13 @@ void ProjectFileCommands::LoadTemplateOfIndex(const QString& text) {
         const bool existed = FileExists(dataFile);
         m_data.m_templateInDataFolder = existed;
         {
-            // The start-up worker reads the download path under the same lock.
-            std::lock_guard<std::mutex> lock(m_data.m_sharedMutex);
-            m_data.m_downloadPath = dataFile;
+            // One refresh at a time with the start-up worker's, which sets the download path and
+            // posts under the same lock.
+            std::lock_guard<std::mutex> refresh(TemplateRefreshMutex());
+            {
+                std::lock_guard<std::mutex> lock(m_data.m_sharedMutex);
+                m_data.m_downloadPath = dataFile;
+            }
             PostForTemplateFile(ServiceHost(ServiceEndpoint::DataHost),
                                 QString::fromLatin1(kTemplateDataPath), entry.query, dataFile);
         }
@@ -293,6 +298,14 @@ void ProjectFileCommands::OpenProjectWithDialog(bool ask) {
 }
 
 void ProjectFileCommands::OpenCurrentProject() {
+    if (m_aroundOpen) {
+        m_aroundOpen([this] { OpenCurrentProjectNow(); });
+        return;
+    }
+    OpenCurrentProjectNow();
+}
+
+void ProjectFileCommands::OpenCurrentProjectNow() {
     if (m_openDialog) m_openDialog->accept();
     if (m_viewState && m_viewState() != kViewBudgetTable && m_returnToBudgetTable) m_returnToBudgetTable();
     ReadProjectFile(m_data.m_openedFilePath);

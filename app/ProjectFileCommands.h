@@ -75,6 +75,9 @@ public:
     std::function<void()> m_showBudgetTable;      // the open-budget dialog's "show the table"
     std::function<void()> m_renewTitle;           // unset: table command 10 to the table page
     std::function<void()> m_hideProgress;         // the progress dialog and its timer
+    // Runs the whole open of the current project (the read and what follows it) given as `open`;
+    // the main window shows its progress strip around it. Unset: the open runs directly.
+    std::function<void(const std::function<void()>& open)> m_aroundOpen;
     // Runs the open-budget dialog; unset: modally.
     std::function<void(COpneFileDlg& dialog)> m_runOpenDialog;
 
@@ -90,6 +93,7 @@ private:
 
     ParsedFile ReadAndParse(const QString& path, bool withBody);
     [[noreturn]] void Refuse(const QString& message);
+    void OpenCurrentProjectNow();
     void TemplateLoaded();
     void LoadTemplateOfIndex(const QString& text);
     void SaveSettings();

@@ -60,41 +60,81 @@ GridModel::GridModel(int rows, int cols) {
 
 void GridModel::setRows(int count) {
     count = std::max(count, 0);
-    if (count > rows()) {
+    if (count > rows())
         insertRows(rows(), count - rows());
-        return;
-    }
-    if (count == rows()) return;
-    m_rows.resize(count);
-    clipMergesToShape();
-    invalidateRowGeometry();
+    else if (count < rows())
+        removeRows(count, rows() - count);
 }
 
 void GridModel::setCols(int count) {
     count = std::max(count, 0);
     if (count == cols()) return;
     m_colWidths.resize(count, kDefaultColWidth);
-    for (Row& row : m_rows) {
-        if (!row.cells.empty()) row.cells.resize(count);
+    for (size_t r = 0; r < m_rows.size(); ++r) {
+        if (!m_rows[r].cells.empty()) m_rows[r].cells.resize(static_cast<size_t>(count));
     }
     clipMergesToShape();
     invalidateColGeometry();
 }
 
+GridArea GridModel::areaOf(int row, const RowMerge& m) const {
+    const int anchor = row - m.up;
+    int down = m.down;
+    if (m.up > 0) {
+        for (const RowMerge& a : m_rows[static_cast<size_t>(anchor)].merges) {
+            if (a.up == 0 && a.col1 == m.col1) {
+                down = a.down;
+                break;
+            }
+        }
+    }
+    return GridArea{anchor, m.col1, anchor + down, m.col2};
+}
+
+void GridModel::placeMerge(const GridArea& a, bool add) {
+    for (int r = a.row1; r <= a.row2; ++r) {
+        std::vector<RowMerge>& merges = m_rows[static_cast<size_t>(r)].merges;
+        if (add) {
+            merges.push_back(RowMerge{a.col1, a.col2, r - a.row1, r == a.row1 ? a.row2 - a.row1 : 0});
+        } else {
+            std::erase_if(merges, [&](const RowMerge& m) { return m.col1 == a.col1 && r - m.up == a.row1; });
+        }
+    }
+}
+
+namespace {
+
+// The areas listed once each (several rows of one area name it several times).
+void Distinct(std::vector<GridArea>& areas) {
+    auto byAnchor = [](const GridArea& x, const GridArea& y) {
+        return std::pair(x.row1, x.col1) < std::pair(y.row1, y.col1);
+    };
+    std::sort(areas.begin(), areas.end(), byAnchor);
+    areas.erase(std::unique(areas.begin(), areas.end(),
+                            [](const GridArea& x, const GridArea& y) { return x.row1 == y.row1 && x.col1 == y.col1; }),
+                areas.end());
+}
+
+}  // namespace
+
 void GridModel::insertRows(int row, int count) {
     if (count <= 0) return;
     row = std::clamp(row, 0, rows());
-    m_rows.insert(m_rows.begin() + row, static_cast<size_t>(count), Row{{}, m_defaultRowHeight});
-    for (GridArea& a : m_merges) {
-        if (row <= a.row1) {
-            a.row1 += count;
-            a.row2 += count;
-        } else if (row <= a.row2) {
-            a.row2 += count;
+    // Areas holding both the row above and the row at the insertion grow over the new rows.
+    std::vector<GridArea> growing;
+    if (row < rows()) {
+        for (const RowMerge& m : m_rows[static_cast<size_t>(row)].merges) {
+            if (m.up > 0) growing.push_back(areaOf(row, m));
         }
     }
-    invalidateRowGeometry();
-    invalidateMergeIndex();
+    for (const GridArea& a : growing) placeMerge(a, false);
+    m_rows.insert(static_cast<size_t>(row), static_cast<size_t>(count), Row{{}, {}, m_defaultRowHeight});
+    for (GridArea a : growing) {
+        a.row2 += count;
+        placeMerge(a, true);
+    }
+    m_totalHeight += count * m_defaultRowHeight;
+    invalidateRowGeometry(row);
 }
 
 void GridModel::removeRow(int row) { removeRows(row, 1); }
@@ -103,17 +143,24 @@ void GridModel::removeRows(int row, int count) {
     if (row < 0 || row >= rows() || count <= 0) return;
     count = std::min(count, rows() - row);
     const int last = row + count - 1;
-    m_rows.erase(m_rows.begin() + row, m_rows.begin() + row + count);
+    std::vector<GridArea> touched;
+    for (int r = row; r <= last; ++r) {
+        const Row& removed = m_rows[static_cast<size_t>(r)];
+        m_totalHeight -= removed.height;
+        for (const RowMerge& m : removed.merges) touched.push_back(areaOf(r, m));
+    }
+    Distinct(touched);
+    for (const GridArea& a : touched) placeMerge(a, false);
+    m_rows.erase(static_cast<size_t>(row), static_cast<size_t>(row + count));
     // Each area loses the removed rows it held and moves up by those above it.
-    for (GridArea& a : m_merges) {
+    for (GridArea a : touched) {
         const int removedAbove = std::clamp(a.row1 - row, 0, count);
         const int removedInside = std::max(0, std::min(last, a.row2) - std::max(row, a.row1) + 1);
         a.row1 -= removedAbove;
         a.row2 -= removedAbove + removedInside;
+        if (!a.isEmpty() && !a.isSingleCell()) placeMerge(a, true);
     }
-    std::erase_if(m_merges, [](const GridArea& a) { return a.isEmpty() || a.isSingleCell(); });
-    invalidateRowGeometry();
-    invalidateMergeIndex();
+    invalidateRowGeometry(row);
 }
 
 const GridCell& GridModel::cell(int row, int col) const {
@@ -179,8 +226,12 @@ int GridModel::rowHeight(int row) const {
 
 void GridModel::setRowHeight(int row, int height) {
     if (row < 0 || row >= rows()) return;
-    m_rows[static_cast<size_t>(row)].height = std::max(height, 0);
-    invalidateRowGeometry();
+    int& own = m_rows[static_cast<size_t>(row)].height;
+    height = std::max(height, 0);
+    if (own == height) return;
+    m_totalHeight += height - own;
+    own = height;
+    invalidateRowGeometry(row);
 }
 
 int GridModel::colWidth(int col) const {
@@ -193,15 +244,15 @@ void GridModel::setColWidth(int col, int width) {
     invalidateColGeometry();
 }
 
-void GridModel::rebuildRowTops() const {
+void GridModel::updateRowTops(int row) const {
     m_rowTops.resize(m_rows.size() + 1);
-    int y = 0;
-    for (size_t i = 0; i < m_rows.size(); ++i) {
-        m_rowTops[i] = y;
-        y += m_rows[i].height;
+    m_rowTops[0] = 0;
+    int valid = std::min(m_rowTopsValid, rows());
+    for (; valid < row; ++valid) {
+        m_rowTops[static_cast<size_t>(valid) + 1] =
+            m_rowTops[static_cast<size_t>(valid)] + m_rows[static_cast<size_t>(valid)].height;
     }
-    m_rowTops[m_rows.size()] = y;
-    m_rowTopsValid = true;
+    m_rowTopsValid = std::max(m_rowTopsValid, valid);
 }
 
 void GridModel::rebuildColLefts() const {
@@ -216,8 +267,10 @@ void GridModel::rebuildColLefts() const {
 }
 
 int GridModel::rowTop(int row) const {
-    if (!m_rowTopsValid) rebuildRowTops();
-    return m_rowTops[static_cast<size_t>(std::clamp(row, 0, rows()))];
+    row = std::clamp(row, 0, rows());
+    if (row == rows()) return m_totalHeight;
+    updateRowTops(row);
+    return m_rowTops[static_cast<size_t>(row)];
 }
 
 int GridModel::colLeft(int col) const {
@@ -237,7 +290,7 @@ int SpanAt(const std::vector<int>& starts, int v) {
 }  // namespace
 
 int GridModel::rowAtY(int y) const {
-    if (!m_rowTopsValid) rebuildRowTops();
+    updateRowTops(rows());
     return SpanAt(m_rowTops, y);
 }
 
@@ -247,12 +300,15 @@ int GridModel::colAtX(int x) const {
 }
 
 void GridModel::clipMergesToShape() {
-    for (GridArea& a : m_merges) {
-        a.row2 = std::min(a.row2, rows() - 1);
-        a.col2 = std::min(a.col2, cols() - 1);
+    const int lastCol = cols() - 1;
+    for (size_t r = 0; r < m_rows.size(); ++r) {
+        Row& row = m_rows[r];
+        for (RowMerge& m : row.merges) m.col2 = std::min(m.col2, lastCol);
+        // A one-column area of one row is an anchor reaching nowhere.
+        std::erase_if(row.merges, [](const RowMerge& m) {
+            return m.col2 < m.col1 || (m.col1 == m.col2 && m.up == 0 && m.down == 0);
+        });
     }
-    std::erase_if(m_merges, [](const GridArea& a) { return a.isEmpty() || a.isSingleCell(); });
-    invalidateMergeIndex();
 }
 
 void GridModel::merge(const GridArea& area) {
@@ -262,41 +318,63 @@ void GridModel::merge(const GridArea& area) {
     a.row2 = std::min(a.row2, rows() - 1);
     a.col2 = std::min(a.col2, cols() - 1);
     if (a.isEmpty()) return;
-    auto sameAnchor = std::find_if(m_merges.begin(), m_merges.end(),
-                                   [&](const GridArea& m) { return m.row1 == a.row1 && m.col1 == a.col1; });
-    if (sameAnchor != m_merges.end()) {
-        a.row2 = std::max(a.row2, sameAnchor->row2);
-        a.col2 = std::max(a.col2, sameAnchor->col2);
-    }
-    std::erase_if(m_merges, [&](const GridArea& m) { return m.intersects(a); });
-    if (!a.isSingleCell()) m_merges.push_back(a);
-    invalidateMergeIndex();
-}
-
-void GridModel::rebuildMergeIndex() const {
-    const size_t n = m_rows.size();
-    m_mergeRowStart.assign(n + 1, 0);
-    for (const GridArea& a : m_merges) {
-        for (int r = a.row1; r <= a.row2; ++r) ++m_mergeRowStart[static_cast<size_t>(r) + 1];
-    }
-    for (size_t i = 0; i < n; ++i) m_mergeRowStart[i + 1] += m_mergeRowStart[i];
-    m_mergeIds.assign(static_cast<size_t>(m_mergeRowStart[n]), 0);
-    std::vector<int> fill(m_mergeRowStart.begin(), m_mergeRowStart.end() - 1);
-    for (size_t id = 0; id < m_merges.size(); ++id) {
-        for (int r = m_merges[id].row1; r <= m_merges[id].row2; ++r) {
-            m_mergeIds[static_cast<size_t>(fill[static_cast<size_t>(r)]++)] = static_cast<int>(id);
+    std::optional<GridArea> sameAnchor;
+    for (const RowMerge& m : m_rows[static_cast<size_t>(a.row1)].merges) {
+        if (m.up == 0 && m.col1 == a.col1) {
+            sameAnchor = areaOf(a.row1, m);
+            a.row2 = std::max(a.row2, sameAnchor->row2);
+            a.col2 = std::max(a.col2, sameAnchor->col2);
+            break;
         }
     }
-    m_mergeIndexValid = true;
+    // An area growing downwards over its own columns (a run getting one more row) overlaps
+    // nothing in its old rows, since areas never overlap: only the new rows are looked at.
+    if (sameAnchor && sameAnchor->col2 == a.col2) {
+        if (sameAnchor->row2 == a.row2) return;
+        std::vector<GridArea> overlapped;
+        for (int r = sameAnchor->row2 + 1; r <= a.row2; ++r) {
+            for (const RowMerge& m : m_rows[static_cast<size_t>(r)].merges) {
+                if (m.col1 <= a.col2 && a.col1 <= m.col2) overlapped.push_back(areaOf(r, m));
+            }
+        }
+        Distinct(overlapped);
+        for (const GridArea& old : overlapped) placeMerge(old, false);
+        for (RowMerge& m : m_rows[static_cast<size_t>(a.row1)].merges) {
+            if (m.up == 0 && m.col1 == a.col1) m.down = a.row2 - a.row1;
+        }
+        for (int r = sameAnchor->row2 + 1; r <= a.row2; ++r) {
+            m_rows[static_cast<size_t>(r)].merges.push_back(RowMerge{a.col1, a.col2, r - a.row1, 0});
+        }
+        return;
+    }
+    std::vector<GridArea> overlapped;
+    for (int r = a.row1; r <= a.row2; ++r) {
+        for (const RowMerge& m : m_rows[static_cast<size_t>(r)].merges) {
+            if (m.col1 <= a.col2 && a.col1 <= m.col2) overlapped.push_back(areaOf(r, m));
+        }
+    }
+    Distinct(overlapped);
+    for (const GridArea& old : overlapped) placeMerge(old, false);
+    if (!a.isSingleCell()) placeMerge(a, true);
+}
+
+std::vector<GridArea> GridModel::mergedAreas() const {
+    std::vector<GridArea> areas;
+    for (int r = 0; r < rows(); ++r) {
+        for (const RowMerge& m : m_rows[static_cast<size_t>(r)].merges) {
+            if (m.up == 0) areas.push_back(areaOf(r, m));
+        }
+    }
+    std::sort(areas.begin(), areas.end(), [](const GridArea& x, const GridArea& y) {
+        return std::pair(x.row1, x.col1) < std::pair(y.row1, y.col1);
+    });
+    return areas;
 }
 
 std::optional<GridArea> GridModel::mergedAreaAt(int row, int col) const {
-    if (m_merges.empty() || !isValidCell(row, col)) return std::nullopt;
-    if (!m_mergeIndexValid) rebuildMergeIndex();
-    const int end = m_mergeRowStart[static_cast<size_t>(row) + 1];
-    for (int i = m_mergeRowStart[static_cast<size_t>(row)]; i < end; ++i) {
-        const GridArea& a = m_merges[static_cast<size_t>(m_mergeIds[static_cast<size_t>(i)])];
-        if (a.contains(row, col)) return a;
+    if (!isValidCell(row, col)) return std::nullopt;
+    for (const RowMerge& m : m_rows[static_cast<size_t>(row)].merges) {
+        if (col >= m.col1 && col <= m.col2) return areaOf(row, m);
     }
     return std::nullopt;
 }

@@ -7,9 +7,12 @@
 
 #include <QImage>
 #include <QString>
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <vector>
+
+#include "grid/OwningPtrVector.h"
 
 // Colours are 0xBBGGRR, as the callers pass them. A cell colour of kGridDefaultColor means "the
 // grid's default for this kind of cell" (fixed or normal) and is resolved by the effective*()
@@ -182,7 +185,7 @@ public:
     // rowTop(rows()) is the total height, colLeft(cols()) the total width.
     int rowTop(int row) const;
     int colLeft(int col) const;
-    int totalHeight() const { return rowTop(rows()); }
+    int totalHeight() const { return m_totalHeight; }
     int totalWidth() const { return colLeft(cols()); }
     // The visible row (column) whose span holds y (x), or -1 outside every row (column).
     int rowAtY(int y) const;
@@ -192,7 +195,8 @@ public:
     // keeps its own text. Merging from the anchor of an existing area extends that area; any
     // other existing area the new one overlaps is replaced. A single cell merges nothing.
     void merge(const GridArea& area);
-    const std::vector<GridArea>& mergedAreas() const { return m_merges; }
+    // Every merged area, top to bottom and left to right.
+    std::vector<GridArea> mergedAreas() const;
     std::optional<GridArea> mergedAreaAt(int row, int col) const;
     // The merged area holding the cell, or the cell alone.
     GridArea cellArea(int row, int col) const;
@@ -206,20 +210,33 @@ public:
     const GridPageSetup& pageSetup() const { return m_pageSetup; }
 
 private:
+    // A merged area as each of its rows holds it: its columns and how far it reaches above and
+    // below the row. Rows carry their areas, so that inserting or removing rows touches only the
+    // areas that hold the rows changed, never the rest of the grid.
+    struct RowMerge {
+        int col1;
+        int col2;
+        int up;    // rows of the area above this one (0 in the anchor row)
+        int down;  // the anchor row only: rows of the area below it
+    };
     struct Row {
         std::vector<GridCell> cells;  // empty until a cell of the row is written
+        std::vector<RowMerge> merges;
         int height = kDefaultRowHeight;
     };
 
-    void invalidateRowGeometry() { m_rowTopsValid = false; }
+    void invalidateRowGeometry(int fromRow) { m_rowTopsValid = std::min(m_rowTopsValid, std::max(fromRow, 0)); }
     void invalidateColGeometry() { m_colLeftsValid = false; }
-    void invalidateMergeIndex() { m_mergeIndexValid = false; }
-    void rebuildRowTops() const;
+    // Makes m_rowTops[0 .. row] valid.
+    void updateRowTops(int row) const;
     void rebuildColLefts() const;
-    void rebuildMergeIndex() const;
     void clipMergesToShape();
+    // Writes area `a` into its rows (with `add`) or takes it out of them.
+    void placeMerge(const GridArea& a, bool add);
+    // The whole area of an entry of row `row` (its extent is kept in the anchor row's entry).
+    GridArea areaOf(int row, const RowMerge& m) const;
 
-    std::vector<Row> m_rows;
+    OwningPtrVector<Row> m_rows;  // rows move by pointer when rows are inserted above them
     std::vector<int> m_colWidths;
     int m_fixedRows = 0;
     int m_fixedCols = 0;
@@ -229,18 +246,14 @@ private:
     quint32 m_fixedBackColor = 0xF0F0F0;
     quint32 m_foreColor = 0x000000;
     quint32 m_gridLineColor = 0xC0C0C0;
-    std::vector<GridArea> m_merges;
     std::map<QString, QImage> m_images;
     GridPageSetup m_pageSetup;
+    int m_totalHeight = 0;
 
-    // Caches rebuilt on demand after a change, so that a bulk edit costs no geometry work.
-    mutable std::vector<int> m_rowTops;  // rows() + 1 prefix sums of the heights
+    // Row tops are prefix sums of the heights, brought up to date on demand from the first row
+    // whose height or position changed, so that a change low in the grid costs little.
+    mutable std::vector<int> m_rowTops;  // rows() + 1 entries, valid for 0 .. m_rowTopsValid
     mutable std::vector<int> m_colLefts;
-    mutable bool m_rowTopsValid = false;
+    mutable int m_rowTopsValid = 0;
     mutable bool m_colLeftsValid = false;
-    // For each row, the merged areas covering it: ids m_mergeIds[m_mergeRowStart[r] ..
-    // m_mergeRowStart[r + 1]).
-    mutable std::vector<int> m_mergeRowStart;
-    mutable std::vector<int> m_mergeIds;
-    mutable bool m_mergeIndexValid = false;
 };

@@ -19,6 +19,7 @@
 
 #include "core/CAppData.h"
 #include "platform/Messages.h"
+#include "table/ILibraryPane.h"
 
 class CTableDlg;
 class QLineEdit;
@@ -33,7 +34,7 @@ struct SearchHit {
     TreeItemHandle resultNode = 0;
 };
 
-class CItemDlg : public QWidget, public CMessageTarget {
+class CItemDlg : public QWidget, public CMessageTarget, public ILibraryPane {
     Q_OBJECT
 
 public:
@@ -65,9 +66,9 @@ public:
     // ---- nodes for the table commands (saving an item to a category) ----
     // Inserts an item node after `sibling` under the same trade (as the first child when `sibling`
     // is a trade node); its id, or 0 when `sibling` names no node of the category tree.
-    TreeItemHandle InsertItemNodeAfter(TreeItemHandle sibling, const QString& itemName);
+    TreeItemHandle InsertItemNodeAfter(TreeItemHandle sibling, const QString& itemName) override;
     // Removes a node of the category tree (with its children); false when the id names none.
-    bool RemoveNode(TreeItemHandle node);
+    bool RemoveNode(TreeItemHandle node) override;
     // The category tree's node of an id; nullptr when it names none (a node of an earlier fill).
     QTreeWidgetItem* CategoryNode(TreeItemHandle node) const;
     static TreeItemHandle NodeId(const QTreeWidgetItem* node);

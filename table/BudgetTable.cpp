@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cstring>
 
 #include "core/WindowMessages.h"
 #include "grid/CGrid1.h"
@@ -10,6 +11,7 @@
 #include "table/DetailBillLayout.h"
 #include "table/IMaterialListPricing.h"
 #include "table/QuantityEngine.h"
+#include "table/TypedNumber.h"
 
 namespace {
 
@@ -49,6 +51,14 @@ bool AddLabelFile(CGrid1& grid, const QString& path, const QString& key) {
     return grid.GetImages().Add(path, key);
 }
 
+// Only characters of the CJK ideograph blocks, none of which has a letter case.
+bool WithoutLetterCase(const QString& text) {
+    for (QChar c : text) {
+        if (c.unicode() < 0x3400 || c.unicode() > 0x9FFF) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 BudgetTable::BudgetTable(CAppData& data) : m_data(data) {}
@@ -58,7 +68,10 @@ BudgetTable::~BudgetTable() = default;
 // ---- queries -------------------------------------------------------------------------------
 
 bool BudgetTable::IsConstruction(int index) const {
-    return index >= 0 && index < RowCount() && m_rows[static_cast<size_t>(index)].kind == kConstructKind;
+    if (index < 0 || index >= RowCount()) return false;
+    const QString& kind = m_rows[static_cast<size_t>(index)].kind;
+    // Rows made here share the text of kConstructKind: most answers need no comparison.
+    return kind.constData() == kConstructKind.constData() || kind == kConstructKind;
 }
 
 int BudgetTable::RoomIndexOf(int index) const {
@@ -78,7 +91,14 @@ bool BudgetTable::SameTrade(int index, const QString& kind) const {
     if (!IsConstruction(index)) return false;
     // Letter case is ignored; texts of other lengths never match, so most rows skip the folding.
     const QString& own = m_rows[static_cast<size_t>(index)].construction.kind;
-    return own.size() == kind.size() && own.compare(kind, Qt::CaseInsensitive) == 0;
+    if (own.size() != kind.size()) return false;
+    // Same length: equal texts are equal code units (compared in place, no library call).
+    if (own.constData() == kind.constData() ||
+        std::memcmp(own.constData(), kind.constData(), size_t(own.size()) * sizeof(QChar)) == 0)
+        return true;
+    // Trade names are mostly Han characters, which have no letter case: unequal is unequal.
+    if (WithoutLetterCase(own)) return false;
+    return own.compare(kind, Qt::CaseInsensitive) == 0;
 }
 
 int BudgetTable::RunStart(int index) const {
@@ -119,11 +139,13 @@ int* BudgetTable::RoomCounter(const QString& roomName) {
 
 BudgetTable::Placement BudgetTable::PlaceInRoom(int roomIndex, const QString& kind) const {
     int j = roomIndex + 1;
-    for (; IsConstruction(j); ++j) {
-        if (!SameTrade(j, kind)) continue;
-        int end = j;
-        while (SameTrade(end, kind)) ++end;
-        return {end, j};
+    while (IsConstruction(j)) {
+        if (SameTrade(j, kind)) {
+            int end = RunEndHint(j);
+            while (SameTrade(end, kind)) ++end;
+            return {end, j};
+        }
+        j = RunEndHint(j);
     }
     return {j, -1};
 }
@@ -145,6 +167,20 @@ void BudgetTable::RoomLoad::Placed(const Placement& place) {
         if (run.start > place.runStart) ++run.start;
         if (run.start >= place.runStart) ++run.end;
     }
+}
+
+// Past the run that starts at construction row `index`: the table grid's column-1 merge spans the
+// run, so a large room is crossed run by run instead of row by row. Without a merge anchored
+// there, or one that ends on another trade, the next row.
+int BudgetTable::RunEndHint(int index) const {
+    if (!m_grid) return index + 1;
+    const std::optional<GridArea> run = m_grid->Model().mergedAreaAt(GridRowOf(index), kProject);
+    if (!run || run->row1 != GridRowOf(index)) return index + 1;
+    const int last = run->row2 - kFirstRow;
+    if (last <= index || !IsConstruction(last) ||
+        !SameTrade(last, m_rows[static_cast<size_t>(index)].construction.kind))
+        return index + 1;
+    return last + 1;
 }
 
 float BudgetTable::ProfitOverrideRate() const {
@@ -192,6 +228,11 @@ void BudgetTable::RestoreHighlights() {
     if (m_grid) {
         for (const CellHighlight& h : m_highlightedCells) {
             m_grid->Cell(h.row, h.col).SetBackColor(static_cast<quint32>(h.color));
+            const int index = h.row - kFirstRow;
+            if (h.col == kOperation && index >= 0 && index < RowCount()) {
+                m_grid->Cell(h.row, kOperation)
+                    .SetImage(IsConstruction(index) ? QStringLiteral("del") : QStringLiteral("del_Dark"));
+            }
         }
     }
     m_highlightedCells.clear();
@@ -308,24 +349,29 @@ void BudgetTable::FitDeferredRows() {
 void BudgetTable::RefreshSelectedRow() {
     const int index = m_selectedGridRow - kFirstRow;
     if (!IsConstruction(index)) return;
+    RefreshRow(index);
+    UpdateSummary();
+}
+
+void BudgetTable::RefreshRow(int index) { RefreshRow(index, RoomIndexOf(index), RunNumber(index)); }
+
+void BudgetTable::RefreshRow(int index, int roomIndex, int runNumber) {
     GridRewrite rewrite(m_data);
     BudgetGridMirror mirror = Mirror();
     GridWriteBatch batch(mirror);
 
     TableRow& row = m_rows[static_cast<size_t>(index)];
-    const int roomIndex = RoomIndexOf(index);
     TableRow& room = m_rows[static_cast<size_t>(roomIndex)];
     AddToTotals(row, -1);
     AddToRoom(room, row, -1);
     row.ComputeMoney();
     // The quantity is written too: a sync may have cut it to a whole number.
-    mirror.SetTexts(GridRowOf(index), ConstructionRowTexts(row, RunNumber(index)),
+    mirror.SetTexts(GridRowOf(index), ConstructionRowTexts(row, runNumber),
                     {kProject, kName, kDesc, kUnit, kQuantity, kLoss, kMain, kAux, kLabor, kMaterialSubtotal,
                      kLaborSubtotal, kTotal});
     AddToRoom(room, row, 1);
     WriteRoomSubtotal(roomIndex);
     AddToTotals(row, 1);
-    UpdateSummary();
 }
 
 // ---- deleting ---------------------------------------------------------------------------------
@@ -334,6 +380,8 @@ void BudgetTable::DeleteRow() {
     const int index = m_selectedGridRow - kFirstRow;
     if (index < 0 || index >= RowCount()) return;
     GridRewrite rewrite(m_data);
+    // The recorded cells would name other rows once these are gone.
+    RestoreHighlights();
     if (IsConstruction(index)) {
         DeleteConstructionRow(index);
     } else if (ConfirmRoomDeletion()) {
@@ -455,16 +503,19 @@ void BudgetTable::AddRoomRow(const RoomGeometry& geometry) {
 
 // The key of the room name's label bitmap in the table grid's images, drawn once per name; empty
 // when no bitmap could be made.
-QString BudgetTable::RoomLabelImage(const QString& name) {
-    if (m_data.m_labelIconTexts.contains(name)) return name;
+// A collapsed room's label is keyed by its name followed by "2" and drawn on the second
+// background.
+QString BudgetTable::RoomLabelImage(const QString& name, bool collapsed) {
+    const QString key = collapsed ? name + QStringLiteral("2") : name;
+    if (m_data.m_labelIconTexts.contains(key)) return key;
     if (!m_grid || m_data.m_resDir.isEmpty()) return {};
     const QString path = JoinPath(m_data.m_resDir, QStringLiteral("Room%1.bmp").arg(m_labelCounter++));
     m_data.m_labelIconPath = path;
     QFile::remove(path);
-    m_data.WritePenIcon(name, 1);
-    if (!AddLabelFile(*m_grid, path, name)) return {};
-    m_data.m_labelIconTexts.append(name);
-    return name;
+    m_data.WritePenIcon(name, collapsed ? 2 : 1);
+    if (!AddLabelFile(*m_grid, path, key)) return {};
+    m_data.m_labelIconTexts.append(key);
+    return key;
 }
 
 void BudgetTable::DrawAreaLabel(int roomIndex) {
@@ -593,7 +644,8 @@ void BudgetTable::EditRowCell(int gridRow, int col) {
         mirror.SetText(gridRow, col, ShownCellValue(row, col));
         return;
     }
-    double value = ParseNumber(text);
+    // Read as atof reads it: a number beyond float range is above the limit too, never 0.
+    double value = ReadTypedNumber(text);
     if (value > 99999 || value < 0) value = 1;
     const float v = static_cast<float>(value);
     const bool percentColumn = col % 2 == 1;

@@ -12,6 +12,7 @@
 // touches, never the size of the table.
 
 #include <QString>
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -115,6 +116,38 @@ public:
     // The bill-list page's re-pricing of its material lists (none: nothing to re-price).
     void SetMaterialListPricing(IMaterialListPricing* pricing) { m_listPricing = pricing; }
 
+    // ---- commands on rows and runs (table/BudgetTableCommands.cpp) ----
+    // Where each trade run of room row `roomIndex` starts, in order, then one past its last row.
+    std::vector<int> RoomRunStarts(int roomIndex) const;
+    // Moves the trade run holding row `runRow` to run position `position` of its room (worked out
+    // afresh from the rows): after that run when it lies below, before it when above. The run
+    // moves as a block in the rows and both grids; the room's column-1 merges and column-2
+    // numbers are rebuilt. False when nothing moved (no run there, or its own position).
+    bool MoveRun(int runRow, int position);
+    // Brings the rows made from the library items `items` in line with them: a row made from L
+    // (trade equal to L's kind, letter case ignored, and name equal to L's syncName, or to its
+    // name while syncName is empty) takes L's prices and texts and keeps its quantity; the
+    // room-type lists follow by the same rule for the types L has an amount line for. L's
+    // syncName becomes its name. Returns the number of table rows changed.
+    int SyncLibrary(QList<LibraryItem>& items, std::array<QList<LibraryItem>, kRoomTypeCount>& roomTypeItems);
+    // Copies construction row `index` into every other room; the number of rooms it went to.
+    int CopyRowToOtherRooms(int index);
+    // A room row whose construction rows are hidden; false for a room without them.
+    bool IsRoomCollapsed(int roomIndex) const;
+    // Hides or shows the construction rows of room row `roomIndex` in the table and redraws its
+    // label; false (nothing done) for a room without construction rows.
+    bool ToggleRoomCollapse(int roomIndex);
+    // Gives room row `roomIndex` a new name: counted out under its old name and in under the
+    // new one, its label and the detailed bill's name follow.
+    void RenameRoom(int roomIndex, const QString& name);
+    // Colours columns 1-17 of grid row g and column 1 of its trade's first row, recording the old
+    // colours in m_highlightedCells (after putting back the previous highlight).
+    void HighlightRow(int g);
+    // The first row of the trade of grid row g (its run start), or -1 outside the rows.
+    int FindGroupRow(int g) const;
+    // Fits every shown construction row's height to its texts again (after a width change).
+    void RefitRowHeights();
+
     LibraryItem m_currentItem;
     TableRowList m_rows;
     std::vector<CellHighlight> m_highlightedCells;
@@ -162,6 +195,7 @@ private:
 
     Placement PlaceInRoom(int roomIndex, const QString& kind) const;
     Placement PlaceInLoadedRoom(const RoomLoad& load, const QString& kind) const;
+    int RunEndHint(int index) const;
     bool SameTrade(int index, const QString& kind) const;
     // The item a new row of `source` takes (see AddItemRow).
     const ConstructionItem& NewRowItem(int source) const;
@@ -182,7 +216,11 @@ private:
     void DeleteConstructionRow(int index);
     void DeleteRoom(int roomIndex);
     void ZeroTotalsWhenEmpty();
-    QString RoomLabelImage(const QString& name);
+    QString RoomLabelImage(const QString& name, bool collapsed = false);
+    void DrawRoomLabel(int roomIndex);
+    void RefreshRow(int index);
+    void RefreshRow(int index, int roomIndex, int runNumber);
+    void RenumberRoomRuns(int roomIndex);
     void DrawAreaLabel(int roomIndex);
     void SetHouseSummary(const QString& summary);
     int* RoomCounter(const QString& roomName);

@@ -106,8 +106,18 @@ CTableDlg::CTableDlg(QWidget* parent, CAppData& data) : QWidget(parent), BudgetT
     connect(m_hardwareCheck, &QCheckBox::clicked, this, [this](bool ticked) { OnHardwareCheck(ticked); });
     connect(m_grid, &CGrid1::CellEdited, this, [this](int row, int col) { OnGridCellEdited(row, col); });
     connect(m_grid, &CGrid1::GridEvent10, this, [this] { OnGridEvent10(); });
-    m_grid->SetKeyHook([this](QKeyEvent* e) { return PreTranslateKey(e->key()); });
+    connect(m_grid, &CGrid1::Click, this, [this] { OnGridClick(); });
+    connect(m_grid, &CGrid1::MouseMove, this,
+            [this](int button, int shift, float x, float y) { OnGridMouseMove(button, shift, x, y); });
+    connect(m_grid, &CGrid1::GridEvent28, this, [this] { OnGridEvent28(); });
+    connect(m_grid, &CGrid1::GridEvent29, this, [this](int col, int width) { OnGridEvent29(col, width); });
+    m_grid->SetKeyHook([this](QKeyEvent* e) { return PreTranslateMessage(e); });
+    setMouseTracking(true);
 
+    OnInitDialog();
+}
+
+void CTableDlg::OnInitDialog() {
     SetUpGrid();
     PlaceControls(kPageWidthCut + 1000, kPageHeightCut + 600);
 }
@@ -204,17 +214,24 @@ void CTableDlg::PlaceControls(int w, int h) {
 
 void CTableDlg::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    PlaceControls(width() + kPageWidthCut, height() + kPageHeightCut);
-    if (width() > kMinLayoutWidth) {
-        LayoutColumnsOnResize(m_mainClientWidth ? m_mainClientWidth() : width() + kPageWidthCut);
+    OnSize(width(), height());
+}
+
+void CTableDlg::OnSize(int width, int height) {
+    PlaceControls(width + kPageWidthCut, height + kPageHeightCut);
+    if (width > kMinLayoutWidth) {
+        LayoutColumnsOnResize(m_mainClientWidth ? m_mainClientWidth() : width + kPageWidthCut);
     }
 }
 
 void CTableDlg::LayoutColumnsOnResize(int mainClientWidth) {
     if (m_isTableView && !m_isTableView()) return;
+    const TableColumnWidths before = m_columnWidths;
     m_columnWidths = ResizedColumnWidths(mainClientWidth);
     ApplyColumnWidths(AppliedColumnWidths(m_columnWidths, m_showLoss));
     if (m_detailGrid) m_detailGrid->SetColWidth(kLoss, DetailLossColumnWidth(m_showLoss));
+    // Wrapped texts need other heights at other widths.
+    if (m_columnWidths != before) RefitRowHeights();
 }
 
 // ---- keyboard -----------------------------------------------------------------------------------
@@ -232,8 +249,10 @@ bool CTableDlg::PreTranslateKey(int key) {
     return false;
 }
 
+bool CTableDlg::PreTranslateMessage(QKeyEvent* event) { return event && PreTranslateKey(event->key()); }
+
 void CTableDlg::keyPressEvent(QKeyEvent* event) {
-    if (PreTranslateKey(event->key())) {
+    if (PreTranslateMessage(event)) {
         event->accept();
         return;
     }
@@ -264,13 +283,24 @@ void CTableDlg::OpenItemEditorAt(int pointerY) {
     if (pointerY < kItemEditorMinY || col == kQuantity || col < 0 || g <= kFirstRow || index >= RowCount())
         return;
 
+    SelectRowItemInLibrary(index);
+    RunItemEditorFromTable();
+}
+
+// The editor works on a copy of the library, at the last item named like the row's.
+void CTableDlg::SelectRowItemInLibrary(int index) {
     m_data.m_editLibraryItems = m_data.m_libraryItems;
-    const QString& name = m_rows[static_cast<size_t>(index)].construction.name;
     int selected = 0;
-    for (int i = 0; i < m_data.m_editLibraryItems.size(); ++i) {
-        if (m_data.m_editLibraryItems[i].name == name) selected = i;
+    if (index >= 0 && index < RowCount()) {
+        const QString& name = m_rows[static_cast<size_t>(index)].construction.name;
+        for (int i = 0; i < m_data.m_editLibraryItems.size(); ++i) {
+            if (m_data.m_editLibraryItems[i].name == name) selected = i;
+        }
     }
     m_data.m_selectedLibraryItem = selected;
+}
+
+void CTableDlg::RunItemEditorFromTable() {
     m_data.m_editorFromTable = 1;
     const bool accepted = m_itemEditor && m_itemEditor();
     m_data.m_editorFromTable = 0;
@@ -324,21 +354,43 @@ void CTableDlg::OnAuxListButton() {
 
 void CTableDlg::OnNextButton() { PostMessage(m_mainWindow, WM_SHOW_LIST_PAGE, 0, LIST_PAGE_DETAIL_BILL); }
 
+void CTableDlg::OnTableCommand(MsgWParam wParam, MsgLParam lParam) {
+    switch (lParam) {
+        case TABLE_CMD_SET_TITLE:
+            window()->setWindowTitle(MainWindowTitle(m_data.m_openedFilePath));
+            break;
+        case TABLE_CMD_SUBSTITUTE_FLOORING:
+            AddLibraryItem(TreeItemHandle(wParam));
+            break;
+        case TABLE_CMD_ADD_LIBRARY_ITEM:
+            AddLibraryItemToAllRooms(TreeItemHandle(wParam));
+            break;
+        case TABLE_CMD_APPLY_PROFIT:
+            if (m_data.m_profitRateSet) ApplyProfitOverride();
+            break;
+        default:
+            break;  // any other code does nothing
+    }
+}
+
 MsgResult CTableDlg::OnMessage(unsigned msg, MsgWParam wParam, MsgLParam lParam) {
-    if (msg == WM_TABLE_COMMAND && lParam == TABLE_CMD_SET_TITLE) {
-        window()->setWindowTitle(MainWindowTitle(m_data.m_openedFilePath));
+    if (msg == WM_TABLE_COMMAND) {
+        OnTableCommand(wParam, lParam);
         return 0;
     }
-    if (msg == WM_TABLE_COMMAND && lParam == TABLE_CMD_SUBSTITUTE_FLOORING) {
-        AddLibraryItem(TreeItemHandle(wParam));
+    if (msg == WM_TABLE_SYNC_LIBRARY) {
+        OnSyncLibrary(int(lParam));
         return 0;
     }
-    if (msg == WM_TABLE_COMMAND && lParam == TABLE_CMD_ADD_LIBRARY_ITEM) {
-        AddLibraryItemToAllRooms(TreeItemHandle(wParam));
-        return 0;
-    }
-    if (msg == WM_TABLE_COMMAND && lParam == TABLE_CMD_APPLY_PROFIT && m_data.m_profitRateSet) {
-        ApplyProfitOverride();
+    if (msg == WM_COMMAND_MSG) {
+        const int id = int(wParam);
+        if (id >= TableMenuId::kRoomTypeFirst && id <= TableMenuId::kDeleteRow) {
+            OnApplyRoomDefaults(id);
+        } else if (id >= TableMenuId::kCategoryFirst && id <= TableMenuId::kCategoryLast) {
+            OnSaveToCategory(id);
+        } else if (id >= TableMenuId::kMoveRunFirst && id <= TableMenuId::kMoveRunLast) {
+            OnMoveGroup(id);
+        }
         return 0;
     }
     return CMessageTarget::OnMessage(msg, wParam, lParam);

@@ -9,14 +9,19 @@
 // members at the end (the message target for the list pages, whether the table is the current
 // view, the client width), each with a default that lets the page stand alone.
 
+#include <QElapsedTimer>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 #include "platform/Messages.h"
 #include "table/BudgetTable.h"
 #include "table/RoomInput.h"
 #include "table/TableColumns.h"
+#include "table/TableMenus.h"
 
+class IHoverTip;
+class ILibraryPane;
 class QCheckBox;
 class QKeyEvent;
 class QLabel;
@@ -79,6 +84,36 @@ public:
     // Adds CAppData::m_currentRoomTypeItems to the last room.
     void AddRoomTypeItems();
 
+    // WM_TABLE_COMMAND: the title (10), an item into the current room (1) or every room (2), the
+    // project-wide profit rate (13); other codes do nothing.
+    void OnTableCommand(MsgWParam wParam, MsgLParam lParam);
+    // 1231: copies the current cell's construction row into every other room.
+    void AddRowToOtherRooms();
+    // 1234 + k: saves the current cell's row item into library category k.
+    void OnSaveToCategory(int commandId);
+    // 1625 + k: moves the run offered by the move menu to run position k of its room.
+    void OnMoveGroup(int commandId);
+    // WM_TABLE_SYNC_LIBRARY: with 1, the rows made from the edited library items follow them.
+    void OnSyncLibrary(int code);
+
+    // ---- grid events and menus (table/TableClicks.cpp) ----
+    void OnGridClick();
+    // The hover tip of auxiliary materials; x, y client pixels of the grid.
+    void OnGridMouseMove(int button, int shift, float x, float y);
+    // The pointer left the grid.
+    void OnGridEvent28();
+    // A column was resized: the next click only ends the resize; column 0 stays hidden.
+    void OnGridEvent29(int col, int width);
+    // The page's own mouse move.
+    void OnMouseMove();
+    // The seven room types below the add row `g`.
+    void ShowRoomTypeMenu(int g);
+
+    // ---- the dialog's handlers ----
+    void OnInitDialog();
+    void OnSize(int width, int height);
+    bool PreTranslateMessage(QKeyEvent* event);
+
     QCheckBox* HardwareCheck() const { return m_hardwareCheck; }
     QLabel* SummaryLabel() const { return m_summaryLabel; }
     QPushButton* AuxListButton() const { return m_auxListButton; }
@@ -97,6 +132,13 @@ public:
     std::function<bool()> m_itemEditor;      // runs the item editor, true on OK; unset: none
     std::function<void()> m_onShown;         // the main window marks the table as its view
     std::function<void()> m_onTitleChanged;  // the item pane shows the budget name again
+    IHoverTip* m_hoverTip = nullptr;         // the material-details pop-up; unset: no tip
+    ILibraryPane* m_libraryPane = nullptr;   // the item pane's tree; unset: no nodes change
+    int m_hoverIntervalMs = 200;             // the tip follows the pointer at most this often
+
+    int m_ignoreNextClick = 0;        // a column resize ended: the next Click only clears it
+    int m_moveRunRow = 0;             // index in m_rows of the run the move menu was offered for
+    std::vector<int> m_moveTargets;   // run starts of that room, then one past its last row
     // Adds a room type's default items to the last room, given the room-type command; unset:
     // OnApplyRoomDefaults.
     std::function<void(int command)> m_applyRoomDefaults;
@@ -108,6 +150,7 @@ protected:
 
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     void SetUpGrid();
@@ -118,6 +161,16 @@ private:
     void PlaceControls(int mainWidth, int mainHeight);
     void MoveAfterEntry();
     int RunPrompt(int kind, int buttons);
+    void SelectRowItemInLibrary(int index);
+    void RunItemEditorFromTable();
+    void EditRoom(int roomIndex);
+    void ColumnAction(int g, int col);
+    void ShowMoveMenu(int g);
+    void ShowItemMenu(int g);
+    void ShowMenu(const MenuData& menu, int clientX, int clientY, const QString& element = {});
+    void ShowHoverTip(int g);
+
+    QElapsedTimer m_hoverClock;
 
     QCheckBox* m_hardwareCheck;
     QLabel* m_summaryLabel;

@@ -1,8 +1,8 @@
 #pragma once
 
 // A main window built in-process in a fresh home, with every modal step answered by the fixture:
-// the save prompt answers `promptAnswer`, the template chooser only counts its runs, and a save
-// clears the modified flag only when `saveClears` is set.
+// the save prompt answers `promptAnswer`, the template chooser only counts its runs, a save
+// clears the modified flag only when `saveClears` is set, and no progress strip starts.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/CTarvelloDlg.h"
+#include "app/ProgressStrip.h"
 #include "core/CAppData.h"
 #include "core/WindowMessages.h"
 #include "grid/CGrid1.h"
@@ -73,6 +74,7 @@ protected:
             if (saveClears) g_appData.m_modified = 0;
         };
         w.m_projectFiles.openCurrentProject = [this] { opened.push_back(g_appData.m_openedFilePath); };
+        w.Strip().m_startProgram = [](const QString&, const QStringList&, qint64*) { return false; };
         return w;
     }
 

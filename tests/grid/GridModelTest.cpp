@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "grid/GridModel.h"
 
 namespace {
@@ -144,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MergeCase{"overlapReplaces", {{1, 1, 2, 3}, {2, 2, 4, 3}}, {{2, 2, 4, 3}}},
                       MergeCase{"overlapReplacesSeveral",
                                 {{0, 0, 1, 1}, {3, 0, 4, 1}, {6, 0, 7, 1}, {1, 1, 3, 2}},
-                                {{6, 0, 7, 1}, {1, 1, 3, 2}}},
+                                {{1, 1, 3, 2}, {6, 0, 7, 1}}},  // listed top to bottom
                       MergeCase{"disjointKept", {{0, 0, 0, 3}, {1, 0, 2, 0}}, {{0, 0, 0, 3}, {1, 0, 2, 0}}},
                       MergeCase{"singleCellInsideUnmerges", {{1, 1, 3, 3}, {2, 2, 2, 2}}, {}},
                       MergeCase{"singleCellAtAnchorKeeps", {{1, 1, 3, 3}, {1, 1, 1, 1}}, {{1, 1, 3, 3}}},
@@ -332,4 +334,68 @@ TEST(GridPageSetupTest, PageFieldsAndOptions) {
     s.setOption(GridPrintOption::Orientation, 2);
     EXPECT_EQ(s.option(GridPrintOption::GridLines), 0);
     EXPECT_EQ(s.option(GridPrintOption::Orientation), 2);
+}
+
+// Row tops and merged areas are kept up to date piece by piece; after any mix of inserts,
+// removals, height changes and merges they must equal what the rows say from scratch.
+TEST(GridModelIncremental, GeometryAndMergesMatchARecountAfterMixedEdits) {
+    GridModel m = LabelledGrid(40, 5);
+    unsigned seed = 12345;
+    auto next = [&seed](int bound) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<unsigned>(bound));
+    };
+    for (int step = 0; step < 400; ++step) {
+        SCOPED_TRACE(step);
+        switch (next(5)) {
+            case 0:
+                m.insertRows(next(m.rows() + 1), 1 + next(3));
+                break;
+            case 1:
+                if (m.rows() > 5) m.removeRows(next(m.rows()), 1 + next(3));
+                break;
+            case 2:
+                m.setRowHeight(next(m.rows()), next(40));
+                break;
+            default: {
+                const int row = next(m.rows());
+                const int col = next(5);
+                m.merge({row, col, std::min(m.rows() - 1, row + next(6)), std::min(4, col + next(2))});
+                break;
+            }
+        }
+        int top = 0;
+        for (int r = 0; r < m.rows(); ++r) {
+            ASSERT_EQ(m.rowTop(r), top) << "row " << r;
+            if (m.rowHeight(r) > 0) {
+                ASSERT_EQ(m.rowAtY(top), r);
+            }
+            top += m.rowHeight(r);
+        }
+        ASSERT_EQ(m.totalHeight(), top);
+        // Every cell of every area finds that area, and no cell lies in two.
+        std::map<std::pair<int, int>, GridArea> owner;
+        for (const GridArea& a : m.mergedAreas()) {
+            ASSERT_FALSE(a.isSingleCell());
+            for (int r = a.row1; r <= a.row2; ++r) {
+                for (int c = a.col1; c <= a.col2; ++c) {
+                    ASSERT_TRUE(owner.emplace(std::pair(r, c), a).second) << r << "," << c;
+                    ASSERT_EQ(m.mergedAreaAt(r, c), a);
+                }
+            }
+        }
+        for (int r = 0; r < m.rows(); ++r) {
+            for (int c = 0; c < 5; ++c) {
+                if (!owner.count({r, c})) {
+                    ASSERT_FALSE(m.mergedAreaAt(r, c)) << r << "," << c;
+                }
+            }
+        }
+    }
+    // A copy is a value of its own.
+    GridModel copy = m;
+    copy.insertRows(0, 2);
+    copy.setText(0, 0, QStringLiteral("copy"));
+    EXPECT_EQ(copy.rows(), m.rows() + 2);
+    EXPECT_NE(m.text(0, 0), QStringLiteral("copy"));
 }

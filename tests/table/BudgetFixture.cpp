@@ -51,7 +51,12 @@ void ExpectConstructionCells(BudgetPage& b, int index) {
     } else {
         EXPECT_FALSE(runMerge) << "single-row run at " << index;
     }
-    EXPECT_EQ(table.cell(g, kOperation).imageKey, QStringLiteral("del"));
+    // A highlighted row shows its menu image instead.
+    const auto& lit = b.page->m_highlightedCells;
+    const bool highlighted = std::any_of(lit.begin(), lit.end(), [&](const CellHighlight& h) {
+        return h.row == g && h.col == kOperation;
+    });
+    EXPECT_EQ(table.cell(g, kOperation).imageKey, highlighted ? QStringLiteral("More_Blue") : QStringLiteral("del"));
 }
 
 }  // namespace

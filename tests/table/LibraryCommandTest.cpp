@@ -50,12 +50,13 @@ TEST_F(LibraryCommands, DoubleClickAddsToTheCurrentRoomWithItsCompanionOnce) {
     b.Table().SetCurrentCell(BudgetPage::G(1), 3);  // the second room
     Send(500, TABLE_CMD_SUBSTITUTE_FLOORING);
     EXPECT_EQ(RoomItems(0), QStringList());
-    EXPECT_EQ(RoomItems(1), QStringList({"地面铺设地砖", "地砖填缝剂"}));
-    EXPECT_EQ(b.data.m_libraryItems[1].name, "地砖填缝剂");  // blanks removed in the library
+    // Found with its blanks left out; the library keeps its own spelling.
+    EXPECT_EQ(RoomItems(1), QStringList({"地面铺设地砖", "地砖 填缝剂"}));
+    EXPECT_EQ(b.data.m_libraryItems[1].name, "地砖 填缝剂");
     EXPECT_EQ(b.data.m_modified, 1);
     b.Table().SetCurrentCell(BudgetPage::G(2), 3);
     Send(500, TABLE_CMD_SUBSTITUTE_FLOORING);
-    EXPECT_EQ(RoomItems(1).count("地砖填缝剂"), 1);
+    EXPECT_EQ(RoomItems(1).count("地砖 填缝剂"), 1);
     EXPECT_EQ(RoomItems(1).count("地面铺设地砖"), 2);
 }
 

@@ -1,0 +1,50 @@
+#pragma once
+
+// The main window's progress strip: starts the strip program (TarvelloStep, beside this program)
+// with this process's id, waits a bounded time for it to announce itself on the channel, then
+// places and closes it. A strip that cannot start, does not announce itself in time or dies is
+// simply not there: nothing waits for it longer, and a strip that announces itself late is sent
+// away at once.
+
+#include <QObject>
+#include <QRect>
+#include <QStringList>
+#include <functional>
+
+#include "platform/ProgressStripChannel.h"
+
+class ProgressStrip : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kAnnounceWaitMs = 1000;
+
+    explicit ProgressStrip(QObject* parent = nullptr);
+
+    // Starts a strip and waits at most `waitMs` for its announcement; user input is held back
+    // meanwhile. True when a strip is up; false when it could not be started or did not announce
+    // itself in time (it is sent away should it still come).
+    bool Start(int waitMs = kAnnounceWaitMs);
+    bool IsUp() const { return m_channel.HasStrip(); }
+    // Lays the strip over a screen rectangle; nothing when none is up.
+    void Place(const QRect& screenRect);
+    // Tells the strip to end; nothing when none is up.
+    void Close();
+
+    // The process id of the strip program last started; 0 when none was.
+    qint64 LastStartedPid() const { return m_lastPid; }
+    ProgressStripChannel& Channel() { return m_channel; }
+
+    // Starts `program` with `args` detached, setting `pid`; unset: a detached process.
+    std::function<bool(const QString& program, const QStringList& args, qint64* pid)> m_startProgram;
+
+signals:
+    // Raised when the strip announced itself, whether it was waited for or not.
+    void stripReady();
+
+private:
+    void OnStripReady();
+
+    ProgressStripChannel m_channel;
+    bool m_waiting = false;
+    qint64 m_lastPid = 0;
+};

@@ -1,0 +1,38 @@
+#include "table/TypedNumber.h"
+
+#include <QRegularExpression>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+double ReadTypedNumber(const QString& text) {
+    static const QRegularExpression kNumber(
+        QStringLiteral("^[ \\t\\n\\v\\f\\r]*([+-]?)(?:(inf)|(\\d*)(?:\\.(\\d*))?(?:[eE]([+-]?\\d+))?)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = kNumber.match(text);
+    if (!m.hasMatch()) return 0;
+    const double sign = m.captured(1) == QStringLiteral("-") ? -1.0 : 1.0;
+    if (!m.captured(2).isEmpty()) return sign * std::numeric_limits<double>::infinity();
+    const QString whole = m.captured(3);
+    const QString fraction = m.captured(4);
+    if (whole.isEmpty() && fraction.isEmpty()) return 0;
+    const QString exponent = m.captured(5);
+    QString written = whole.isEmpty() ? QStringLiteral("0") : whole;
+    if (!fraction.isEmpty()) written += QLatin1Char('.') + fraction;
+    if (!exponent.isEmpty()) written += QLatin1Char('e') + exponent;
+    const std::string number = written.toStdString();
+
+    double value = 0;
+    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (ec == std::errc::result_out_of_range) {
+        // Overflow or underflow: which one follows from where the first significant digit sits.
+        const QString digits = whole + fraction;
+        const qsizetype firstDigit = digits.indexOf(QRegularExpression(QStringLiteral("[1-9]")));
+        if (firstDigit < 0) return 0;
+        const long long magnitude = (whole.size() - firstDigit) + exponent.toLongLong();
+        return magnitude > 0 ? sign * std::numeric_limits<double>::infinity() : 0.0;
+    }
+    if (ec != std::errc{}) return 0;
+    return sign * value;
+}
