@@ -507,14 +507,16 @@ void BudgetTable::AddRoomRow(const RoomGeometry& geometry) {
 // background.
 QString BudgetTable::RoomLabelImage(const QString& name, bool collapsed) {
     const QString key = collapsed ? name + QStringLiteral("2") : name;
-    if (m_data.m_labelIconTexts.contains(key)) return key;
-    if (!m_grid || m_data.m_resDir.isEmpty()) return {};
+    if (!m_grid) return {};
+    // A name drawn for another grid of the same data object is drawn again for this one.
+    if (m_data.m_labelIconTexts.contains(key) && m_grid->GetImages().Contains(key)) return key;
+    if (m_data.m_resDir.isEmpty()) return {};
     const QString path = JoinPath(m_data.m_resDir, QStringLiteral("Room%1.bmp").arg(m_labelCounter++));
     m_data.m_labelIconPath = path;
     QFile::remove(path);
     m_data.WritePenIcon(name, collapsed ? 2 : 1);
     if (!AddLabelFile(*m_grid, path, key)) return {};
-    m_data.m_labelIconTexts.append(key);
+    if (!m_data.m_labelIconTexts.contains(key)) m_data.m_labelIconTexts.append(key);
     return key;
 }
 

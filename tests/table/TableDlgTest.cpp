@@ -296,6 +296,15 @@ TEST(AddingRooms, LabelBitmapsAreDrawnOncePerNameAndShownInTheTable) {
     EXPECT_EQ(table.cell(BudgetPage::G(2), kDesc).imageKey, "面积12.00");
     EXPECT_FALSE(QFile::exists(labels.filePath("面积12.00.bmp")));
 
+    // A name the data object already knows is drawn again for a grid that does not hold it (a
+    // second table page on the same data, as tests and a recreated page have).
+    CTableDlg second(nullptr, b.data);
+    second.m_detailGrid = nullptr;
+    b.data.m_gridReady = 1;
+    second.AddEditedRoom(MeasuredRoom(QStringLiteral("主卧"), 3, 4, 2.8f, 0));
+    EXPECT_EQ(second.m_grid->Model().cell(BudgetPage::G(0), kProject).imageKey, "主卧");
+    EXPECT_NE(second.m_grid->Model().image("主卧"), nullptr);
+
     // Without the shipped backgrounds no label can be drawn: the names and areas show as text.
     BudgetPage plain;
     plain.data.m_programDir = labels.path();
