@@ -22,6 +22,7 @@
 #include "app/account/UsageReports.h"
 #include "bills/CDetailListDlg.h"
 #include "bills/CParticulars.h"
+#include "library/CEditTempItemDlg.h"
 #include "core/WindowMessages.h"
 #include "grid/CGrid1.h"
 #include "library/CAddListDlg.h"
@@ -141,6 +142,11 @@ void CTarvelloDlg::OnInitDialog(const QString& commandLine) {
 
     m_particulars = new CParticulars(this);
     m_particulars->hide();
+    m_tablePage->m_hoverTip = m_particulars;
+    m_tablePage->m_libraryPane = m_itemPane;
+    m_tablePage->m_itemEditor = [this] {
+        return RunTemplateItemEditor(this, g_appData, m_tablePage, [this] { m_itemPane->FillCategoryTree(); });
+    };
 
     m_listPage->m_showProfitColumns = data.m_showLr != 0;
     m_listPage->m_mainWindow = this;

@@ -7,8 +7,8 @@
 //
 // The main window runs the real pages and commands: project files through ProjectFileCommands,
 // the account through AccountEvents, the sign-in window and UpdateCheck, the progress strip
-// through ProgressStrip. The hooks of MainWindowHooks.h stand in for them only when set (tests
-// answer modal steps through them); printing is the one command still left to its hook.
+// through ProgressStrip, printing through the bill printers. The hooks of MainWindowHooks.h stand
+// in for them only when set (tests answer modal steps through them).
 
 #include <QDeadlineTimer>
 #include <QDialog>

@@ -21,6 +21,7 @@
 #include "app/account/RememberedSignIn.h"
 #include "app/account/SignInWindow.h"
 #include "bills/CDetailListDlg.h"
+#include "app/print/PrintCurrentList.h"
 #include "bills/CParticulars.h"
 #include "core/ServiceHosts.h"
 #include "core/WindowMessages.h"
@@ -140,9 +141,13 @@ void CTarvelloDlg::OnSaveProject() {
         m_files->SaveProjectAs();
 }
 
-// Printing is not part of this program yet: without its hook the command does nothing.
 void CTarvelloDlg::OnPrint() {
-    if (m_pageHooks.print) m_pageHooks.print();
+    if (m_pageHooks.print) {
+        m_pageHooks.print();
+        return;
+    }
+    PrintCurrentList(*m_listPage, m_viewState, [this] { m_itemPane->OnBnClickedProjectList(); },
+                     m_startPage->m_headerFields[0], this);
 }
 
 // ---- programs and links ------------------------------------------------------------------------------

@@ -33,10 +33,6 @@ std::optional<QUrl> ShopFrontPageUrl(const QString& dataHost) {
     return url;
 }
 
-QString MaterialPriceText(const MaterialLine& material) {
-    return FormatFixed(material.price, 1) + u'/' + material.unit;
-}
-
 // A tip window: it is never activated on any platform (a tool window still is on some) and is
 // placed exactly where the hover tip puts it, beside the hovered cell.
 CParticulars::CParticulars(QWidget* owner)
@@ -94,15 +90,13 @@ void CParticulars::OnGridClick() {
 }
 
 void CParticulars::FillMaterialLines(const QList<MaterialLine>& materials) {
-    const int count = std::min<int>(static_cast<int>(materials.size()), kMaxLines);
-    for (int i = 0; i < count; ++i) {
-        const MaterialLine& m = materials[i];
-        const int r = kFirstLineRow + i;
-        m_grid->Cell(r, 1).SetText(m.name);
-        m_grid->Cell(r, 2).SetText(m.brand);
-        m_grid->Cell(r, 3).SetText(m.model);
-        m_grid->Cell(r, 4).SetText(MaterialPriceText(m));
-    }
+    FillHoverTipLines(*m_grid, materials);
+}
+
+void CParticulars::ShowAt(const QRect& screenRect) {
+    setGeometry(screenRect);
+    m_grid->setGeometry(0, 0, screenRect.width(), screenRect.height());
+    show();
 }
 
 void CParticulars::ShowBeside(const QPoint& screenTopLeft, int materialCount) {

@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "core/Records.h"
+#include "table/IHoverTip.h"
 
 class CGrid1;
 
@@ -22,23 +23,23 @@ class CGrid1;
 // when the host is empty or does not make a plain http address (a path, a user or blanks in it).
 std::optional<QUrl> ShopFrontPageUrl(const QString& dataHost);
 
-// The text of the price column of a material line: price with one decimal, "/", unit.
-QString MaterialPriceText(const MaterialLine& material);
-
-class CParticulars : public QWidget {
+class CParticulars : public QWidget, public IHoverTip {
     Q_OBJECT
 
 public:
     static constexpr int kCols = 5;
     static constexpr int kRows = 12;
-    static constexpr int kFirstLineRow = 2;
-    static constexpr int kMaxLines = 10;
+    static constexpr int kFirstLineRow = kHoverTipFirstLine;
+    static constexpr int kMaxLines = kHoverTipMaxLines;
     static constexpr int kWidth = 400;
 
     explicit CParticulars(QWidget* owner = nullptr);
     ~CParticulars() override;
 
-    CGrid1* Grid() const { return m_grid; }
+    CGrid1* Grid() override { return m_grid; }
+    // The table's hover tip: its grid filled by the table, placed at a screen rectangle.
+    void ShowAt(const QRect& screenRect) override;
+    void Hide() override { hide(); }
 
     // Skins the window and lays out its grid; sizes the window to 400 x 400 without moving,
     // showing or activating it. The constructor runs it.

@@ -20,8 +20,6 @@ constexpr quint32 kAddRowBack = 0xEDEDED;
 constexpr int kTipWidth = 400;
 constexpr int kTipLineHeight = 25;
 constexpr int kTipFrameHeight = 56;
-constexpr int kTipFirstLine = 2;
-constexpr int kTipMaxLines = 10;
 // The operation menu opens left of the cell's image.
 constexpr int kOperationMenuShift = 7 - 90;
 
@@ -128,20 +126,9 @@ void CTableDlg::OnGridMouseMove(int, int, float x, float y) {
 
 void CTableDlg::ShowHoverTip(int g) {
     if (!m_hoverTip || !m_hoverTip->Grid()) return;
-    CGrid1& tip = *m_hoverTip->Grid();
     const QList<MaterialLine>& materials = m_rows[size_t(g - kFirstRow)].construction.auxiliaryMaterials;
-    const int lines = std::min<int>(static_cast<int>(materials.size()), kTipMaxLines);
-    tip.SetAutoRedraw(false);
-    for (int i = 0; i < kTipMaxLines && kTipFirstLine + i < tip.GetRows(); ++i) {
-        const int row = kTipFirstLine + i;
-        const bool shown = i < lines;
-        const MaterialLine* m = shown ? &materials[i] : nullptr;
-        tip.Cell(row, 1).SetText(m ? m->name : QString());
-        tip.Cell(row, 2).SetText(m ? m->brand : QString());
-        tip.Cell(row, 3).SetText(m ? m->model : QString());
-        tip.Cell(row, 4).SetText(m ? FormatFixed(m->price, 1) + QStringLiteral("/") + m->unit : QString());
-    }
-    tip.SetAutoRedraw(true);
+    const int lines = std::min<int>(static_cast<int>(materials.size()), kHoverTipMaxLines);
+    FillHoverTipLines(*m_hoverTip->Grid(), materials);
     const QRect cell = m_grid->CellRect(g, kDesc);
     const QPoint topRight = m_grid->mapToGlobal(QPoint(cell.right() + 1, cell.top()));
     m_hoverTip->ShowAt(QRect(topRight, QSize(kTipWidth, kTipLineHeight * lines + kTipFrameHeight)));
