@@ -223,13 +223,15 @@ TEST_F(E2eJourney, FromTheStartPageToCloseAsAnEstimatorWorks) {
             ExpectWorkbookEqualsGrid(exportPath, shown);
         }
 
-        // Printing: the list on screen, its cover and body into PDF files read back as text.
+        // Printing: the command prints the list on screen as the window's own print does, with
+        // PDF files in place of the print preview, read back as text.
         const QString cover = JoinPath(exports, QStringLiteral("cover%1.pdf").arg(bill.viewMode));
         const QString body = JoinPath(exports, QStringLiteral("body%1.pdf").arg(bill.viewMode));
         w.m_pageHooks.print = [&] {
             BillListPageGrids grids(lists);
             PdfPrintOutput out(cover, body);
-            PrintCurrentList(grids, w.CurrentViewState(), {}, projectName, out);
+            PrintCurrentList(grids, w.CurrentViewState(), [&] { w.ItemPane()->OnBnClickedProjectList(); },
+                             w.StartPage()->m_headerFields[0], out);
         };
         Click(w.Button(IDC_PRINT));
         const QStringList pages = PdfPages(body);
