@@ -114,12 +114,14 @@ TEST(ProjectFile, WriterGivesTheGoldenBytesAndReadingThenSavingGivesThemAgain) {
 TEST(ProjectFile, OpenedProjectShowsItsHeadRatesAndRows) {
     ProjectEnv env;
     ASSERT_TRUE(env.Open(kFixtures + "two_rooms.zov"));
-    EXPECT_EQ(env.b.data.m_projectName, "两室工程 ");
-    EXPECT_TRUE(env.b.data.m_projectTitle.startsWith("两室工程 "));
-    // The head keeps the blank written after each value; the next save removes it again.
-    EXPECT_EQ(env.start.m_headerFields[1], "滨江路18号 ");
+    EXPECT_EQ(env.b.data.m_projectName, "两室工程");
+    EXPECT_TRUE(env.b.data.m_projectTitle.startsWith("两室工程"));
+    EXPECT_FALSE(env.b.data.m_projectTitle.startsWith("两室工程 "));
+    // The blank the head format writes after each value is not part of it, so a save and an open
+    // give back the texts the user saw.
+    EXPECT_EQ(env.start.m_headerFields[1], "滨江路18号");
     EXPECT_EQ(env.start.m_headerFields[2], "客户姓名");
-    EXPECT_EQ(env.bills.m_headerFields[1], "滨江路18号 ");
+    EXPECT_EQ(env.bills.m_headerFields[1], "滨江路18号");
     EXPECT_EQ(env.b.data.m_modified, 0);
     EXPECT_EQ(env.b.data.m_openedFilePath, kFixtures + "two_rooms.zov");
     EXPECT_TRUE(env.b.data.m_projectTemplateSource.isEmpty());
@@ -139,8 +141,8 @@ TEST(ProjectFile, OpenedProjectShowsItsHeadRatesAndRows) {
     ASSERT_TRUE(escaped.Open(kFixtures + "escaped_values.zov"));
     EXPECT_EQ(escaped.b.Row(0).room.name, "房\"间<1");
     EXPECT_EQ(escaped.b.Row(1).construction.desc, "a<b &amp; &lt; c");
-    EXPECT_EQ(escaped.b.data.m_projectName, "A<B ");
-    EXPECT_EQ(escaped.start.m_headerFields[2], "王&lt;五 ");
+    EXPECT_EQ(escaped.b.data.m_projectName, "A<B");
+    EXPECT_EQ(escaped.start.m_headerFields[2], "王&lt;五");
 }
 
 TEST(ProjectFile, GeneratedProjectsAreAFixpointOfSaveOpenSave) {
