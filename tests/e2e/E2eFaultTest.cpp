@@ -286,6 +286,9 @@ TEST_F(E2eFaults, TheProgramExitsWithinItsBoundWhenTheServiceNeverAnswers) {
         env.insert(QStringLiteral("PELLINVALE_STARTUP_PROBE"), QStringLiteral("1"));
         env.insert(QStringLiteral("PELLINVALE_STARTUP_PROBE_CLOSE_MS"), QString::number(closeAfterMs));
         AllowWebEngineAsRoot(&env);
+        // A sanitized build of the program leaks what system libraries keep for the process's life.
+        env.insert(QStringLiteral("LSAN_OPTIONS"),
+                   QStringLiteral("suppressions=" PELLINVALE_LSAN_SUPPRESSIONS ":print_suppressions=0"));
         run.setProcessEnvironment(env);
         run.start(program, {});
         ASSERT_TRUE(run.waitForStarted(5000));
