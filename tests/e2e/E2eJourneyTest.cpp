@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "app/COpneFileDlg.h"
+#include "app/ProgressStrip.h"
 #include "app/ProjectFileCommands.h"
 #include "app/print/BillListPageGrids.h"
 #include "app/print/PdfPrintOutput.h"
@@ -103,7 +104,8 @@ class E2eJourney : public E2eFixture {};
 
 TEST_F(E2eJourney, FromTheStartPageToCloseAsAnEstimatorWorks) {
     projectFile = JoinPath(home.documents(), QStringLiteral("样板间.zov"));
-    CTarvelloDlg& w = Open();
+    // With the real progress strip program around the open.
+    CTarvelloDlg& w = Open(true);
     CTableDlg& table = *w.TablePage();
     CGrid1& tableGrid = *table.m_grid;
 
@@ -178,6 +180,7 @@ TEST_F(E2eJourney, FromTheStartPageToCloseAsAnEstimatorWorks) {
         QTest::mouseClick(dialog.OpenLocalButton(), Qt::LeftButton);
     };
     Click(w.Button(IDC_OPEN));
+    EXPECT_GT(w.Strip().LastStartedPid(), 0) << "the strip ran around the open";
     EXPECT_TRUE(prompts.empty());
     EXPECT_TRUE(notices.isEmpty()) << notices.join(QLatin1Char('\n')).toStdString();
     ASSERT_EQ(w.CurrentViewState(), VIEW_BUDGET_TABLE);
