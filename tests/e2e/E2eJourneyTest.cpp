@@ -1,4 +1,12 @@
 // An estimator's whole session, start page to close, through the real main window.
+//
+// Seams the session goes through, and why: the yes/no prompts answer through the window's prompt
+// seam and the save, open and export dialogs through the pages' dialog seams (a native file
+// dialog cannot be driven offscreen); printing goes through the window's print seam into PDF
+// files instead of the print preview, with the arguments of the window's own print command.
+// The room editor, the profit entry, the template chooser and the open-budget dialog are the real
+// dialogs, driven by mouse and keys. No main-material price is typed: the table leaves only the
+// quantity editable, and the bill-list page locks the item rows of the bill it shows.
 
 #include <gtest/gtest.h>
 
