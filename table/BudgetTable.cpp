@@ -260,7 +260,8 @@ void BudgetTable::AddLoadedItemRow(RoomLoad& load, int source) {
 
 const ConstructionItem& BudgetTable::NewRowItem(int source) const {
     const bool fromScratch = source == ADD_ROW_KEEP_QUANTITY || source == ADD_ROW_FROM_SCRATCH;
-    return fromScratch ? m_data.m_scratchRow.construction : static_cast<const ConstructionItem&>(m_currentItem);
+    return fromScratch ? m_data.m_scratchRow.construction
+                       : static_cast<const ConstructionItem&>(m_currentItem);
 }
 
 bool BudgetTable::InsertItemRow(int roomIndex, const Placement& place, int source) {
