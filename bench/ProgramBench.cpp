@@ -234,83 +234,63 @@ void Resident2000(benchmark::State& state) {
     state.counters["webengine"] = WebEngineMapped() ? 1 : 0;
 }
 
-void Open2000(benchmark::State& state) {
-    Program program(state.range(0) != 0);
-    if (!Ready(state, program)) return;
+// Runs the iterations: `prepare` untimed, then `act` timed; false (and the benchmark skipped with
+// `failure`) when an act did not do its work. median_ms is the median of the timed parts; for the
+// opens, command_ms and paint_ms are the medians of their two parts.
+template <class Prepare, class Act>
+bool TimeRuns(benchmark::State& state, Program& program, const char* failure, Prepare prepare, Act act) {
     std::vector<double> times, commands, paints;
     for (auto _ : state) {
-        program.NewBudget();
+        prepare();
         QElapsedTimer timer;
         timer.start();
-        const bool opened = program.OpenAndPaint();
-        const double seconds = double(timer.nsecsElapsed()) / 1e9;
-        if (!opened) return Fail(state, program, "not opened");
-        state.SetIterationTime(seconds);
-        times.push_back(seconds * 1000);
+        const bool done = act();
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        if (!done) {
+            Fail(state, program, failure);
+            return false;
+        }
+        state.SetIterationTime(ms / 1000);
+        times.push_back(ms);
         commands.push_back(program.commandMs);
         paints.push_back(program.paintMs);
     }
     state.counters["median_ms"] = Median(times);
-    state.counters["command_ms"] = Median(commands);
-    state.counters["paint_ms"] = Median(paints);
-    state.counters["rows"] = program.Window().TablePage()->RowCount();
+    if (program.commandMs > 0) {
+        state.counters["command_ms"] = Median(commands);
+        state.counters["paint_ms"] = Median(paints);
+    }
+    return true;
+}
+
+void Open2000(benchmark::State& state) {
+    Program program(state.range(0) != 0);
+    if (!Ready(state, program)) return;
+    if (TimeRuns(state, program, "not opened", [&] { program.NewBudget(); }, [&] { return program.OpenAndPaint(); }))
+        state.counters["rows"] = program.Window().TablePage()->RowCount();
 }
 
 void Reopen2000(benchmark::State& state) {
     Program program;
     if (!Ready(state, program) || !program.OpenAndPaint()) return Fail(state, program, "not opened");
-    std::vector<double> times, commands, paints;
-    for (auto _ : state) {
-        g_appData.m_modified = 0;
-        QElapsedTimer timer;
-        timer.start();
-        const bool opened = program.OpenAndPaint();
-        const double seconds = double(timer.nsecsElapsed()) / 1e9;
-        if (!opened) return Fail(state, program, "not opened");
-        state.SetIterationTime(seconds);
-        times.push_back(seconds * 1000);
-        commands.push_back(program.commandMs);
-        paints.push_back(program.paintMs);
-    }
-    state.counters["median_ms"] = Median(times);
-    state.counters["command_ms"] = Median(commands);
-    state.counters["paint_ms"] = Median(paints);
+    TimeRuns(state, program, "not opened", [] { g_appData.m_modified = 0; }, [&] { return program.OpenAndPaint(); });
 }
 
 void ShowList2000(benchmark::State& state) {
     Program program;
     if (!Ready(state, program) || !program.OpenAndPaint()) return Fail(state, program, "not opened");
+    program.commandMs = program.paintMs = 0;
     const int code = int(state.range(0));
-    std::vector<double> times;
-    for (auto _ : state) {
-        program.ShowTable();
-        QElapsedTimer timer;
-        timer.start();
-        const bool shown = program.ShowList(code);
-        const double seconds = double(timer.nsecsElapsed()) / 1e9;
-        if (!shown) return Fail(state, program, "not shown");
-        state.SetIterationTime(seconds);
-        times.push_back(seconds * 1000);
-    }
-    state.counters["median_ms"] = Median(times);
-    state.counters["grid_rows"] = program.Window().ListPage()->CurrentGrid()->GetRows();
+    if (TimeRuns(state, program, "not shown", [&] { program.ShowTable(); }, [&] { return program.ShowList(code); }))
+        state.counters["grid_rows"] = program.Window().ListPage()->CurrentGrid()->GetRows();
 }
 
 void ExportList2000(benchmark::State& state) {
     Program program;
     if (!Ready(state, program) || !program.OpenAndPaint()) return Fail(state, program, "not opened");
+    program.commandMs = program.paintMs = 0;
     if (!program.ShowList(int(state.range(0)))) return Fail(state, program, "not shown");
-    std::vector<double> times;
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        const bool exported = program.Export();
-        const double seconds = double(timer.nsecsElapsed()) / 1e9;
-        if (!exported) return Fail(state, program, "not exported");
-        state.SetIterationTime(seconds);
-        times.push_back(seconds * 1000);
-    }
-    state.counters["median_ms"] = Median(times);
+    if (!TimeRuns(state, program, "not exported", [] {}, [&] { return program.Export(); })) return;
     state.counters["grid_rows"] = program.Window().ListPage()->CurrentGrid()->GetRows();
     state.counters["xlsx_kb"] = double(QFileInfo(program.exportPath).size()) / 1024.0;
 }
