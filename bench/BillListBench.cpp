@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <memory>
 
+#include "bench/support/BenchBill.h"
 #include "bills/CDetailListDlg.h"
 #include "core/CAppData.h"
 #include "grid/CGrid1.h"
@@ -18,49 +19,7 @@
 
 namespace {
 
-constexpr int kItemsPerRoom = 19;  // with its room row, 20 budget rows per room
-
-LibraryItem WallItem(int k) {
-    LibraryItem item;
-    item.kind = k % 2 ? QStringLiteral("油漆") : QStringLiteral("泥工");
-    item.projectName = k % 2 ? QStringLiteral("油漆工程") : QStringLiteral("泥瓦工程");
-    item.name = QStringLiteral("墙面处理%1").arg(k);
-    item.desc = QStringLiteral("基层清理，批刮腻子两遍，打磨平整");
-    item.unit = QStringLiteral("平方米");
-    item.main = 12.0f + static_cast<float>(k % 9);
-    item.auxiliary = 4.0f;
-    item.laborcost = 18.0f;
-    item.profit = 0.1f;
-    QuantityFormula line;
-    line.Area = 1;
-    item.amounts = {line};
-    item.currentAmount = line;
-    return item;
-}
-
-// A main window with the table page and the bill-list page connected, holding `rows` budget rows.
-struct ShownBill {
-    CAppData data;
-    QWidget main;
-    std::unique_ptr<CTableDlg> table = std::make_unique<CTableDlg>(nullptr, data);
-    CDetailListDlg* list = new CDetailListDlg(&main, data);
-
-    explicit ShownBill(int rows) {
-        main.resize(1200, 800);
-        list->ConnectBudgetTable(*table);
-        data.m_gridReady = 1;
-        table->HardwareCheck()->click();
-        for (int room = 0; table->RowCount() < rows; ++room) {
-            table->AddEditedRoom(MeasuredRoom(QStringLiteral("房间%1").arg(room), 4.0f, 3.5f, 2.8f, 0));
-            const int roomRow = table->RowCount() - 1 + BudgetTable::kFirstRow;
-            for (int k = 0; k < kItemsPerRoom && table->RowCount() < rows; ++k) {
-                table->m_currentItem = WallItem(k);
-                table->AddItemRow(roomRow, 1);
-            }
-        }
-        list->m_viewMode = LIST_VIEW_DETAIL_BILL;
-    }
-};
+using bench_bill::ShownBill;
 
 void ShowDetailBill(benchmark::State& state) {
     ShownBill bill(static_cast<int>(state.range(0)));

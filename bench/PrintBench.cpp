@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "app/print/BillPrint.h"
+#include "bench/support/BenchBill.h"
 #include "bills/CDetailListDlg.h"
 #include "core/CAppData.h"
 #include "grid/CGrid1.h"
@@ -36,48 +37,9 @@ const bool kSteadyHeap = [] {
     return true;
 }();
 
-constexpr int kItemsPerRoom = 19;
 const QString kProjectName = QStringLiteral("翠湖花园 3-1201");
 
-LibraryItem WallItem(int k) {
-    LibraryItem item;
-    item.kind = k % 2 ? QStringLiteral("油漆") : QStringLiteral("泥工");
-    item.projectName = k % 2 ? QStringLiteral("油漆工程") : QStringLiteral("泥瓦工程");
-    item.name = QStringLiteral("墙面处理%1").arg(k);
-    item.desc = QStringLiteral("基层清理，批刮腻子两遍，打磨平整，阴阳角顺直，表面无裂纹");
-    item.unit = QStringLiteral("平方米");
-    item.main = 12.0f + static_cast<float>(k % 9);
-    item.auxiliary = 4.0f;
-    item.laborcost = 18.0f;
-    item.profit = 0.1f;
-    QuantityFormula line;
-    line.Area = 1;
-    item.amounts = {line};
-    item.currentAmount = line;
-    return item;
-}
-
-// The detailed bill of a budget of `rows` rows, written by the table page.
-struct BudgetBill {
-    CAppData data;
-    QWidget main;
-    std::unique_ptr<CTableDlg> table = std::make_unique<CTableDlg>(nullptr, data);
-    CDetailListDlg* list = new CDetailListDlg(&main, data);
-
-    explicit BudgetBill(int rows) {
-        list->ConnectBudgetTable(*table);
-        data.m_gridReady = 1;
-        for (int room = 0; table->RowCount() < rows; ++room) {
-            table->AddEditedRoom(MeasuredRoom(QStringLiteral("房间%1").arg(room), 4.0f, 3.5f, 2.8f, 0));
-            const int roomRow = table->RowCount() - 1 + BudgetTable::kFirstRow;
-            for (int k = 0; k < kItemsPerRoom && table->RowCount() < rows; ++k) {
-                table->m_currentItem = WallItem(k);
-                table->AddItemRow(roomRow, 1);
-            }
-        }
-    }
-    const GridModel& Bill() const { return list->m_detailGrid->Model(); }
-};
+using BudgetBill = bench_bill::ShownBill;
 
 // One bill per size for the whole program: building it costs far more than what is measured.
 const BudgetBill& BillOf(int rows) {

@@ -1,5 +1,6 @@
 #include "core/LabelBitmap.h"
 
+#include <QFile>
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
@@ -29,7 +30,8 @@ QFont LabelFont(int lineHeight) {
 bool DrawLabelBitmap(const QString& sourcePath, const QString& targetPath, const QString& text,
                      int fontHeight, QPoint origin) {
     QImage image;
-    if (!image.load(sourcePath, "BMP") || image.isNull()) return false;
+    // A missing source is the common failure: the image readers are not asked about it.
+    if (!QFile::exists(sourcePath) || !image.load(sourcePath, "BMP") || image.isNull()) return false;
     // Palette images are drawn in true colour; the written file is then a 24-bit bitmap.
     if (image.format() != QImage::Format_RGB32) image = image.convertToFormat(QImage::Format_RGB32);
     {

@@ -148,6 +148,12 @@ void CItemDlg::SkinControls() {
     dsSkinWindow(m_searchEdit, SKIN_KIND_EDIT, QStringLiteral("SearchEdit"), 0);
     dsSkinWindow(m_searchButton, SKIN_KIND_BUTTON, QStringLiteral("AddItemSearch"), 0);
     dsSkinWindow(m_clearButton, SKIN_KIND_BUTTON, QStringLiteral("AddItemClear"), 0);
+    // Two characters do not fit a 20-pixel button: it shows its picture, the caption is its tip.
+    for (QPushButton* small : {m_searchButton, m_clearButton}) {
+        small->setToolTip(small->text());
+        small->setAccessibleName(small->text());
+        small->setText(QString());
+    }
 }
 
 void CItemDlg::SetRoomCaptions() {

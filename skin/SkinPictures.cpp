@@ -27,6 +27,8 @@ const std::array kPictures{
     SkinPicture{"tree2.downloaded", PictureShape::Document, kSlate, "", 16},
     SkinPicture{"tree2.expand", PictureShape::Chevron, kSlate, "", 16},
     SkinPicture{"tree2.room_default_check_left", PictureShape::Check, kAccent, "", 16},
+    SkinPicture{"AddItemSearch", PictureShape::Magnifier, kSlate, "", 14},
+    SkinPicture{"AddItemClear", PictureShape::Cross, kSlate, "", 12},
 };
 
 // Each shape is drawn in a 16 x 16 box; the painter is scaled to the icon's size.
@@ -112,6 +114,20 @@ void DrawCheck(QPainter& p, const QColor& color) {
     p.drawPolyline(QPolygonF({QPointF(4.6, 8.2), QPointF(7, 10.5), QPointF(11.4, 5.7)}));
 }
 
+void DrawMagnifier(QPainter& p, const QColor& color) {
+    p.setPen(QPen(color, 1.8, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(2, 2, 8.5, 8.5));
+    p.setPen(QPen(color, 2.4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(9.6, 9.6), QPointF(14, 14));
+}
+
+void DrawCross(QPainter& p, const QColor& color) {
+    p.setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(3.5, 3.5), QPointF(12.5, 12.5));
+    p.drawLine(QPointF(12.5, 3.5), QPointF(3.5, 12.5));
+}
+
 using ShapePainter = void (*)(QPainter&, const QColor&);
 
 ShapePainter PainterOf(PictureShape shape) {
@@ -134,6 +150,10 @@ ShapePainter PainterOf(PictureShape shape) {
             return DrawChevron;
         case PictureShape::Check:
             return DrawCheck;
+        case PictureShape::Magnifier:
+            return DrawMagnifier;
+        case PictureShape::Cross:
+            return DrawCross;
         case PictureShape::None:
             break;
     }

@@ -8,7 +8,7 @@
 #include <QIcon>
 #include <QString>
 
-enum class PictureShape { None, Info, Success, Failure, Busy, Folder, Plus, Document, Chevron, Check };
+enum class PictureShape { None, Info, Success, Failure, Busy, Folder, Plus, Document, Chevron, Check, Magnifier, Cross };
 
 struct SkinPicture {
     const char* name;    // element name or drawing-item value

@@ -84,6 +84,14 @@ void BudgetGridMirror::AutoFitRow(int g) {
     });
 }
 
+void BudgetGridMirror::FitRowIgnoringMerges(int g, int skipCol) {
+    RowHeightCache own;
+    RowHeightCache& heights = m_heights ? *m_heights : own;
+    ForSides(Side::Both, 0, 0, [&](CGrid1& grid, int offset, int, int) {
+        heights.FitRowIgnoringMerges(grid, g + offset, skipCol);
+    });
+}
+
 GridWriteBatch::GridWriteBatch(const BudgetGridMirror& mirror) {
     CGrid1* grids[2] = {mirror.Table(), mirror.Detail()};
     for (int i = 0; i < 2; ++i) {

@@ -46,6 +46,9 @@ public:
     void Merge(int g1, int col1, int g2, int col2, Side side = Side::Both);
     // Fits the row's height to its texts in both grids.
     void AutoFitRow(int g);
+    // Fits the row's height as AutoFitRow would if none of its cells were merged, leaving out
+    // column `skipCol` (-1: none).
+    void FitRowIgnoringMerges(int g, int skipCol);
 
 private:
     int DetailRow(int g) const { return g + kDetailOffset; }

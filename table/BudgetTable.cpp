@@ -43,6 +43,14 @@ private:
 
 int GridRowOf(int index) { return index + BudgetTable::kFirstRow; }
 
+// Adds a label bitmap file to the grid's images. A file that is not there (its label could not be
+// drawn) is not handed to the image readers, which would only fail more slowly; a path with
+// backslashes still goes through, as the images also try it with the separators turned.
+bool AddLabelFile(CGrid1& grid, const QString& path, const QString& key) {
+    if (!QFile::exists(path) && !path.contains(QLatin1Char('\\'))) return false;
+    return grid.GetImages().Add(path, key);
+}
+
 // Only characters of the CJK ideograph blocks, none of which has a letter case.
 bool WithoutLetterCase(const QString& text) {
     for (QChar c : text) {
@@ -142,6 +150,25 @@ BudgetTable::Placement BudgetTable::PlaceInRoom(int roomIndex, const QString& ki
     return {j, -1};
 }
 
+BudgetTable::Placement BudgetTable::PlaceInLoadedRoom(const RoomLoad& load, const QString& kind) const {
+    for (const RoomLoad::Run& run : load.runs) {
+        if (SameTrade(run.start, kind)) return {run.end, run.start};
+    }
+    return {load.runs.empty() ? load.roomIndex + 1 : load.runs.back().end, -1};
+}
+
+void BudgetTable::RoomLoad::Placed(const Placement& place) {
+    if (place.runStart < 0) {
+        runs.push_back({place.index, place.index + 1});
+        return;
+    }
+    // The run grows by the row; the runs after it move down by one.
+    for (Run& run : runs) {
+        if (run.start > place.runStart) ++run.start;
+        if (run.start >= place.runStart) ++run.end;
+    }
+}
+
 // Past the run that starts at construction row `index`: the table grid's column-1 merge spans the
 // run, so a large room is crossed run by run instead of row by row. Without a merge anchored
 // there, or one that ends on another trade, the next row.
@@ -217,20 +244,32 @@ bool BudgetTable::AddItemRow(int gridRow, int source) {
     GridRewrite rewrite(m_data);
     m_data.m_modified = 1;
     if (m_rows.empty()) return true;
-
-    TableRow row;
-    row.kind = kConstructKind;
-    const bool fromScratch = source == ADD_ROW_KEEP_QUANTITY || source == ADD_ROW_FROM_SCRATCH;
-    row.construction =
-        fromScratch ? m_data.m_scratchRow.construction : static_cast<const ConstructionItem&>(m_currentItem);
-
     const int target = std::clamp(gridRow - kFirstRow, 0, RowCount() - 1);
     const int roomIndex = RoomIndexOf(target);
     if (roomIndex < 0) return true;
-    const Placement place = PlaceInRoom(roomIndex, row.construction.kind);
+    InsertItemRow(roomIndex, PlaceInRoom(roomIndex, NewRowItem(source).kind), source);
+    return true;
+}
+
+void BudgetTable::AddLoadedItemRow(RoomLoad& load, int source) {
+    GridRewrite rewrite(m_data);
+    m_data.m_modified = 1;
+    const Placement place = PlaceInLoadedRoom(load, NewRowItem(source).kind);
+    if (InsertItemRow(load.roomIndex, place, source)) load.Placed(place);
+}
+
+const ConstructionItem& BudgetTable::NewRowItem(int source) const {
+    const bool fromScratch = source == ADD_ROW_KEEP_QUANTITY || source == ADD_ROW_FROM_SCRATCH;
+    return fromScratch ? m_data.m_scratchRow.construction : static_cast<const ConstructionItem&>(m_currentItem);
+}
+
+bool BudgetTable::InsertItemRow(int roomIndex, const Placement& place, int source) {
+    TableRow row;
+    row.kind = kConstructKind;
+    row.construction = NewRowItem(source);
     const std::optional<float> quantity =
         ChooseQuantityForNewRow(row.construction, m_rows[static_cast<size_t>(roomIndex)].room, source);
-    if (!quantity) return true;
+    if (!quantity) return false;
     row.construction.num = *quantity;
 
     RestoreHighlights();
@@ -291,7 +330,18 @@ void BudgetTable::WriteItemRowLooks(int g) {
     mirror.SetAlignment(g, kDesc, kDesc, GridAlign::kLeftTop);
     mirror.SetAlignment(g, kUnit, kLaborProfit, GridAlign::kCentreMiddle);
     mirror.SetAlignment(g, kMaterialSubtotal, kTotal, GridAlign::kRightMiddle);
-    mirror.AutoFitRow(g);
+    if (!m_deferRowFits) mirror.AutoFitRow(g);
+}
+
+void BudgetTable::FitDeferredRows() {
+    BudgetGridMirror mirror = Mirror();
+    for (int i = 0; i < RowCount(); ++i) {
+        if (!IsConstruction(i)) continue;
+        // Fitted as when the row was added, at the end of its run: the trade cell of a row that
+        // joined a run was merged into the run's and left out; the first row's stood alone.
+        const bool joined = SameTrade(i - 1, m_rows[static_cast<size_t>(i)].construction.kind);
+        mirror.FitRowIgnoringMerges(GridRowOf(i), joined ? kProject : -1);
+    }
 }
 
 // ---- re-rendering a row -----------------------------------------------------------------------
@@ -457,14 +507,16 @@ void BudgetTable::AddRoomRow(const RoomGeometry& geometry) {
 // background.
 QString BudgetTable::RoomLabelImage(const QString& name, bool collapsed) {
     const QString key = collapsed ? name + QStringLiteral("2") : name;
-    if (m_data.m_labelIconTexts.contains(key)) return key;
-    if (!m_grid || m_data.m_resDir.isEmpty()) return {};
+    if (!m_grid) return {};
+    // A name drawn for another grid of the same data object is drawn again for this one.
+    if (m_data.m_labelIconTexts.contains(key) && m_grid->GetImages().Contains(key)) return key;
+    if (m_data.m_resDir.isEmpty()) return {};
     const QString path = JoinPath(m_data.m_resDir, QStringLiteral("Room%1.bmp").arg(m_labelCounter++));
     m_data.m_labelIconPath = path;
     QFile::remove(path);
     m_data.WritePenIcon(name, collapsed ? 2 : 1);
-    if (!m_grid->GetImages().Add(path, key)) return {};
-    m_data.m_labelIconTexts.append(key);
+    if (!AddLabelFile(*m_grid, path, key)) return {};
+    if (!m_data.m_labelIconTexts.contains(key)) m_data.m_labelIconTexts.append(key);
     return key;
 }
 
@@ -477,8 +529,13 @@ void BudgetTable::DrawAreaLabel(int roomIndex) {
         const QString key = AreaLabelKey(area);
         bool drawn = false;
         if (!m_data.m_resDir.isEmpty()) {
-            m_data.WriteAreaIcon(AreaLabelText(area), key);
-            drawn = m_grid->GetImages().Add(JoinPath(m_data.m_resDir, key + QStringLiteral(".bmp")), key);
+            // The key names the area and so the text: a label the grid holds is shown again as
+            // drawn before, without drawing, writing and reading the same bitmap once more.
+            drawn = m_grid->GetImages().Contains(key);
+            if (!drawn) {
+                m_data.WriteAreaIcon(AreaLabelText(area), key);
+                drawn = AddLabelFile(*m_grid, JoinPath(m_data.m_resDir, key + QStringLiteral(".bmp")), key);
+            }
         }
         CGridCell cell = m_grid->Cell(g, kDesc);
         cell.SetImage(drawn ? key : QString());

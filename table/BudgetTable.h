@@ -179,9 +179,32 @@ private:
         int runStart;  // first row of the run it joins, -1 for a new run
     };
 
+    // The trade runs of the room a reader is filling, kept as rows are added, so that each row
+    // read finds the place PlaceInRoom would give it without scanning the room.
+    struct RoomLoad {
+        struct Run {
+            int start;
+            int end;  // one past the run's last row
+        };
+        int roomIndex = -1;
+        std::vector<Run> runs;
+
+        // A row went to `place` (see PlaceInLoadedRoom).
+        void Placed(const Placement& place);
+    };
+
     Placement PlaceInRoom(int roomIndex, const QString& kind) const;
+    Placement PlaceInLoadedRoom(const RoomLoad& load, const QString& kind) const;
     int RunEndHint(int index) const;
     bool SameTrade(int index, const QString& kind) const;
+    // The item a new row of `source` takes (see AddItemRow).
+    const ConstructionItem& NewRowItem(int source) const;
+    // Adds the row at `place` in room row `roomIndex`; false when no quantity was found.
+    bool InsertItemRow(int roomIndex, const Placement& place, int source);
+    // AddItemRow for a reader adding the rows of the room it just appended, in file order.
+    void AddLoadedItemRow(RoomLoad& load, int source);
+    // Fits every construction row's height to its texts once, after a load that held the fits back.
+    void FitDeferredRows();
     float ProfitOverrideRate() const;
     void AddToTotals(const TableRow& row, float sign);
     void AddToRoom(TableRow& room, const TableRow& row, float sign);
@@ -206,4 +229,7 @@ private:
 
     IMaterialListPricing* m_listPricing = nullptr;
     RowHeightCache m_rowHeights;
+    // While a project body is read (see ApplyProjectBody), rows may be fitted once at the end
+    // (FitDeferredRows) instead of as each is added.
+    bool m_deferRowFits = false;
 };

@@ -1,6 +1,7 @@
 // BudgetTable: rebuilding the budget from a project body or a room list.
 
 #include "core/WindowMessages.h"
+#include "grid/CGrid1.h"
 #include "platform/Numbers.h"
 #include "table/BudgetTable.h"
 #include "table/ProjectBody.h"
@@ -22,17 +23,26 @@ void BudgetTable::ApplyProjectBody(const ProjectBody& body) {
     }
     m_data.m_buildingArea = 0;
     m_data.m_precision = 2;
+    // Rows are fitted once at the end when no row's height matters before the last is in: opening
+    // selects no row, and a hidden grid scrolls to its selection only once it is shown.
+    m_deferRowFits = m_data.m_pendingOperation == PENDING_OPEN_PROJECT || !m_grid || !m_grid->isVisible();
     for (const ProjectRoom& room : body.rooms) {
         if (m_data.m_exportState == 1) break;
         m_data.m_buildingArea += room.geometry.area;
         AddRoomRow(room.geometry);
+        RoomLoad load;
+        load.roomIndex = RowCount() - 1;
         for (const ConstructionItem& item : room.items) {
             if (m_data.m_exportState == 1) break;
             m_data.m_scratchRow.kind = QStringLiteral("construct");
             m_data.m_scratchRow.room = room.geometry;
             m_data.m_scratchRow.construction = item;
-            AddItemRow(RowCount() + kFirstRow - 1, ADD_ROW_KEEP_QUANTITY);
+            AddLoadedItemRow(load, ADD_ROW_KEEP_QUANTITY);
         }
+    }
+    if (m_deferRowFits) {
+        m_deferRowFits = false;
+        FitDeferredRows();
     }
     UpdateSummary();
     m_data.m_gridReady = 1;

@@ -15,6 +15,8 @@ class CGrid1;
 class RowHeightCache {
 public:
     void FitRow(CGrid1& grid, int row);
+    // FitRow as though no cell of the row were merged, leaving out column `skipCol` (-1: none).
+    void FitRowIgnoringMerges(CGrid1& grid, int row, int skipCol);
 
 private:
     // What a cell's height depends on besides its picture.
@@ -25,12 +27,18 @@ private:
         int width;
         bool wrap;
         bool bold;
+        bool plainLine;  // any unwrapped line of plain ASCII (text and width left empty)
         bool operator==(const Key&) const = default;
     };
     friend size_t qHash(const Key& key, size_t seed) {
-        return qHashMulti(seed, key.text, key.fontName, key.fontCentiPoints, key.width, key.wrap, key.bold);
+        return qHashMulti(seed, key.text, key.fontName, key.fontCentiPoints, key.width, key.wrap, key.bold,
+                          key.plainLine);
     }
 
+    // Sets the row's height to the tallest of its cells, each measured over the area
+    // `areaOf(model, col)` gives it (none: left out).
+    template <typename AreaOf>
+    void Fit(CGrid1& grid, int row, AreaOf&& areaOf);
     int CellHeight(const GridModel& model, int row, int col, int width);
 
     static constexpr qsizetype kMaxEntries = 8192;

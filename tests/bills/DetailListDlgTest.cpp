@@ -18,6 +18,7 @@
 #include "platform/Notice.h"
 #include "prompts/CTemp_Information.h"
 #include "tests/support/FakeWebService.h"
+#include "tests/support/MessageRecorder.h"
 #include "tests/table/BudgetFixture.h"
 #include "tests/table/BudgetSequence.h"
 
@@ -29,20 +30,7 @@ using namespace BudgetCol;
 constexpr int kClientWidth = 1200;
 constexpr int kClientHeight = 800;
 
-// Records what the page tells the main window.
-class MainWindowRecorder : public CMessageTarget {
-public:
-    MsgResult OnMessage(unsigned msg, MsgWParam wParam, MsgLParam lParam) override {
-        messages.push_back({msg, wParam, lParam});
-        return 0;
-    }
-    struct Message {
-        unsigned msg;
-        MsgWParam wParam;
-        MsgLParam lParam;
-    };
-    std::vector<Message> messages;
-};
+using MainWindowRecorder = MessageRecorder;  // what the page tells the main window
 
 // The bill-list page connected to a budget table page, inside a main window of 1200 x 800, with
 // every hook recording its calls.

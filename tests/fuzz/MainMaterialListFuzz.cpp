@@ -9,7 +9,6 @@
 //   otherwise:        a main material of the current row: name, model, brand (one byte each,
 //                     taken modulo small sets), bSelect (control bit 2), usage and price floats
 
-#include <QApplication>
 #include <QSet>
 #include <cmath>
 #include <cstddef>
@@ -19,6 +18,7 @@
 #include "bills/MainMaterialList.h"
 #include "core/CAppData.h"
 #include "grid/CGrid1.h"
+#include "tests/fuzz/FuzzApplication.h"
 
 namespace {
 
@@ -45,19 +45,11 @@ QString Pick(uint8_t b, std::initializer_list<const char*> choices) {
     return QString::fromUtf8(choices.begin()[b % choices.size()]);
 }
 
-void EnsureApplication() {
-    if (QApplication::instance()) return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "MainMaterialListFuzz";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    EnsureApplication();
+    EnsureFuzzApplication();
     Reader in(data, size);
     TableRowList rows;
     while (!in.AtEnd() && rows.size() < 2000) {

@@ -2,7 +2,6 @@
 // body) and the body applied to a budget without grids. Every row read must be in the budget,
 // and the totals must be numbers.
 
-#include <QGuiApplication>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -10,23 +9,13 @@
 #include "app/ProjectFile.h"
 #include "core/CAppData.h"
 #include "platform/TextFile.h"
+#include "tests/fuzz/FuzzApplication.h"
 #include "table/BudgetTable.h"
 #include "table/ProjectBody.h"
 
-namespace {
-// The budget measures row heights with fonts, which need an application object.
-void EnsureApplication() {
-    if (QCoreApplication::instance()) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "fuzz";
-    static char* argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv);
-}
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    EnsureApplication();
+    EnsureFuzzApplication();
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const QString text = DecodeTextBytes(bytes);
     const QString part = ProjectPartOf(text);

@@ -22,22 +22,9 @@ inline QList<LibraryItem> MakeLibrary(const QList<QPair<QString, QString>>& pair
 #include <vector>
 
 #include "platform/Messages.h"
+#include "tests/support/MessageRecorder.h"
 
-// A page that records the messages it gets.
-class MessageLog : public CMessageTarget {
-public:
-    struct Message {
-        unsigned msg;
-        MsgWParam wParam;
-        MsgLParam lParam;
-        bool operator==(const Message&) const = default;
-    };
-    MsgResult OnMessage(unsigned msg, MsgWParam wParam, MsgLParam lParam) override {
-        messages.push_back({msg, wParam, lParam});
-        return 0;
-    }
-    std::vector<Message> messages;
-};
+using MessageLog = MessageRecorder;
 
 // Delivers the posted messages.
 inline void DeliverPosted() {

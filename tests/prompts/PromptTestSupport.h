@@ -10,22 +10,9 @@
 #include <vector>
 
 #include "platform/Messages.h"
+#include "tests/support/MessageRecorder.h"
 
-// A page that records the messages it gets.
-class RecordingTarget : public CMessageTarget {
-public:
-    struct Message {
-        unsigned msg;
-        MsgWParam wParam;
-        MsgLParam lParam;
-        bool operator==(const Message&) const = default;
-    };
-    MsgResult OnMessage(unsigned msg, MsgWParam wParam, MsgLParam lParam) override {
-        messages.push_back({msg, wParam, lParam});
-        return 0;
-    }
-    std::vector<Message> messages;
-};
+using RecordingTarget = MessageRecorder;
 
 // The text of a label, button or edit is drawn in full in the control's current font.
 inline void ExpectTextFits(QWidget* control) {

@@ -3,9 +3,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScrollBar>
 #include <cmath>
 #include <random>
 
+#include "core/WindowMessages.h"
 #include "platform/TextFile.h"
 #include "table/ProjectBody.h"
 #include "tests/support/TempHome.h"
@@ -258,6 +260,94 @@ TEST(ProjectBodyReader, StopsAtTheStopFlagKeepingTheRowsRead) {
     EXPECT_GE(b.Rows(), 1);
     EXPECT_LT(b.Rows(), 2 + 1);
     ExpectConsistent(b);
+}
+
+// Opening a project places each row read without scanning its room and fits the row heights
+// once at the end; the grids must come out as adding the rows one by one through AddItemRow
+// makes them, also when a room's trades come back after another (rows go into the earlier run)
+// and when texts wrap over several lines.
+TEST(ProjectBodyReader, OpeningGivesTheGridsThatAddingRowByRowGives) {
+    const QString longName = QStringLiteral("很长的项目名称会在格子里折成好几行显示出来的施工项目");
+    const QString body =
+        kHead +
+        Room("name=\"客厅\" long=\"4.00\" width=\"3.00\" height=\"2.80\" checkType=\"1\"",
+             Construction("a", "泥工") + Construction(longName, "水电") + Construction("b", "泥工") +
+                 Construction("c", "木工") + Construction("d", "水电") + Construction(longName, "泥工")) +
+        Room("name=\"卧室\" long=\"3.00\" width=\"3.00\" height=\"2.80\" checkType=\"1\"") +
+        Room("name=\"厨房\" long=\"2.00\" width=\"3.00\" height=\"2.80\" checkType=\"1\"",
+             Construction("e", "木工") + Construction(longName, "木工") + Construction("f", "泥工"));
+
+    // A trade name that wraps: the first row of its run is as tall as the name, the rest of the
+    // run is not.
+    const QList<ProjectKindEntry> trades = {
+        {"水电", "水电工程"}, {"泥工", "泥工工程包括找平铺砖砌墙抹灰等多道工序"}, {"木工", "木工工程"}};
+    struct Setup {
+        const char* name;
+        int pending;
+        bool shown;  // a shown grid scrolls to each row added
+    };
+    const Setup setups[] = {{"opening, hidden", PENDING_OPEN_PROJECT, false},
+                            {"opening, shown", PENDING_OPEN_PROJECT, true},
+                            {"other reading, hidden", PENDING_NONE, false},
+                            {"other reading, shown", PENDING_NONE, true}};
+    for (const Setup& setup : setups) {
+        SCOPED_TRACE(setup.name);
+        BudgetPage opened;
+        BudgetPage added;
+        for (BudgetPage* b : {&opened, &added}) {
+            b->data.m_pendingOperation = setup.pending;
+            b->data.m_templateProjects = trades;
+            if (setup.shown) {
+                b->page->resize(900, 300);
+                b->page->show();
+            }
+        }
+        ProjectBody read = ParseProjectBody(body);
+        AssignTrades(read, opened.data.m_templateProjects);
+        opened.page->LoadProjectBody(read);
+
+        // The rows one by one, as the page adds them, fitted as each is added.
+        added.page->ResetBudget();
+        for (const ProjectRoom& room : read.rooms) {
+            added.data.m_buildingArea += room.geometry.area;
+            added.page->AddRoomRow(room.geometry);
+            for (const ConstructionItem& item : room.items) {
+                added.data.m_scratchRow.construction = item;
+                added.page->AddItemRow(added.Rows() + BudgetTable::kFirstRow - 1, ADD_ROW_KEEP_QUANTITY);
+            }
+        }
+        added.page->UpdateSummary();
+        added.Table().SetCurrentCell(added.Rows() + BudgetTable::kFirstRow - 1, BudgetCol::kName);
+
+        ASSERT_EQ(opened.Rows(), 12);
+        ASSERT_EQ(added.Rows(), opened.Rows());
+        for (int i = 0; i < opened.Rows(); ++i) {
+            EXPECT_EQ(opened.Row(i).construction.name, added.Row(i).construction.name) << i;
+            EXPECT_EQ(opened.Row(i).construction.kind, added.Row(i).construction.kind) << i;
+        }
+        const std::pair<CGrid1*, CGrid1*> grids[] = {{&opened.Table(), &added.Table()},
+                                                      {&opened.Bill(), &added.Bill()}};
+        bool sawTallRow = false;
+        for (const auto& [mine, theirs] : grids) {
+            const GridModel& a = mine->Model();
+            const GridModel& b = theirs->Model();
+            ASSERT_EQ(a.rows(), b.rows());
+            ASSERT_EQ(a.cols(), b.cols());
+            for (int r = 0; r < a.rows(); ++r) {
+                EXPECT_EQ(a.rowHeight(r), b.rowHeight(r)) << "row " << r;
+                sawTallRow |= a.rowHeight(r) > 2 * GridModel::kDefaultRowHeight;
+                for (int c = 0; c < a.cols(); ++c) {
+                    EXPECT_EQ(a.cell(r, c).text, b.cell(r, c).text) << r << "," << c;
+                    EXPECT_EQ(a.cell(r, c).imageKey, b.cell(r, c).imageKey) << r << "," << c;
+                    EXPECT_EQ(a.cellArea(r, c), b.cellArea(r, c)) << r << "," << c;
+                }
+            }
+        }
+        EXPECT_TRUE(sawTallRow);
+        EXPECT_EQ(opened.Table().CurrentRow(), added.Table().CurrentRow());
+        EXPECT_EQ(opened.Table().verticalScrollBar()->value(), added.Table().verticalScrollBar()->value());
+        ExpectConsistent(opened);
+    }
 }
 
 // ---- room list ----------------------------------------------------------------------------------

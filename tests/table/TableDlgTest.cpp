@@ -289,6 +289,31 @@ TEST(AddingRooms, LabelBitmapsAreDrawnOncePerNameAndShownInTheTable) {
     EXPECT_EQ(table.cell(BudgetPage::G(0), kDesc).imageKey, "面积12.00");
     EXPECT_NE(table.image("面积12.00"), nullptr);
     EXPECT_EQ(b.detail->Model().text(BudgetPage::G(0) + 3, kDesc), "面积:12.00平米");
+
+    // A room of an area already labelled shows the label the grid holds, drawn once.
+    ASSERT_TRUE(QFile::remove(labels.filePath("面积12.00.bmp")));
+    b.AddRoom(Room("次卧", 4, 3));
+    EXPECT_EQ(table.cell(BudgetPage::G(2), kDesc).imageKey, "面积12.00");
+    EXPECT_FALSE(QFile::exists(labels.filePath("面积12.00.bmp")));
+
+    // A name the data object already knows is drawn again for a grid that does not hold it (a
+    // second table page on the same data, as tests and a recreated page have).
+    CTableDlg second(nullptr, b.data);
+    second.m_detailGrid = nullptr;
+    b.data.m_gridReady = 1;
+    second.AddEditedRoom(MeasuredRoom(QStringLiteral("主卧"), 3, 4, 2.8f, 0));
+    EXPECT_EQ(second.m_grid->Model().cell(BudgetPage::G(0), kProject).imageKey, "主卧");
+    EXPECT_NE(second.m_grid->Model().image("主卧"), nullptr);
+
+    // Without the shipped backgrounds no label can be drawn: the names and areas show as text.
+    BudgetPage plain;
+    plain.data.m_programDir = labels.path();
+    plain.data.m_resDir = labels.path();
+    plain.AddRoom(Room("书房", 2, 3));
+    const GridModel& plainTable = plain.Table().Model();
+    EXPECT_EQ(plainTable.text(BudgetPage::G(0), kProject), "书房");
+    EXPECT_TRUE(plainTable.cell(BudgetPage::G(0), kDesc).imageKey.isEmpty());
+    EXPECT_EQ(plainTable.text(BudgetPage::G(0), kDesc), "面积:6.00平米");
 }
 
 // ---- buttons ------------------------------------------------------------------------------------
