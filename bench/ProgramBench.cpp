@@ -235,8 +235,9 @@ void Resident2000(benchmark::State& state) {
 }
 
 // Runs the iterations: `prepare` untimed, then `act` timed; false (and the benchmark skipped with
-// `failure`) when an act did not do its work. median_ms is the median of the timed parts; for the
-// opens, command_ms and paint_ms are the medians of their two parts.
+// `failure`) when an act did not do its work. median_ms is the median of the timed parts and
+// first_ms the first of them (the window's first time); for the opens, command_ms and paint_ms
+// are the medians of their two parts.
 template <class Prepare, class Act>
 bool TimeRuns(benchmark::State& state, Program& program, const char* failure, Prepare prepare, Act act) {
     std::vector<double> times, commands, paints;
@@ -256,6 +257,7 @@ bool TimeRuns(benchmark::State& state, Program& program, const char* failure, Pr
         paints.push_back(program.paintMs);
     }
     state.counters["median_ms"] = Median(times);
+    state.counters["first_ms"] = times.empty() ? 0 : times.front();
     if (program.commandMs > 0) {
         state.counters["command_ms"] = Median(commands);
         state.counters["paint_ms"] = Median(paints);
