@@ -22,10 +22,10 @@
 #include "app/account/UsageReports.h"
 #include "bills/CDetailListDlg.h"
 #include "bills/CParticulars.h"
-#include "library/CEditTempItemDlg.h"
 #include "core/WindowMessages.h"
 #include "grid/CGrid1.h"
 #include "library/CAddListDlg.h"
+#include "library/CEditTempItemDlg.h"
 #include "library/CItemDlg.h"
 #include "platform/IniFile.h"
 #include "platform/OperationAborted.h"
@@ -145,7 +145,8 @@ void CTarvelloDlg::OnInitDialog(const QString& commandLine) {
     m_tablePage->m_hoverTip = m_particulars;
     m_tablePage->m_libraryPane = m_itemPane;
     m_tablePage->m_itemEditor = [this] {
-        return RunTemplateItemEditor(this, g_appData, m_tablePage, [this] { m_itemPane->FillCategoryTree(); });
+        return RunTemplateItemEditor(this, g_appData, m_tablePage,
+                                     [this] { m_itemPane->FillCategoryTree(); });
     };
 
     m_listPage->m_showProfitColumns = data.m_showLr != 0;
@@ -186,7 +187,8 @@ void CTarvelloDlg::OnInitDialog(const QString& commandLine) {
     if (!m_tablePage->m_hardwareChecked) m_tablePage->OnHardwareCheck(true);
 
     CIniFile ini(data.SettingsFilePath());
-    if (ini.GetString(QStringLiteral("currentcfg"), QStringLiteral("ShowChoose")).left(260) != QStringLiteral("1"))
+    if (ini.GetString(QStringLiteral("currentcfg"), QStringLiteral("ShowChoose")).left(260) !=
+        QStringLiteral("1"))
         ini.SetString(QStringLiteral("currentcfg"), QStringLiteral("ShowChoose"), QStringLiteral("1"));
 
     if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -258,7 +260,8 @@ void CTarvelloDlg::CreateToolbar() {
         const bool corner = b.y != 30;
         button->resize(corner ? kCornerButtonSize : kButtonSize);
         button->move(b.x, b.y);
-        dsSkinWindow(button, SKIN_KIND_BUTTON, QString::fromLatin1(b.skin), b.id == IDC_EDIT_TEMPLATE ? 1 : 0);
+        dsSkinWindow(button, SKIN_KIND_BUTTON, QString::fromLatin1(b.skin),
+                     b.id == IDC_EDIT_TEMPLATE ? 1 : 0);
         m_buttons.insert(b.id, button);
     }
     for (const Separator& s : kSeparators) {
@@ -274,18 +277,23 @@ void CTarvelloDlg::CreateToolbar() {
     m_accountName->hide();
 
     const std::pair<int, void (CTarvelloDlg::*)()> commands[] = {
-        {IDC_NEW, &CTarvelloDlg::OnNewProject},       {IDC_OPEN, &CTarvelloDlg::OnOpenProject},
-        {IDC_SAVE, &CTarvelloDlg::OnSaveProject},     {IDC_PRINT, &CTarvelloDlg::OnPrint},
-        {IDC_CALCULATOR, &CTarvelloDlg::OnCalculator}, {IDC_CAD, &CTarvelloDlg::OnCadCompanion},
-        {IDC_HOME_PAGE, &CTarvelloDlg::OnHomePage},   {IDC_SIGN_IN, &CTarvelloDlg::OnSignInOut},
-        {IDC_EDIT_TEMPLATE, &CTarvelloDlg::OnEditTemplate}, {IDC_SET_PROFIT, &CTarvelloDlg::OnSetProfit},
+        {IDC_NEW, &CTarvelloDlg::OnNewProject},
+        {IDC_OPEN, &CTarvelloDlg::OnOpenProject},
+        {IDC_SAVE, &CTarvelloDlg::OnSaveProject},
+        {IDC_PRINT, &CTarvelloDlg::OnPrint},
+        {IDC_CALCULATOR, &CTarvelloDlg::OnCalculator},
+        {IDC_CAD, &CTarvelloDlg::OnCadCompanion},
+        {IDC_HOME_PAGE, &CTarvelloDlg::OnHomePage},
+        {IDC_SIGN_IN, &CTarvelloDlg::OnSignInOut},
+        {IDC_EDIT_TEMPLATE, &CTarvelloDlg::OnEditTemplate},
+        {IDC_SET_PROFIT, &CTarvelloDlg::OnSetProfit},
     };
     for (const auto& [id, handler] : commands)
-        connect(m_buttons.value(id), &QPushButton::clicked, this, [this, h = handler] { RunCommand([this, h] { (this->*h)(); }); });
+        connect(m_buttons.value(id), &QPushButton::clicked, this,
+                [this, h = handler] { RunCommand([this, h] { (this->*h)(); }); });
     for (int id : {IDC_FEEDBACK, IDC_CONTACT, IDC_MORE_PRODUCTS}) {
-        connect(m_buttons.value(id), &QPushButton::clicked, this, [this, id] {
-            RunCommand([this, id] { OnAccountLink(id); });
-        });
+        connect(m_buttons.value(id), &QPushButton::clicked, this,
+                [this, id] { RunCommand([this, id] { OnAccountLink(id); }); });
     }
 }
 
@@ -293,7 +301,8 @@ void CTarvelloDlg::RunCommand(const std::function<void()>& command) { RunGuarded
 
 void CTarvelloDlg::WriteTitleCells() {
     CGrid1* table = m_tablePage->m_grid;
-    if (table && table->GetRows() > 0 && table->GetCols() > 1) table->Cell(0, 1).SetText(g_appData.m_projectTitle);
+    if (table && table->GetRows() > 0 && table->GetCols() > 1)
+        table->Cell(0, 1).SetText(g_appData.m_projectTitle);
     for (CGrid1* grid : {m_listPage->m_detailGrid, m_listPage->m_auxGrid, m_listPage->m_mainGrid}) {
         if (grid && grid->GetRows() > 1 && grid->GetCols() > 1) grid->Cell(1, 1).SetText(kNewProjectName);
     }
@@ -406,7 +415,8 @@ MsgResult CTarvelloDlg::OnMessage(unsigned msg, MsgWParam wParam, MsgLParam lPar
 MsgResult CTarvelloDlg::OnProgressNotify(MsgWParam window, MsgLParam code) {
     if (code == PROGRESS_NOTIFY_STRIP_READY) {
         PlaceProgressStrip(window);
-        if (g_appData.m_pendingOperation == PENDING_CAD_IMPORT) SetTimer(TIMER_CAD_IMPORT_AFTER_PROGRESS, 500);
+        if (g_appData.m_pendingOperation == PENDING_CAD_IMPORT)
+            SetTimer(TIMER_CAD_IMPORT_AFTER_PROGRESS, 500);
         if (g_appData.m_pendingOperation == PENDING_OPEN_PROJECT) SetTimer(TIMER_OPEN_PENDING_PROJECT, 500);
     } else if (code == PROGRESS_NOTIFY_DONE) {
         setEnabled(true);
@@ -554,8 +564,10 @@ void CTarvelloDlg::OnFirstTemplateTimer() {
     CAppData& data = g_appData;
     // The settings have loaded the first template by now; anything else leaves the library alone.
     if (!data.m_templateLoaded || data.m_currentTemplate != 0 || data.m_templateCatalog.isEmpty()) return;
-    const QString path = JoinPath(data.m_dataDir, data.m_templateCatalog.first().fileId + QStringLiteral(".xml"));
-    if (!FileExists(path) || (!data.m_templateFiles.isEmpty() && data.m_templateFiles.first() == path)) return;
+    const QString path =
+        JoinPath(data.m_dataDir, data.m_templateCatalog.first().fileId + QStringLiteral(".xml"));
+    if (!FileExists(path) || (!data.m_templateFiles.isEmpty() && data.m_templateFiles.first() == path))
+        return;
     bool loaded;
     {
         // Not while a download rewrites the file.

@@ -14,14 +14,14 @@
 #include <QUrl>
 
 #include "app/CTarvelloDlg.h"
-#include "app/StartupWorker.h"
-#include "app/account/AccountLinks.h"
 #include "app/ProjectFileCommands.h"
+#include "app/StartupWorker.h"
 #include "app/account/AccountEvents.h"
+#include "app/account/AccountLinks.h"
 #include "app/account/RememberedSignIn.h"
 #include "app/account/SignInWindow.h"
-#include "bills/CDetailListDlg.h"
 #include "app/print/PrintCurrentList.h"
+#include "bills/CDetailListDlg.h"
 #include "bills/CParticulars.h"
 #include "core/ServiceHosts.h"
 #include "core/WindowMessages.h"
@@ -49,7 +49,8 @@ const char* const kCalculators[] = {"gnome-calculator", "kcalc", "mate-calc", "g
 bool OpenWebUrl(const QString& url) {
     const QUrl parsed(url);
     const QString scheme = parsed.scheme().toLower();
-    if (!parsed.isValid() || (scheme != QStringLiteral("http") && scheme != QStringLiteral("https"))) return false;
+    if (!parsed.isValid() || (scheme != QStringLiteral("http") && scheme != QStringLiteral("https")))
+        return false;
     return QDesktopServices::openUrl(parsed);
 }
 
@@ -146,8 +147,9 @@ void CTarvelloDlg::OnPrint() {
         m_pageHooks.print();
         return;
     }
-    PrintCurrentList(*m_listPage, m_viewState, [this] { m_itemPane->OnBnClickedProjectList(); },
-                     m_startPage->m_headerFields[0], this);
+    PrintCurrentList(
+        *m_listPage, m_viewState, [this] { m_itemPane->OnBnClickedProjectList(); },
+        m_startPage->m_headerFields[0], this);
 }
 
 // ---- programs and links ------------------------------------------------------------------------------
@@ -213,7 +215,8 @@ bool CTarvelloDlg::eventFilter(QObject* watched, QEvent* event) {
         contextMenuEvent(&mapped);
         return true;
     }
-    if (watched == m_toolbarStrip && event->type() == QEvent::MouseMove && m_particulars) m_particulars->hide();
+    if (watched == m_toolbarStrip && event->type() == QEvent::MouseMove && m_particulars)
+        m_particulars->hide();
     return QDialog::eventFilter(watched, event);
 }
 
@@ -251,7 +254,8 @@ void CTarvelloDlg::OnSignInOut() {
 void CTarvelloDlg::RefreshLoginButton() {
     QPushButton* button = m_buttons.value(IDC_SIGN_IN);
     button->setEnabled(false);
-    dsSkinWindow(button, SKIN_KIND_BUTTON, m_signedIn ? QStringLiteral("HomeLogin") : QStringLiteral("HomeUnLogin"), 0);
+    dsSkinWindow(button, SKIN_KIND_BUTTON,
+                 m_signedIn ? QStringLiteral("HomeLogin") : QStringLiteral("HomeUnLogin"), 0);
     button->setEnabled(true);
 }
 
@@ -288,7 +292,9 @@ void CTarvelloDlg::OnSetProfit() {
     CTemp_Information entry(TEMP_INFO_PROFIT_ENTRY, this);
     ProfitRateHooks hooks;
     hooks.tablePage = m_tablePage;
-    hooks.saveSettings = [this] { g_appData.SaveSettings(g_appData.m_showLr, m_tablePage->m_showLoss ? 1 : 0); };
+    hooks.saveSettings = [this] {
+        g_appData.SaveSettings(g_appData.m_showLr, m_tablePage->m_showLoss ? 1 : 0);
+    };
     entry.SetProfitRateHooks(std::move(hooks));
     entry.DoModal();
 }

@@ -9,6 +9,7 @@
 #include "table/BillHeaderCells.h"
 #include "table/BudgetTable.h"
 #include "table/BudgetTexts.h"
+#include "table/DetailBillLayout.h"
 
 namespace {
 
@@ -18,8 +19,8 @@ constexpr int kMinRowHeight = 25;
 constexpr int kFootRowHeight = 30;
 
 constexpr int kColumnWidths[AuxMaterialList::kCols] = {0, 50, 140, 140, 120, 80, 80, 80, 95, 130};
-constexpr const char16_t* kCaptions[AuxMaterialList::kCols] = {u"",     u"序号", u"材料名称", u"规格", u"品牌",
-                                                              u"单位", u"数量", u"单价",     u"合计", u"备注"};
+constexpr const char16_t* kCaptions[AuxMaterialList::kCols] = {
+    u"", u"序号", u"材料名称", u"规格", u"品牌", u"单位", u"数量", u"单价", u"合计", u"备注"};
 constexpr int kAmountCol = 8;
 constexpr int kFieldRows[] = {2, 3};
 constexpr int kFieldColumns[][2] = {{1, 3}, {4, 6}, {7, 9}};
@@ -77,18 +78,8 @@ void AuxMaterialList::InitAuxGrid() {
     g.SetFixedCols(1);
     for (int col = 0; col < kCols; ++col) g.SetColWidth(col, kColumnWidths[col]);
 
-    // Row 0 is hidden; its cell carries the project name for the print header and the workbook.
-    g.SetRowHeight(0, 0);
+    LayoutBillTitleRows(g, kLastCol);
     g.Cell(0, 1).SetText(QStringLiteral("新工程"));
-
-    g.Range(1, 1, 1, kLastCol).Merge();
-    CGridCell title = g.Cell(1, 1);
-    title.SetFontName(QStringLiteral("微软雅黑"));
-    title.SetFontSize(13);
-    title.SetFontBold(true);
-    title.SetAlignment(GridAlign::kCentreMiddle);
-    title.SetText(QStringLiteral("新工程"));
-    g.SetRowHeight(1, 35);
 
     for (int row : kFieldRows) {
         for (const auto& cols : kFieldColumns) {
@@ -107,7 +98,8 @@ void AuxMaterialList::InitAuxGrid() {
     }
     WriteHeading(kBaseHeadingRow, QStringLiteral("基础辅材"));
 
-    const QString foot[kFootRows] = {PriceLine(0), QStringLiteral("材料费用: ") + FormatMoney(0) + QStringLiteral(" 元 "),
+    const QString foot[kFootRows] = {PriceLine(0),
+                                     QStringLiteral("材料费用: ") + FormatMoney(0) + QStringLiteral(" 元 "),
                                      BillSignatureLine()};
     for (int i = 0; i < kFootRows; ++i) {
         const int row = kFirstRow + i;
@@ -262,7 +254,8 @@ void AuxMaterialList::FinishTotals() {
 float AuxMaterialList::ShownColumnTotal() const {
     const GridModel& model = m_grid.Model();
     long long fen = 0;
-    for (int row = kFirstRow; row < FirstFootRow(); ++row) fen += ToFen(ParseShownAmount(model.text(row, kAmountCol)));
+    for (int row = kFirstRow; row < FirstFootRow(); ++row)
+        fen += ToFen(ParseShownAmount(model.text(row, kAmountCol)));
     return static_cast<float>(static_cast<double>(fen) / 100.0);
 }
 

@@ -148,7 +148,6 @@ void CDetailListDlg::WriteFootRows(float total, int listKind) {
                       {priceLine, FormatProjectTotalLine(total, 0), BillSignatureLine()});
 }
 
-
 // ---- views --------------------------------------------------------------------------------------
 
 CGrid1* CDetailListDlg::CurrentGrid() const {
@@ -371,8 +370,8 @@ bool CDetailListDlg::ExportForConversion(const QString& path) {
         std::lock_guard lock(m_data.m_sharedMutex);
         groups = m_data.m_descriptionGroups;
     }
-    m_data.m_xmlText = BuildConversionExportText(m_detailGrid->Model(), groups, m_data.m_currentTemplate,
-                                                 body);
+    m_data.m_xmlText =
+        BuildConversionExportText(m_detailGrid->Model(), groups, m_data.m_currentTemplate, body);
     return ::ExportForConversion(m_transfer, m_data.m_xmlText, m_data.m_account, path);
 }
 

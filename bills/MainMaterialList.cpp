@@ -9,12 +9,12 @@
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
 #include "table/BudgetTexts.h"
+#include "table/DetailBillLayout.h"
 
 namespace {
 
 constexpr quint32 kWhite = 0xFFFFFF;
 constexpr quint32 kCaptionColor = 0xD5D6DA;
-constexpr int kTitleRow = 1;
 constexpr int kCaptionRow = 5;
 constexpr int kLastCol = MainMaterialList::kCols - 1;
 constexpr int kMinItemRowHeight = 25;
@@ -178,15 +178,7 @@ void MainMaterialList::InitMainGrid() {
     g.SetHeaderRows(kHeaderRows);
     ApplyColumnWidths();
 
-    g.SetRowHeight(0, 0);
-    g.Range(kTitleRow, 1, kTitleRow, kLastCol).Merge();
-    CGridCell title = g.Cell(kTitleRow, 1);
-    title.SetFontName(QStringLiteral("微软雅黑"));
-    title.SetFontSize(13);
-    title.SetFontBold(true);
-    title.SetAlignment(GridAlign::kCentreMiddle);
-    title.SetText(QStringLiteral("新工程"));
-    g.SetRowHeight(kTitleRow, 35);
+    LayoutBillTitleRows(g, kLastCol);
 
     // Rows 2 and 3: three labelled cells each, over three columns.
     const QString labels[2][3] = {

@@ -4,6 +4,7 @@
 // Members shared with worker threads are atomic or guarded by m_sharedMutex; a flag is
 // written after the strings or lists it announces.
 
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -51,8 +52,8 @@ public:
     // --- web requests and downloaded data ---
     bool PostToFile(const QString& host, const QString& path, const QString& body);
     void LoadDetailListDesc(const QString& path);
-    void WriteAreaIcon(const QString& text, const QString& fileName);
-    void WritePenIcon(const QString& text, int variant);
+    QImage WriteAreaIcon(const QString& text, const QString& fileName);
+    QImage WritePenIcon(const QString& text, int variant);
 
     // Folders and text buffers. LoadSettings sets the folders on the user-interface thread;
     // a worker thread uses DataFolder() instead of reading them.

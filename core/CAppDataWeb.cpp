@@ -28,13 +28,13 @@ void CAppData::LoadDetailListDesc(const QString& path) {
     m_descriptionGroups = std::move(groups);
 }
 
-void CAppData::WriteAreaIcon(const QString& text, const QString& fileName) {
-    DrawLabelBitmap(JoinPath(m_programDir, QStringLiteral("Icon_Area.bmp")),
+QImage CAppData::WriteAreaIcon(const QString& text, const QString& fileName) {
+    return DrawLabelBitmap(JoinPath(m_programDir, QStringLiteral("Icon_Area.bmp")),
                     JoinPath(m_resDir, fileName + QStringLiteral(".bmp")), text, 19, QPoint(42, 3));
 }
 
-void CAppData::WritePenIcon(const QString& text, int variant) {
+QImage CAppData::WritePenIcon(const QString& text, int variant) {
     const QString source =
         variant == 1 ? QStringLiteral("icon_Pen_back.bmp") : QStringLiteral("icon_Pen_back2.bmp");
-    DrawLabelBitmap(JoinPath(m_programDir, source), m_labelIconPath, text, 20, QPoint(43, 3));
+    return DrawLabelBitmap(JoinPath(m_programDir, source), m_labelIconPath, text, 20, QPoint(43, 3));
 }

@@ -5,7 +5,9 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
-#include <QSaveFile>
+#include <QHash>
+#include <cstdio>
+#include <mutex>
 
 namespace {
 
@@ -25,15 +27,40 @@ QFont LabelFont(int lineHeight) {
     return font;
 }
 
-}  // namespace
-
-bool DrawLabelBitmap(const QString& sourcePath, const QString& targetPath, const QString& text,
-                     int fontHeight, QPoint origin) {
+// The shipped label backgrounds, read once per run (they never change while it runs).
+QImage SourceBitmap(const QString& sourcePath) {
+    static std::mutex mutex;
+    static QHash<QString, QImage> loaded;
+    std::lock_guard lock(mutex);
+    const auto found = loaded.constFind(sourcePath);
+    if (found != loaded.cend()) return *found;
     QImage image;
     // A missing source is the common failure: the image readers are not asked about it.
-    if (!QFile::exists(sourcePath) || !image.load(sourcePath, "BMP") || image.isNull()) return false;
+    if (!QFile::exists(sourcePath) || !image.load(sourcePath, "BMP") || image.isNull()) return {};
     // Palette images are drawn in true colour; the written file is then a 24-bit bitmap.
     if (image.format() != QImage::Format_RGB32) image = image.convertToFormat(QImage::Format_RGB32);
+    loaded.insert(sourcePath, image);
+    return image;
+}
+
+bool WriteBitmapFile(const QImage& image, const QString& targetPath) {
+    const QString temporary = targetPath + QStringLiteral(".tmp");
+    QFile file(temporary);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    const bool written = image.save(&file, "BMP") && file.flush();
+    file.close();
+    if (written && std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(targetPath).constData()) == 0)
+        return true;
+    QFile::remove(temporary);
+    return false;
+}
+
+}  // namespace
+
+QImage DrawLabelBitmap(const QString& sourcePath, const QString& targetPath, const QString& text,
+                       int fontHeight, QPoint origin) {
+    QImage image = SourceBitmap(sourcePath);
+    if (image.isNull()) return {};
     {
         QPainter painter(&image);
         const QFont font = LabelFont(fontHeight);
@@ -42,11 +69,6 @@ bool DrawLabelBitmap(const QString& sourcePath, const QString& targetPath, const
         painter.setBackgroundMode(Qt::TransparentMode);
         painter.drawText(origin + QPoint(0, QFontMetrics(font).ascent()), text);
     }
-    QSaveFile file(targetPath);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (!image.save(&file, "BMP")) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    if (!WriteBitmapFile(image, targetPath)) return {};
+    return image;
 }

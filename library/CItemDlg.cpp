@@ -110,7 +110,8 @@ void CItemDlg::CreateControls() {
         HighlightMainMaterialButton();
     });
     connect(m_newProjectButton, &QPushButton::clicked, this, [this] { HidePopups(); });
-    for (QPushButton* room : m_roomButtons) connect(room, &QPushButton::clicked, this, [this] { HidePopups(); });
+    for (QPushButton* room : m_roomButtons)
+        connect(room, &QPushButton::clicked, this, [this] { HidePopups(); });
     connect(m_searchButton, &QPushButton::clicked, this, [this] {
         HidePopups();
         m_searchEdit->setFocus();
@@ -137,10 +138,11 @@ void CItemDlg::SkinControls() {
     dsSkinWindow(m_categoryTree, SKIN_KIND_TREE, QStringLiteral("TreeCtrlCategory"), 1);
     dsSkinWindow(m_searchTree, SKIN_KIND_TREE, QStringLiteral("TreeCtrlCategory"), 1);
     const std::pair<QWidget*, const char*> flagged[] = {{m_budgetButton, "ListHalf"},
-                                                         {m_projectListButton, "ListReport"},
-                                                         {m_materialListButton, "PrincipalList"},
-                                                         {m_mainMaterialButton, "MainList"}};
-    for (const auto& [w, element] : flagged) dsSkinWindow(w, SKIN_KIND_BUTTON, QString::fromLatin1(element), 1);
+                                                        {m_projectListButton, "ListReport"},
+                                                        {m_materialListButton, "PrincipalList"},
+                                                        {m_mainMaterialButton, "MainList"}};
+    for (const auto& [w, element] : flagged)
+        dsSkinWindow(w, SKIN_KIND_BUTTON, QString::fromLatin1(element), 1);
     dsSkinWindow(m_newProjectButton, SKIN_KIND_BUTTON, QStringLiteral("AddItem"), 0);
     dsSkinWindow(m_newRoomButton, SKIN_KIND_BUTTON, QStringLiteral("AddItemRoom"), 0);
     for (QPushButton* room : m_roomButtons)
@@ -163,11 +165,16 @@ void CItemDlg::SetRoomCaptions() {
 
 QPushButton* CItemDlg::PageButton(int id) const {
     switch (id) {
-    case 1002: return m_budgetButton;
-    case 1003: return m_projectListButton;
-    case 1041: return m_materialListButton;
-    case 1155: return m_mainMaterialButton;
-    default: return nullptr;
+        case 1002:
+            return m_budgetButton;
+        case 1003:
+            return m_projectListButton;
+        case 1041:
+            return m_materialListButton;
+        case 1155:
+            return m_mainMaterialButton;
+        default:
+            return nullptr;
     }
 }
 
@@ -175,7 +182,9 @@ QPushButton* CItemDlg::RoomButton(int serial) const {
     return serial >= 1 && serial <= kRoomTypeCount ? m_roomButtons[serial - 1] : nullptr;
 }
 
-int CItemDlg::ViewState() const { return m_data.m_mainDlg ? m_data.m_mainDlg->CurrentViewState() : m_viewState; }
+int CItemDlg::ViewState() const {
+    return m_data.m_mainDlg ? m_data.m_mainDlg->CurrentViewState() : m_viewState;
+}
 
 // ---- layout ----
 
@@ -186,9 +195,10 @@ void CItemDlg::LayoutPane(const QRect& clientRect, int viewState) {
     setGeometry(clientRect.left() + 1, top + 93, kPaneWidth, std::max(0, h - 119));
     show();
 
-    QPushButton* pageButtons[] = {m_budgetButton, m_projectListButton, m_mainMaterialButton, m_materialListButton};
+    QPushButton* pageButtons[] = {m_budgetButton, m_projectListButton, m_mainMaterialButton,
+                                  m_materialListButton};
     QWidget* tableControls[] = {m_newProjectButton, m_searchEdit, m_searchButton, m_clearButton,
-                                m_categoryTree, m_searchTree, m_newRoomButton};
+                                m_categoryTree,     m_searchTree, m_newRoomButton};
     if (viewState != 1) {
         for (QWidget* w : tableControls) w->hide();
         for (QPushButton* room : m_roomButtons) room->hide();
@@ -324,13 +334,18 @@ void CItemDlg::OnSearchTextChanged() {
         m_searchHits.push_back({0, id});
     }
     m_searchTree->addTopLevelItems(roots);
-    if (!hits.isEmpty()) SetNodeIcons(m_searchTree, roots, QStringList(roots.size(), QStringLiteral("tree2.downloaded")));
+    if (!hits.isEmpty())
+        SetNodeIcons(m_searchTree, roots, QStringList(roots.size(), QStringLiteral("tree2.downloaded")));
     m_searchTree->setUpdatesEnabled(true);
 }
 
-bool CItemDlg::MatchWildcard(const QString& pattern, const QString& text) { return ::MatchWildcard(pattern, text); }
+bool CItemDlg::MatchWildcard(const QString& pattern, const QString& text) {
+    return ::MatchWildcard(pattern, text);
+}
 
-QTreeWidgetItem* CItemDlg::CategoryNode(TreeItemHandle node) const { return node ? m_categoryNodes.value(node) : nullptr; }
+QTreeWidgetItem* CItemDlg::CategoryNode(TreeItemHandle node) const {
+    return node ? m_categoryNodes.value(node) : nullptr;
+}
 
 TreeItemHandle CItemDlg::NodeId(const QTreeWidgetItem* node) {
     return node ? TreeItemHandle(node->data(0, kNodeIdRole).toULongLong()) : 0;
@@ -354,7 +369,8 @@ TreeItemHandle CItemDlg::InsertItemNodeAfter(TreeItemHandle sibling, const QStri
         trade->insertChild(trade->indexOfChild(after) + 1, node);
     else
         after->insertChild(0, node);
-    dsSetDrawItemValueEx(m_categoryTree, node, 0, QStringLiteral("treeitemicon"), QStringLiteral("tree2.downloaded"), 1);
+    dsSetDrawItemValueEx(m_categoryTree, node, 0, QStringLiteral("treeitemicon"),
+                         QStringLiteral("tree2.downloaded"), 1);
     m_categoryNodes.insert(id, node);
     return id;
 }
@@ -400,7 +416,8 @@ void CItemDlg::OnSearchResultDoubleClicked() {
     const TreeItemHandle selected = NodeId(m_searchTree->currentItem());
     for (const SearchHit& hit : m_searchHits) {
         if (hit.resultNode != selected) continue;
-        if (hit.libraryNode != 0) PostMessage(m_tablePage, WM_TABLE_COMMAND, hit.libraryNode, TABLE_CMD_SUBSTITUTE_FLOORING);
+        if (hit.libraryNode != 0)
+            PostMessage(m_tablePage, WM_TABLE_COMMAND, hit.libraryNode, TABLE_CMD_SUBSTITUTE_FLOORING);
         return;
     }
 }
@@ -419,7 +436,9 @@ void CItemDlg::OnRoomButtonDoubleClicked(int serial) {
 
 void CItemDlg::OnRightButton(const QPoint& globalPos) {
     if (ViewState() != 1) return;
-    auto inside = [&](QWidget* w) { return w->isVisible() && w->rect().contains(w->mapFromGlobal(globalPos)); };
+    auto inside = [&](QWidget* w) {
+        return w->isVisible() && w->rect().contains(w->mapFromGlobal(globalPos));
+    };
     if (inside(m_categoryTree)) return CategoryMenu(globalPos);
     if (inside(m_searchTree)) return SearchResultMenu(globalPos);
     for (int s = 1; s <= kRoomTypeCount; ++s) {
@@ -538,7 +557,9 @@ void CItemDlg::HighlightMainMaterialButton() {
 
 void CItemDlg::ClearPageButtons() { SetPageButtons(nullptr); }
 
-void CItemDlg::OnBnClickedProjectList() { SendMessage(m_mainWindow, WM_SHOW_LIST_PAGE, 0, LIST_PAGE_DETAIL_BILL); }
+void CItemDlg::OnBnClickedProjectList() {
+    SendMessage(m_mainWindow, WM_SHOW_LIST_PAGE, 0, LIST_PAGE_DETAIL_BILL);
+}
 
 // ---- messages and events ----
 

@@ -43,14 +43,6 @@ private:
 
 int GridRowOf(int index) { return index + BudgetTable::kFirstRow; }
 
-// Adds a label bitmap file to the grid's images. A file that is not there (its label could not be
-// drawn) is not handed to the image readers, which would only fail more slowly; a path with
-// backslashes still goes through, as the images also try it with the separators turned.
-bool AddLabelFile(CGrid1& grid, const QString& path, const QString& key) {
-    if (!QFile::exists(path) && !path.contains(QLatin1Char('\\'))) return false;
-    return grid.GetImages().Add(path, key);
-}
-
 // Only characters of the CJK ideograph blocks, none of which has a letter case.
 bool WithoutLetterCase(const QString& text) {
     for (QChar c : text) {
@@ -260,7 +252,8 @@ void BudgetTable::AddLoadedItemRow(RoomLoad& load, int source) {
 
 const ConstructionItem& BudgetTable::NewRowItem(int source) const {
     const bool fromScratch = source == ADD_ROW_KEEP_QUANTITY || source == ADD_ROW_FROM_SCRATCH;
-    return fromScratch ? m_data.m_scratchRow.construction : static_cast<const ConstructionItem&>(m_currentItem);
+    return fromScratch ? m_data.m_scratchRow.construction
+                       : static_cast<const ConstructionItem&>(m_currentItem);
 }
 
 bool BudgetTable::InsertItemRow(int roomIndex, const Placement& place, int source) {
@@ -514,8 +507,8 @@ QString BudgetTable::RoomLabelImage(const QString& name, bool collapsed) {
     const QString path = JoinPath(m_data.m_resDir, QStringLiteral("Room%1.bmp").arg(m_labelCounter++));
     m_data.m_labelIconPath = path;
     QFile::remove(path);
-    m_data.WritePenIcon(name, collapsed ? 2 : 1);
-    if (!AddLabelFile(*m_grid, path, key)) return {};
+    const QImage label = m_data.WritePenIcon(name, collapsed ? 2 : 1);
+    if (label.isNull() || !m_grid->AddImage(key, label)) return {};
     if (!m_data.m_labelIconTexts.contains(key)) m_data.m_labelIconTexts.append(key);
     return key;
 }
@@ -533,8 +526,8 @@ void BudgetTable::DrawAreaLabel(int roomIndex) {
             // drawn before, without drawing, writing and reading the same bitmap once more.
             drawn = m_grid->GetImages().Contains(key);
             if (!drawn) {
-                m_data.WriteAreaIcon(AreaLabelText(area), key);
-                drawn = AddLabelFile(*m_grid, JoinPath(m_data.m_resDir, key + QStringLiteral(".bmp")), key);
+                const QImage label = m_data.WriteAreaIcon(AreaLabelText(area), key);
+                drawn = !label.isNull() && m_grid->AddImage(key, label);
             }
         }
         CGridCell cell = m_grid->Cell(g, kDesc);

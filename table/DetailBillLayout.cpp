@@ -32,15 +32,7 @@ constexpr const char16_t* kCaptions[kDetailBillCols] = {
     u"人工小计", u"合计"};
 
 void LayoutTitleRows(CGrid1& grid) {
-    grid.SetRowHeight(0, 0);
-    grid.Range(1, 1, 1, kLastCol).Merge();
-    CGridCell title = grid.Cell(1, 1);
-    title.SetFontName(QStringLiteral("微软雅黑"));
-    title.SetFontSize(13);
-    title.SetFontBold(true);
-    title.SetAlignment(GridAlign::kCentreMiddle);
-    title.SetText(QStringLiteral("新工程"));
-    grid.SetRowHeight(1, 35);
+    LayoutBillTitleRows(grid, kLastCol);
     for (const FieldCell& f : kFieldCells) {
         grid.Range(f.row, f.col1, f.row, f.col2).Merge();
         grid.Cell(f.row, f.col1).SetAlignment(GridAlign::kLeftMiddle);
@@ -81,6 +73,18 @@ void LayoutDetailBillGrid(CGrid1& grid) {
     LayoutCaptionRows(grid);
     WriteBillFootRows(grid, kLastCol,
                       {FormatPricePerSquareMetreLine(0), FormatProjectTotalLine(0, 0), BillSignatureLine()});
+}
+
+void LayoutBillTitleRows(CGrid1& grid, int lastCol) {
+    grid.SetRowHeight(0, 0);
+    grid.Range(1, 1, 1, lastCol).Merge();
+    CGridCell title = grid.Cell(1, 1);
+    title.SetFontName(QStringLiteral("微软雅黑"));
+    title.SetFontSize(13);
+    title.SetFontBold(true);
+    title.SetAlignment(GridAlign::kCentreMiddle);
+    title.SetText(QStringLiteral("新工程"));
+    grid.SetRowHeight(1, 35);
 }
 
 void WriteBillFootRows(CGrid1& grid, int lastCol, const std::array<QString, 3>& texts) {

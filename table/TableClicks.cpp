@@ -97,7 +97,8 @@ void CTableDlg::ShowMoveMenu(int g) {
     if (runs <= 1) return;
     m_moveTargets = starts;
     m_moveRunRow = RunStart(index);
-    const int current = static_cast<int>(std::find(starts.begin(), starts.end(), m_moveRunRow) - starts.begin());
+    const int current =
+        static_cast<int>(std::find(starts.begin(), starts.end(), m_moveRunRow) - starts.begin());
     const QRect cell = m_grid->CellRect(g, kProject);
     ShowMenu(MoveMenu(runs, current), cell.left(), cell.bottom() + 1);
 }

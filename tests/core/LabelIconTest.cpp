@@ -129,9 +129,14 @@ TEST_F(LabelIconTest, PaletteSourceGivesAValidTrueColourBitmap) {
     ASSERT_TRUE(indexed.save(source, "BMP"));
     ASSERT_EQ(ReadHeader(ReadFileBytes(source)).bitsPerPixel, 8);
     const QString target = m_res.filePath("out.bmp");
-    ASSERT_TRUE(DrawLabelBitmap(source, target, QStringLiteral("阳台"), 19, QPoint(42, 3)));
+    const QImage drawn = DrawLabelBitmap(source, target, QStringLiteral("阳台"), 19, QPoint(42, 3));
+    ASSERT_FALSE(drawn.isNull());
     ExpectValidBitmap(target, QSize(90, 22));
     EXPECT_EQ(ReadHeader(ReadFileBytes(target)).bitsPerPixel, 24);
+    // What the grid is handed is what the file holds, and no temporary file is left beside it.
+    EXPECT_EQ(drawn.convertToFormat(QImage::Format_RGB32),
+              QImage(target).convertToFormat(QImage::Format_RGB32));
+    EXPECT_FALSE(QFile::exists(target + ".tmp"));
 }
 
 }  // namespace

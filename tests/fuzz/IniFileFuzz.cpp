@@ -59,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (qsizetype i = 0; i < sections.size(); ++i) {
         const auto now = ini.GetSection(sections[i]);
         FUZZ_CHECK(fresh.GetSection(sections[i]) == now);
-        if (sections[i].compare(QStringLiteral("fuzz"), Qt::CaseInsensitive) != 0) FUZZ_CHECK(now == before[i]);
+        if (sections[i].compare(QStringLiteral("fuzz"), Qt::CaseInsensitive) != 0)
+            FUZZ_CHECK(now == before[i]);
     }
     QFile::remove(copy);
     return 0;

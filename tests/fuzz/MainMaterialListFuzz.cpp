@@ -45,7 +45,6 @@ QString Pick(uint8_t b, std::initializer_list<const char*> choices) {
     return QString::fromUtf8(choices.begin()[b % choices.size()]);
 }
 
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

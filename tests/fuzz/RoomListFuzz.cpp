@@ -7,10 +7,9 @@
 
 #include "core/CAppData.h"
 #include "platform/TextFile.h"
-#include "tests/fuzz/FuzzApplication.h"
 #include "table/BudgetTable.h"
 #include "table/ProjectBody.h"
-
+#include "tests/fuzz/FuzzApplication.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     EnsureFuzzApplication();

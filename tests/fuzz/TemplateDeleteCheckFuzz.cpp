@@ -59,6 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     list.append(folders.data + "/" + text);
     const TemplateDeleteAction action = CheckTemplateDelete(list, 12, folders.data, folders.catalog);
     if (action == TemplateDeleteAction::Nothing) __builtin_trap();
-    if (CheckTemplateDelete(list, 0, folders.data, folders.catalog) != TemplateDeleteAction::Nothing) __builtin_trap();
+    if (CheckTemplateDelete(list, 0, folders.data, folders.catalog) != TemplateDeleteAction::Nothing)
+        __builtin_trap();
     return 0;
 }

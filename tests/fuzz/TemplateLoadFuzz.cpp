@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (appData.LoadTemplate(path)) {
         FUZZ_CHECK(appData.m_roomNames.size() == kRoomTypeCount);
         for (const LibraryItem& item : appData.m_libraryItems)
-            for (int slot : item.amountSlots) FUZZ_CHECK(slot == kNoAmountLine || (slot >= 0 && slot < item.amounts.size()));
+            for (int slot : item.amountSlots)
+                FUZZ_CHECK(slot == kNoAmountLine || (slot >= 0 && slot < item.amounts.size()));
     }
     return 0;
 }
