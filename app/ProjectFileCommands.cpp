@@ -140,8 +140,13 @@ ProjectFileCommands::ParsedFile ProjectFileCommands::ReadAndParse(const QString&
         parsed.damaged = parsed.damaged || parsed.body.damaged;
     }
     TemplateLibrary library;
-    if (ParseTemplateText(ExtractFileTemplateBlock(contents.text), m_data.m_defaultRoomNames, library))
+    if (ParseTemplateText(ExtractFileTemplateBlock(contents.text), m_data.m_defaultRoomNames, library)) {
         parsed.library = std::move(library);
+    } else if (contents.text.contains(u"<fileTemplate>")) {
+        // The file carried its library but it cannot be read: the budget opens on the system
+        // template, and the user is told that part of the file was lost.
+        parsed.damaged = true;
+    }
     return parsed;
 }
 

@@ -350,6 +350,16 @@ TEST(ProjectFile, ReadableTemplateBlockMakesNoRequestAndWithoutItExactlyOne) {
     EXPECT_EQ(env.b.data.m_libraryItems.size(), 2);
     EXPECT_EQ(env.b.data.m_currentTemplate, 0);
     EXPECT_EQ(env.b.Rows(), 5);
+    EXPECT_TRUE(env.notices.isEmpty()) << "a file without a library is not damaged";
+
+    // A library block cut short: the budget opens on the system template and the user is told
+    // that part of the file could not be read, instead of losing the edited library in silence.
+    ASSERT_TRUE(ReadTextFile(kFixtures + "two_rooms.zov", text));
+    text.truncate(text.indexOf("<fileTemplate>") + 40);
+    ASSERT_TRUE(WriteTextFile(env.Path("cut.zov"), text));
+    ASSERT_TRUE(env.Open(env.Path("cut.zov")));
+    EXPECT_EQ(env.notices, QStringList{"文件内容不完整，部分内容未能读取"});
+    EXPECT_EQ(env.b.Rows(), 5);
     SetServiceHost(ServiceEndpoint::DataHost, "");
 }
 
