@@ -19,6 +19,7 @@ void ProgressStrip::OnStripReady() {
 }
 
 bool ProgressStrip::Start(int waitMs) {
+    if (waitMs < 0) waitMs = m_announceWaitMs;
     // A strip still connected is one that came too late and is on its way out.
     if (m_channel.HasStrip()) return false;
     if (!m_channel.Listen()) return false;

@@ -20,10 +20,13 @@ public:
 
     explicit ProgressStrip(QObject* parent = nullptr);
 
-    // Starts a strip and waits at most `waitMs` for its announcement; user input is held back
-    // meanwhile. True when a strip is up; false when it could not be started or did not announce
-    // itself in time (it is sent away should it still come).
-    bool Start(int waitMs = kAnnounceWaitMs);
+    // Starts a strip and waits at most `waitMs` (by default m_announceWaitMs) for its
+    // announcement; user input is held back meanwhile. True when a strip is up; false when it
+    // could not be started or did not announce itself in time (it is sent away should it still
+    // come).
+    bool Start(int waitMs = -1);
+    // How long an operation waits for the strip (tests on a loaded machine allow more).
+    int m_announceWaitMs = kAnnounceWaitMs;
     bool IsUp() const { return m_channel.HasStrip(); }
     // Lays the strip over a screen rectangle; nothing when none is up.
     void Place(const QRect& screenRect);

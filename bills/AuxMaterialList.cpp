@@ -79,7 +79,6 @@ void AuxMaterialList::InitAuxGrid() {
     for (int col = 0; col < kCols; ++col) g.SetColWidth(col, kColumnWidths[col]);
 
     LayoutBillTitleRows(g, kLastCol);
-    g.Cell(0, 1).SetText(QStringLiteral("新工程"));
 
     for (int row : kFieldRows) {
         for (const auto& cols : kFieldColumns) {

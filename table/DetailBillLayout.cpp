@@ -77,6 +77,7 @@ void LayoutDetailBillGrid(CGrid1& grid) {
 
 void LayoutBillTitleRows(CGrid1& grid, int lastCol) {
     grid.SetRowHeight(0, 0);
+    grid.Cell(0, 1).SetText(QStringLiteral("新工程"));
     grid.Range(1, 1, 1, lastCol).Merge();
     CGridCell title = grid.Cell(1, 1);
     title.SetFontName(QStringLiteral("微软雅黑"));

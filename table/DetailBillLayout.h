@@ -29,8 +29,8 @@ void LayoutDetailBillGrid(CGrid1& grid);
 // texts in column 1. Used by the detailed bill and the auxiliary-material list.
 void WriteBillFootRows(CGrid1& grid, int lastCol, const std::array<QString, 3>& texts);
 
-// The title rows every bill starts with: row 0 hidden (its cell carries the project name for the
-// print header and the workbooks), row 1 the title "新工程" merged over columns 1 to lastCol,
+// The title rows every bill starts with: row 0 hidden (its cell (0, 1) carries the project name
+// for the print header and the workbooks, "新工程" until a project names it), row 1 the title "新工程" merged over columns 1 to lastCol,
 // bold 13-point 微软雅黑, centred, 35 pixels high.
 void LayoutBillTitleRows(CGrid1& grid, int lastCol);
 

@@ -279,6 +279,8 @@ TEST_F(MainWindowStrip, TheRealStripAnnouncesItselfAndIsClosedWhenTheOpenEnds) {
     ASSERT_TRUE(QFile::exists(program)) << "TarvelloStep is built beside the tests";
     CTarvelloDlg& w = WithSavedBudget();
     w.Strip().m_startProgram = nullptr;  // the real program
+    // A sanitized strip program on a busy machine may take longer than a second to start.
+    w.Strip().m_announceWaitMs = 20000;
     bool enabledDuringTheOpen = true;
     bool stripUpDuringTheOpen = false;
     w.ProjectFiles().m_hideProgress = [&] {
@@ -340,6 +342,7 @@ using namespace main_window_test;
 TEST_F(MainWindowStrip, AStripThatDiesDuringTheOpenLeavesTheWindowEnabled) {
     CTarvelloDlg& w = WithSavedBudget();
     w.Strip().m_startProgram = nullptr;
+    w.Strip().m_announceWaitMs = 20000;  // as above: a slow start is no fault here
     bool killed = false;
     w.ProjectFiles().m_hideProgress = [&] {
         const qint64 pid = w.Strip().LastStartedPid();
