@@ -19,6 +19,7 @@
 #include "prompts/CTemp_Information.h"
 #include "tests/support/FakeWebService.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/ReadOnlyFolder.h"
 #include "tests/table/BudgetFixture.h"
 #include "tests/table/BudgetSequence.h"
 
@@ -449,32 +450,6 @@ TEST(ListKeyboard, EscapeIsSwallowed) {
 }
 
 // ---- export command -----------------------------------------------------------------------------
-
-// Makes a folder that nobody may write into, root included, for as long as it lives.
-class ReadOnlyFolder {
-public:
-    explicit ReadOnlyFolder(const QString& path) : m_path(path) {
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner);
-        QFile probe(path + "/probe");
-        if (probe.open(QIODevice::WriteOnly)) {  // root: permissions do not hold it
-            probe.remove();
-            m_immutable = QProcess::execute("chattr", {"+i", path}) == 0;
-        }
-        QFile again(path + "/probe");
-        m_holds = !again.open(QIODevice::WriteOnly);
-        if (!m_holds) again.remove();
-    }
-    ~ReadOnlyFolder() {
-        if (m_immutable) QProcess::execute("chattr", {"-i", m_path});
-        QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    bool Holds() const { return m_holds; }
-
-private:
-    QString m_path;
-    bool m_immutable = false;
-    bool m_holds = false;
-};
 
 struct ExportCase {
     const char* name;
