@@ -313,9 +313,8 @@ void CTarvelloDlg::closeEvent(QCloseEvent* event) {
     g_appData.m_writeDefaultTemplate = true;
     g_appData.SaveSettings(g_appData.m_showLr, m_tablePage->m_showLoss ? 1 : 0);
     KillTimer(TIMER_USAGE_STATISTICS);
-    // A service that never answers holds neither wait past the shared bound.
+    // A service that never answers holds the wait no longer than the shared bound.
     m_worker->Stop(int(m_exitDeadline.remainingTime()));
-    if (m_account.stopThreads) m_account.stopThreads(int(m_exitDeadline.remainingTime()));
     m_closedForGood = true;
     event->accept();
     done(QDialog::Rejected);

@@ -2,8 +2,8 @@
 
 // Seams in front of the work that the main window hands to other parts of the program. Unset,
 // each does the real thing (the project-file commands, the account module, the table page's
-// import, the progress strip, the modal dialogs); tests set them to watch or to answer in place
-// of a modal dialog. Printing alone is still only its hook: unset, 打印 does nothing.
+// import, the progress strip, the modal dialogs, printing); tests set them to watch or to answer
+// in place of a modal dialog.
 
 #include <QRect>
 #include <QString>
@@ -27,14 +27,11 @@ struct AccountHooks {
     std::function<void()> signIn;               // runs the sign-in window while signed out
     std::function<void()> sendStatistics;       // timer 1007
     std::function<void(int command)> openLink;  // 1005 feedback, 1006 contact, 1007 more products
-    // At close: a bounded wait for its threads; unset: nothing here (the program's exit joins the
-    // statistics thread after the usage report).
-    std::function<void(int waitMs)> stopThreads;
 };
 
 // The rest of the pages' work that lands elsewhere.
 struct PageHooks {
-    std::function<void()> print;                       // 打印
+    std::function<void()> print;                       // 打印; unset: PrintCurrentList
     std::function<int()> runTemplateChooser;           // unset: the real chooser, modal
     std::function<void()> importRoomsFile;             // unset: the table page's room-list import
     std::function<int(int kind, int buttons)> prompt;  // unset: CTipsDlg; returns its m_result
