@@ -158,10 +158,7 @@ void CTarvelloDlg::OnCalculator() {
     for (const char* name : kCalculators) {
         const QString program = QStandardPaths::findExecutable(QString::fromLatin1(name));
         if (program.isEmpty()) continue;
-        if (m_pageHooks.startProgram)
-            m_pageHooks.startProgram(program, {});
-        else
-            QProcess::startDetached(program, {});
+        QProcess::startDetached(program, {});
         return;
     }
 }
@@ -169,10 +166,7 @@ void CTarvelloDlg::OnCalculator() {
 void CTarvelloDlg::OnCadCompanion() {
     const QString program = JoinPath(ProgramFolder(), QStringLiteral("Vendrake"));
     // A missing companion is not reported.
-    if (m_pageHooks.startProgram)
-        m_pageHooks.startProgram(program, {});
-    else
-        QProcess::startDetached(program, {});
+    QProcess::startDetached(program, {});
 }
 
 void CTarvelloDlg::OnHomePage() {
@@ -182,17 +176,10 @@ void CTarvelloDlg::OnHomePage() {
         return;
     }
     const QString url = QStringLiteral("http://") + host + QLatin1Char('/');
-    if (m_pageHooks.openUrl)
-        m_pageHooks.openUrl(url);
-    else
-        OpenWebUrl(url);
+    OpenWebUrl(url);
 }
 
 void CTarvelloDlg::OnAbout() {
-    if (m_pageHooks.showAbout) {
-        m_pageHooks.showAbout();
-        return;
-    }
     QMessageBox::about(this, QStringLiteral("关于 Tarvello"), QStringLiteral("家装造价 Tarvello"));
 }
 
@@ -285,10 +272,6 @@ void CTarvelloDlg::OnEditTemplate() {
 }
 
 void CTarvelloDlg::OnSetProfit() {
-    if (m_pageHooks.runProfitEntry) {
-        m_pageHooks.runProfitEntry();
-        return;
-    }
     CTemp_Information entry(TEMP_INFO_PROFIT_ENTRY, this);
     ProfitRateHooks hooks;
     hooks.tablePage = m_tablePage;

@@ -7,7 +7,6 @@
 
 #include <QRect>
 #include <QString>
-#include <QStringList>
 #include <cstdint>
 #include <functional>
 
@@ -35,10 +34,6 @@ struct PageHooks {
     std::function<int()> runTemplateChooser;           // unset: the real chooser, modal
     std::function<void()> importRoomsFile;             // unset: the table page's room-list import
     std::function<int(int kind, int buttons)> prompt;  // unset: CTipsDlg; returns its m_result
-    std::function<int()> runProfitEntry;               // unset: CTemp_Information in mode 6
-    std::function<void()> showAbout;                   // unset: the About box, modal
-    std::function<bool(const QString& program, const QStringList& args)> startProgram;  // unset: detached process
-    std::function<bool(const QString& url)> openUrl;   // unset: the desktop's browser
     // The progress strip: placed (screen rectangle) on code 30, closed on code 31; unset: the
     // strip program through ProgressStrip.
     std::function<void(std::uintptr_t strip, const QRect& place)> placeProgressStrip;
