@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "platform/TextFile.h"
+
 namespace {
 
 // The label font: the design's face where it is installed, else a CJK face of the system.
@@ -44,7 +46,7 @@ QImage SourceBitmap(const QString& sourcePath) {
 }
 
 bool WriteBitmapFile(const QImage& image, const QString& targetPath) {
-    const QString temporary = targetPath + QStringLiteral(".tmp");
+    const QString temporary = TemporaryFileOf(targetPath);
     QFile file(temporary);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
     const bool written = image.save(&file, "BMP") && file.flush();

@@ -49,10 +49,8 @@ void OpenChat(const QString& number) {
 
 std::optional<QString> AccountLinks::ContactNumberFromReply(const QByteArray& reply) {
     if (reply.size() > kMaxReplyBytes) return std::nullopt;
-    QList<QByteArray> lines = reply.split('\n');
-    for (QByteArray& line : lines)
-        if (line.endsWith('\r')) line.chop(1);
-    const QByteArray text = lines.join("\r\n").trimmed();
+    // Line ends inside the text fail the digit check below; only the blanks around it go.
+    const QByteArray text = reply.trimmed();
     if (text.isEmpty() || text.size() > 20) return std::nullopt;
     for (const char c : text)
         if (c < '0' || c > '9') return std::nullopt;
