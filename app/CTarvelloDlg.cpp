@@ -468,10 +468,7 @@ void CTarvelloDlg::EnablePrintButton(bool enable) { m_buttons.value(IDC_PRINT)->
 // ---- project files, through their hooks -------------------------------------------------------------
 
 void CTarvelloDlg::OpenProjectWithDialog(bool ask) {
-    if (m_projectFiles.openProjectWithDialog)
-        m_projectFiles.openProjectWithDialog(ask);
-    else
-        m_files->OpenProjectWithDialog(ask);
+    m_files->OpenProjectWithDialog(ask);
 }
 
 void CTarvelloDlg::OpenCurrentProject() {
@@ -482,7 +479,6 @@ void CTarvelloDlg::OpenCurrentProject() {
 }
 
 bool CTarvelloDlg::LoadProjectFileTemplate(const QString& path) {
-    if (m_projectFiles.loadProjectFileTemplate) return m_projectFiles.loadProjectFileTemplate(path);
     return m_files->LoadProjectFileTemplate(path);
 }
 

@@ -129,10 +129,7 @@ void CTarvelloDlg::RunTemplateChooser() {
 // ---- files and printing ---------------------------------------------------------------------------
 
 void CTarvelloDlg::OnOpenProject() {
-    if (m_projectFiles.openProject)
-        m_projectFiles.openProject();
-    else
-        m_files->OnOpenProject();
+    m_files->OnOpenProject();
 }
 
 void CTarvelloDlg::OnSaveProject() {

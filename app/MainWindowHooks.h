@@ -14,11 +14,8 @@ class QWidget;
 
 // Opening and saving project files; unset: ProjectFileCommands.
 struct ProjectFileHooks {
-    std::function<void()> openProject;                       // 打开 (after the save prompt)
-    std::function<void()> saveProject;                       // 保存: a save that clears m_modified
-    std::function<void(bool ask)> openProjectWithDialog;     // IMainWindow::OpenProjectWithDialog
-    std::function<void()> openCurrentProject;                // opens CAppData::m_openedFilePath
-    std::function<bool(const QString& path)> loadProjectFileTemplate;
+    std::function<void()> saveProject;         // 保存: a save that clears m_modified
+    std::function<void()> openCurrentProject;  // opens CAppData::m_openedFilePath
 };
 
 // The online account and the service's links; unset: the account module itself.
