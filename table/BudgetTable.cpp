@@ -9,6 +9,7 @@
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "table/DetailBillLayout.h"
+#include "table/GridRewrite.h"
 #include "table/IMaterialListPricing.h"
 #include "table/QuantityEngine.h"
 #include "table/TypedNumber.h"
@@ -27,19 +28,6 @@ constexpr int kRoomDetailHeight = 25;
 constexpr float kHalfFen = 0.005f;
 
 using namespace BudgetCol;
-
-// Marks the grids as being rewritten for as long as an operation runs: cell edits are ignored
-// meanwhile, and the grids are ready again when it ends, however it ends.
-class GridRewrite {
-public:
-    explicit GridRewrite(CAppData& data) : m_data(data) { m_data.m_gridReady = 0; }
-    ~GridRewrite() { m_data.m_gridReady = 1; }
-    GridRewrite(const GridRewrite&) = delete;
-    GridRewrite& operator=(const GridRewrite&) = delete;
-
-private:
-    CAppData& m_data;
-};
 
 int GridRowOf(int index) { return index + BudgetTable::kFirstRow; }
 

@@ -9,6 +9,7 @@
 #include "grid/CGrid1.h"
 #include "platform/Numbers.h"
 #include "table/BudgetTable.h"
+#include "table/GridRewrite.h"
 #include "table/QuantityEngine.h"
 
 namespace {
@@ -17,18 +18,6 @@ using namespace BudgetCol;
 
 constexpr quint32 kHighlight = 0xFBE8CB;
 constexpr int kFirstTableRow = BudgetTable::kFirstRow;
-
-// Marks the grids as being rewritten while a command runs; they are ready again when it ends.
-class Rewriting {
-public:
-    explicit Rewriting(CAppData& data) : m_data(data) { m_data.m_gridReady = 0; }
-    ~Rewriting() { m_data.m_gridReady = 1; }
-    Rewriting(const Rewriting&) = delete;
-    Rewriting& operator=(const Rewriting&) = delete;
-
-private:
-    CAppData& m_data;
-};
 
 bool SameText(const QString& a, const QString& b) {
     return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
@@ -85,7 +74,7 @@ bool BudgetTable::MoveRun(int runRow, int position) {
     const int own = static_cast<int>(std::find(starts.begin(), starts.end(), first) - starts.begin());
     if (position < 0 || position >= runs || position == own) return false;
 
-    Rewriting rewriting(m_data);
+    GridRewrite rewrite(m_data);
     RestoreHighlights();
     BudgetGridMirror mirror = Mirror();
     GridWriteBatch batch(mirror);
@@ -130,7 +119,7 @@ bool BudgetTable::MoveRun(int runRow, int position) {
 
 int BudgetTable::SyncLibrary(QList<LibraryItem>& items,
                              std::array<QList<LibraryItem>, kRoomTypeCount>& roomTypeItems) {
-    Rewriting rewriting(m_data);
+    GridRewrite rewrite(m_data);
     BudgetGridMirror mirror = Mirror();
     GridWriteBatch batch(mirror);
     const bool overridden = m_data.m_profitRateSet;

@@ -12,7 +12,6 @@
 #include <QElapsedTimer>
 #include <QWidget>
 #include <functional>
-#include <vector>
 
 #include "platform/Messages.h"
 #include "table/BudgetTable.h"
@@ -138,7 +137,6 @@ public:
 
     int m_ignoreNextClick = 0;        // a column resize ended: the next Click only clears it
     int m_moveRunRow = 0;             // index in m_rows of the run the move menu was offered for
-    std::vector<int> m_moveTargets;   // run starts of that room, then one past its last row
     // Adds a room type's default items to the last room, given the room-type command; unset:
     // OnApplyRoomDefaults.
     std::function<void(int command)> m_applyRoomDefaults;

@@ -9,7 +9,7 @@ QString MaterialPriceText(const MaterialLine& material) {
     return FormatFixed(material.price, 1) + u'/' + material.unit;
 }
 
-void FillHoverTipLines(CGrid1& grid, const QList<MaterialLine>& materials) {
+int FillHoverTipLines(CGrid1& grid, const QList<MaterialLine>& materials) {
     const int lines = std::min<int>(static_cast<int>(materials.size()), kHoverTipMaxLines);
     const bool redraw = grid.GetAutoRedraw();
     grid.SetAutoRedraw(false);
@@ -22,4 +22,5 @@ void FillHoverTipLines(CGrid1& grid, const QList<MaterialLine>& materials) {
         grid.Cell(row, 4).SetText(m ? MaterialPriceText(*m) : QString());
     }
     grid.SetAutoRedraw(redraw);
+    return lines;
 }

@@ -19,8 +19,8 @@ constexpr int kHoverTipMaxLines = 10;
 QString MaterialPriceText(const MaterialLine& material);
 
 // Writes at most ten material lines from row 2 on (name, brand, model, price) and empties the
-// rows below them.
-void FillHoverTipLines(CGrid1& grid, const QList<MaterialLine>& materials);
+// rows below them; returns how many lines hold a material.
+int FillHoverTipLines(CGrid1& grid, const QList<MaterialLine>& materials);
 
 class IHoverTip {
 public:

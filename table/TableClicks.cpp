@@ -95,7 +95,6 @@ void CTableDlg::ShowMoveMenu(int g) {
     const std::vector<int> starts = RoomRunStarts(RoomIndexOf(index));
     const int runs = static_cast<int>(starts.size()) - 1;
     if (runs <= 1) return;
-    m_moveTargets = starts;
     m_moveRunRow = RunStart(index);
     const int current =
         static_cast<int>(std::find(starts.begin(), starts.end(), m_moveRunRow) - starts.begin());
@@ -128,8 +127,7 @@ void CTableDlg::OnGridMouseMove(int, int, float x, float y) {
 void CTableDlg::ShowHoverTip(int g) {
     if (!m_hoverTip || !m_hoverTip->Grid()) return;
     const QList<MaterialLine>& materials = m_rows[size_t(g - kFirstRow)].construction.auxiliaryMaterials;
-    const int lines = std::min<int>(static_cast<int>(materials.size()), kHoverTipMaxLines);
-    FillHoverTipLines(*m_hoverTip->Grid(), materials);
+    const int lines = FillHoverTipLines(*m_hoverTip->Grid(), materials);
     const QRect cell = m_grid->CellRect(g, kDesc);
     const QPoint topRight = m_grid->mapToGlobal(QPoint(cell.right() + 1, cell.top()));
     m_hoverTip->ShowAt(QRect(topRight, QSize(kTipWidth, kTipLineHeight * lines + kTipFrameHeight)));

@@ -98,12 +98,12 @@ void CTableDlg::AddLibraryItemToAllRooms(TreeItemHandle node) {
 void CTableDlg::OnApplyRoomDefaults(int commandId) {
     if (commandId >= kRoomTypeFirstCommand && commandId <= kRoomTypeLastCommand) {
         TableBusy busy(m_data);
-        const int type = commandId - 1223;
+        const int type = commandId - kRoomTypeFirstCommand + 1;
         m_data.m_currentRoomType = type;
         const int display = DisplayIndexOfRoomType(type);
         m_data.m_currentRoomTypeItems =
             display >= 0 ? m_data.m_roomTypeItems[size_t(display)] : QList<LibraryItem>();
-        bool addDefaults = m_data.m_pendingOperation == 1;
+        bool addDefaults = m_data.m_pendingOperation == PENDING_CAD_IMPORT;
         if (!addDefaults) {
             m_data.m_flooringReplaced = false;
             addDefaults = AddRoomWithEditor(m_data.m_roomNames.value(commandId - kRoomTypeFirstCommand), type);

@@ -218,7 +218,7 @@ TEST_F(Clicks, ARoomWithOneRunShowsNoMoveMenu) {
     b.Click(BudgetPage::G(3), kProject);  // 主卧 has three runs
     ASSERT_EQ(b.menus.size(), 1u);
     EXPECT_EQ(b.menus[0], MoveMenu(3, 1));
-    EXPECT_EQ(b.page->m_moveTargets, (std::vector<int>{1, 3, 4, 5}));
+    EXPECT_EQ(b.page->RoomRunStarts(b.page->RoomIndexOf(b.page->m_moveRunRow)), (std::vector<int>{1, 3, 4, 5}));
     EXPECT_EQ(b.page->m_moveRunRow, 3);
 }
 
