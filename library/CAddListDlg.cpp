@@ -202,26 +202,14 @@ void CAddListDlg::FillPreviewItemTree() {
     m_previewTree->clear();
     m_previewItem = 1;
     const LibraryTreeLayout layout = BuildLibraryTree(items, LibraryTreeVariant::Preview);
-    std::vector<QTreeWidgetItem*> nodes(size_t(layout.nodes.size()), nullptr);
-    QList<QTreeWidgetItem*> roots;
-    for (qsizetype i = 0; i < layout.nodes.size(); ++i) {
-        const LibraryTreeNode& n = layout.nodes[i];
+    const QList<QTreeWidgetItem*> nodes = AddLayoutNodes(m_previewTree, layout, [](const LibraryTreeNode& n) {
         auto* node = new QTreeWidgetItem(QStringList{PaddedNodeText(n)});
         node->setData(0, kPreviewItemRole, n.itemIndex);
-        nodes[size_t(i)] = node;
-        if (n.parent < 0)
-            roots.append(node);
-        else
-            nodes[size_t(n.parent)]->addChild(node);
-    }
-    m_previewTree->addTopLevelItems(roots);
-    QStringList icons;
-    icons.reserve(layout.nodes.size());
-    for (const LibraryTreeNode& n : layout.nodes) icons.append(NodeIconValue(n.kind));
-    SetNodeIcons(m_previewTree, QList<QTreeWidgetItem*>(nodes.begin(), nodes.end()), icons);
+        return node;
+    });
     const int shown = layout.itemNode.value(m_previewItem, -1);
     if (shown >= 0) {
-        QTreeWidgetItem* node = nodes[size_t(shown)];
+        QTreeWidgetItem* node = nodes[shown];
         if (node->parent()) node->parent()->setExpanded(true);
         m_previewTree->setCurrentItem(node);
     }

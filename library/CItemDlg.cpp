@@ -248,29 +248,17 @@ void CItemDlg::FillCategoryTree() {
 
     QList<LibraryItem>& items = m_data.m_libraryItems;
     const LibraryTreeLayout layout = BuildLibraryTree(items, LibraryTreeVariant::Pane);
-    std::vector<QTreeWidgetItem*> nodes(size_t(layout.nodes.size()), nullptr);
-    QList<QTreeWidgetItem*> roots;
-    for (qsizetype i = 0; i < layout.nodes.size(); ++i) {
-        const LibraryTreeNode& n = layout.nodes[i];
+    const QList<QTreeWidgetItem*> nodes = AddLayoutNodes(m_categoryTree, layout, [this](const LibraryTreeNode& n) {
         const TreeItemHandle id = NewTreeNodeId();
         QTreeWidgetItem* node = NewNode(PaddedNodeText(n), id);
-        nodes[size_t(i)] = node;
         m_categoryNodes.insert(id, node);
-        if (n.parent < 0)
-            roots.append(node);
-        else
-            nodes[size_t(n.parent)]->addChild(node);
         if (n.kind == LibraryNodeKind::AddTrade) m_addTradeNode = id;
-    }
-    m_categoryTree->addTopLevelItems(roots);
-    QStringList icons;
-    icons.reserve(layout.nodes.size());
-    for (const LibraryTreeNode& n : layout.nodes) icons.append(NodeIconValue(n.kind));
-    SetNodeIcons(m_categoryTree, QList<QTreeWidgetItem*>(nodes.begin(), nodes.end()), icons);
+        return node;
+    });
     m_data.m_treeProjectNames = layout.tradeNames;
     for (qsizetype i = 0; i < items.size(); ++i) {
         const int node = layout.itemNode[i];
-        items[i].treeItem = node >= 0 ? NodeId(nodes[size_t(node)]) : 0;
+        items[i].treeItem = node >= 0 ? NodeId(nodes[node]) : 0;
     }
 
     const int reselect = m_data.m_reselectItemIndex;

@@ -75,3 +75,24 @@ void SetNodeIcons(QTreeWidget* tree, const QList<QTreeWidgetItem*>& nodes, const
     }
     if (tree) tree->viewport()->update();
 }
+
+QList<QTreeWidgetItem*> AddLayoutNodes(QTreeWidget* tree, const LibraryTreeLayout& layout,
+                                       const std::function<QTreeWidgetItem*(const LibraryTreeNode&)>& make) {
+    QList<QTreeWidgetItem*> nodes;
+    nodes.reserve(layout.nodes.size());
+    QList<QTreeWidgetItem*> roots;
+    QStringList icons;
+    icons.reserve(layout.nodes.size());
+    for (const LibraryTreeNode& n : layout.nodes) {
+        QTreeWidgetItem* node = make(n);
+        nodes.append(node);
+        if (n.parent < 0)
+            roots.append(node);
+        else
+            nodes[n.parent]->addChild(node);
+        icons.append(NodeIconValue(n.kind));
+    }
+    tree->addTopLevelItems(roots);
+    SetNodeIcons(tree, nodes, icons);
+    return nodes;
+}

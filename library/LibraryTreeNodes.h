@@ -11,6 +11,7 @@
 // hits use their own mapping, in which every placeholder names its run's placeholder node.
 
 #include <QList>
+#include <functional>
 #include <QString>
 #include <QStringList>
 
@@ -55,3 +56,8 @@ class QTreeWidgetItem;
 // Sets the "treeitemicon" drawing item of each node to its value (dsSetDrawItemValueEx), drawing
 // each distinct icon once and sharing it among the nodes that show it.
 void SetNodeIcons(QTreeWidget* tree, const QList<QTreeWidgetItem*>& nodes, const QStringList& values);
+// Fills `tree` with the nodes of `layout`: `make` makes the widget node of each layout node, each
+// is hung under its trade node, the roots are added to the tree and the icons set. Returns the
+// widget nodes in layout order.
+QList<QTreeWidgetItem*> AddLayoutNodes(QTreeWidget* tree, const LibraryTreeLayout& layout,
+                                       const std::function<QTreeWidgetItem*(const LibraryTreeNode&)>& make);

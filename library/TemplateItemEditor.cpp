@@ -384,15 +384,12 @@ bool TemplateItemEditor::ValidateItemCell(int row) {
 bool TemplateItemEditor::ValidateCategory(const QString& name) {
     QList<LibraryItem>& items = Items();
     const QString category = Edited().projectName;
-    m_categoryFirstIndex = -1;
     for (qsizetype i = 0; i < items.size(); ++i) {
-        if (m_categoryFirstIndex < 0 && items[i].projectName == category) m_categoryFirstIndex = int(i);
         if (items[i].projectName == name) {
             Prompt(TIPS_PROJECT_KIND_EXISTS, TIPS_BUTTONS_OK);
             return false;
         }
     }
-    m_newCategoryName = name;
     // The run that holds the edited item, and the root that stands for it.
     int first = m_editIndex;
     while (first > 0 && items[first - 1].projectName == category) --first;

@@ -99,8 +99,6 @@ public:
     int m_editIndex = 0;
     QList<MaterialLine> m_shownMaterials;
     QStringList m_categoryNames;
-    int m_categoryFirstIndex = 0;
-    QString m_newCategoryName;
     int m_kindMenuRow = -1;
     bool m_materialEditsArmed = false;
 
