@@ -1,11 +1,13 @@
 #include "app/ProjectFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 #include "core/ProjectHeaderFields.h"
 #include "core/XmlAttr.h"
 #include "platform/Numbers.h"
+#include "platform/Paths.h"
 #include "platform/TextFile.h"
 
 namespace {
@@ -114,6 +116,21 @@ ProjectFileContents ReadProjectFileContents(const QString& path) {
         contents.text.clear();
     }
     return contents;
+}
+
+QString RecoveryFilePath(const QString& damagedPath) {
+    const QFileInfo damaged(damagedPath);
+    const QString folder = damaged.path();
+    const QString base = damaged.completeBaseName();
+    const QString suffix = damaged.suffix().isEmpty() ? QStringLiteral("zov") : damaged.suffix();
+    QString candidate;
+    // Bounded: a folder full of earlier recoveries still gets a name, the last one tried.
+    for (int n = 1; n <= 100; ++n) {
+        const QString mark = n == 1 ? QStringLiteral("恢复") : QStringLiteral("恢复%1").arg(n);
+        candidate = JoinPath(folder, QStringLiteral("%1 (%2).%3").arg(base, mark, suffix));
+        if (!QFileInfo::exists(candidate)) break;
+    }
+    return candidate;
 }
 
 QString ProjectPartOf(const QString& text) {

@@ -42,6 +42,10 @@ struct ProjectFileContents {
 // Reads a project file whole.
 ProjectFileContents ReadProjectFileContents(const QString& path);
 
+// Where the budget of a file that was read only in part is saved: beside it, "name (恢复).zov", or
+// "name (恢复2).zov" and on when that exists, so the damaged file is never proposed for overwriting.
+QString RecoveryFilePath(const QString& damagedPath);
+
 // The project part of a file's text: between "<fileZov>" and "</fileZov>", leading blanks
 // trimmed; the text itself when it holds no "<fileZov>".
 QString ProjectPartOf(const QString& text);

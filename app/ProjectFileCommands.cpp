@@ -85,9 +85,11 @@ bool ProjectFileCommands::SaveProjectAs() {
         return false;
     }
 
-    const bool renamed = path != m_data.m_projectFilePath;
+    // The saved file is the current one from now on: the title names it.
+    const bool renamed = path != m_data.m_openedFilePath;
     m_data.m_recentProjects.removeOne(path);
     m_data.m_projectFilePath = path;
+    m_data.m_openedFilePath = path;
     m_data.m_recentProjects.push_back(path);
     SaveSettings();
     ShowBudgetName();
@@ -168,7 +170,8 @@ void ProjectFileCommands::ReadProjectFile(const QString& path) {
     }
     if (file.damaged) ShowNotice(QStringLiteral("文件内容不完整，部分内容未能读取"));
     m_data.m_modified = 0;
-    m_data.m_openedFilePath = path;
+    // What could not be read is still in the damaged file: the budget goes to a new file beside it.
+    m_data.m_openedFilePath = file.damaged ? RecoveryFilePath(path) : path;
     m_data.m_pendingOperation = PENDING_NONE;
     m_data.m_gridReady = 1;
 }

@@ -277,6 +277,9 @@ void CTemp_Information::CheckProfitRate() {
 void CTemp_Information::ConfirmProfitRate() {
     if (m_result == IDOK) return;  // confirmed already
     m_result = IDOK;
+    // The rate is saved with the budget; the rows it reprices count on their own.
+    if (!m_pendingRate.isEmpty() && (!g_appData.m_profitRateSet || g_appData.m_profitRate != m_pendingRate))
+        g_appData.m_modified = 1;
     g_appData.m_profitRate = m_pendingRate;
     if (!m_pendingRate.isEmpty()) g_appData.m_profitRateSet = true;
     PostMessage(m_profitHooks.tablePage, WM_TABLE_COMMAND, 0, TABLE_CMD_APPLY_PROFIT);

@@ -39,6 +39,13 @@ bool WithoutLetterCase(const QString& text) {
     return true;
 }
 
+// The figures a typed number can change.
+bool SameNumbers(const ConstructionItem& a, const ConstructionItem& b) {
+    return a.num == b.num && a.loss == b.loss && a.main == b.main && a.profit == b.profit &&
+           a.auxiliary == b.auxiliary && a.auxprofit == b.auxprofit && a.laborcost == b.laborcost &&
+           a.laborprofit == b.laborprofit;
+}
+
 }  // namespace
 
 BudgetTable::BudgetTable(CAppData& data) : m_data(data) {}
@@ -367,7 +374,10 @@ void BudgetTable::DeleteRow() {
         DeleteConstructionRow(index);
     } else if (ConfirmRoomDeletion()) {
         DeleteRoom(index);
+    } else {
+        return;
     }
+    m_data.m_modified = 1;
 }
 
 void BudgetTable::DeleteConstructionRow(int index) {
@@ -431,6 +441,7 @@ void BudgetTable::DeleteRoom(int roomIndex) {
 
 void BudgetTable::AddEditedRoom(const RoomGeometry& geometry) {
     GridRewrite rewrite(m_data);
+    m_data.m_modified = 1;
     m_data.m_buildingArea += geometry.area;
     AddRoomRow(geometry);
     UpdateSummary();
@@ -619,7 +630,10 @@ void BudgetTable::EditRowCell(int gridRow, int col) {
     if (col <= kUnit) {
         QString* fields[] = {&row.construction.name, &row.construction.desc, &row.construction.unit};
         QString& field = *fields[col - kName];
-        if (!text.isEmpty()) field = text;
+        if (!text.isEmpty() && text != field) {
+            field = text;
+            m_data.m_modified = 1;
+        }
         mirror.SetText(gridRow, col, field);
         return;
     }
@@ -633,6 +647,12 @@ void BudgetTable::EditRowCell(int gridRow, int col) {
     const float v = static_cast<float>(value);
     const bool percentColumn = col % 2 == 1;
     mirror.SetText(gridRow, col, percentColumn ? FormatPercent(v) : FormatAmount(v));
+
+    // A value that leaves the row as it was (the same quantity typed another way) is no change.
+    TableRow edited = row;
+    ApplyNumberToRow(edited, col, v);
+    if (SameNumbers(edited.construction, row.construction)) return;
+    m_data.m_modified = 1;
 
     const int roomIndex = RoomIndexOf(index);
     TableRow& room = m_rows[static_cast<size_t>(roomIndex)];
@@ -692,6 +712,7 @@ void BudgetTable::ApplyProfitOverride() {
             const int g = GridRowOf(j);
             if (overridden) {
                 ConstructionItem& c = row.construction;
+                if (c.profit != rate || c.auxprofit != rate || c.laborprofit != rate) m_data.m_modified = 1;
                 c.profit = c.auxprofit = c.laborprofit = rate;
                 mirror.SetText(g, kMain, ShownCellValue(row, kMain));
                 mirror.SetText(g, kAux, ShownCellValue(row, kAux));

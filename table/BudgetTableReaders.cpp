@@ -60,6 +60,8 @@ void BudgetTable::ApplyRoomList(const RoomList& list, const std::function<void(i
         AddRoomRow(entry.geometry);
         if (entry.defaultsCommand != 0 && applyDefaults) applyDefaults(entry.defaultsCommand);
     }
+    // Imported rooms exist nowhere else until the budget is saved.
+    if (RowCount() > 0) m_data.m_modified = 1;
     UpdateSummary();
     m_data.m_pendingOperation = PENDING_NONE;
     m_data.m_gridReady = 1;

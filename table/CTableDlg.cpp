@@ -103,7 +103,12 @@ CTableDlg::CTableDlg(QWidget* parent, CAppData& data) : QWidget(parent), BudgetT
     connect(m_mainListButton, &QPushButton::clicked, this, [this] { OnMainListButton(); });
     connect(m_auxListButton, &QPushButton::clicked, this, [this] { OnAuxListButton(); });
     connect(m_nextButton, &QPushButton::clicked, this, [this] { OnNextButton(); });
-    connect(m_hardwareCheck, &QCheckBox::clicked, this, [this](bool ticked) { OnHardwareCheck(ticked); });
+    connect(m_hardwareCheck, &QCheckBox::clicked, this, [this](bool ticked) {
+        const bool before = m_hardwareChecked;
+        OnHardwareCheck(ticked);
+        // The box is saved with the budget; a click the surcharge rule takes back changes nothing.
+        if (m_hardwareChecked != before) m_data.m_modified = 1;
+    });
     connect(m_grid, &CGrid1::CellEdited, this, [this](int row, int col) { OnGridCellEdited(row, col); });
     connect(m_grid, &CGrid1::GridEvent10, this, [this] { OnGridEvent10(); });
     connect(m_grid, &CGrid1::Click, this, [this] { OnGridClick(); });

@@ -290,6 +290,39 @@ TEST(ProjectFile, DamageThatLeavesABudgetOpensItAndSaysSoOnce) {
     ExpectConsistent(env.b);
 }
 
+// Each open of a damaged file leaves it alone: the save proposes the first free recovery name
+// beside it, never the file itself, and writes the budget there.
+TEST(ProjectFile, ABudgetReadInPartIsSavedBesideTheDamagedFile) {
+    ProjectEnv env;
+    QByteArray bytes = ReadBytes(kFixtures + "two_rooms.zov");
+    bytes.replace("主卧", "\xFF\xFE\xFD");
+    const QString damaged = env.Path("旧 工程.zov");
+    QFile f(damaged);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    env.b.data.m_recentProjects = {damaged};
+
+    const QString recovered[] = {env.Path("旧 工程 (恢复).zov"), env.Path("旧 工程 (恢复2).zov")};
+    for (const QString& expected : recovered) {
+        SCOPED_TRACE(expected.toStdString());
+        env.notices.clear();
+        env.openPath = damaged;
+        ASSERT_TRUE(RunGuarded([&] { env.commands.OpenProjectWithDialog(true); }));
+        EXPECT_EQ(env.notices, QStringList{"文件内容不完整，部分内容未能读取"});
+        EXPECT_EQ(env.b.data.m_openedFilePath, expected);
+        EXPECT_EQ(env.b.data.m_projectFilePath, expected);
+        ASSERT_TRUE(env.SaveTo(expected));
+        EXPECT_EQ(env.proposedPaths.back(), expected);
+        EXPECT_EQ(ReadBytes(damaged), bytes);
+        EXPECT_TRUE(QFile::exists(expected));
+    }
+    // An undamaged file stays the current one.
+    env.openPath = recovered[0];
+    ASSERT_TRUE(RunGuarded([&] { env.commands.OpenProjectWithDialog(true); }));
+    EXPECT_EQ(env.b.data.m_projectFilePath, recovered[0]);
+}
+
 TEST(ProjectFile, TemplateIndexAndVersion) {
     struct Case {
         QString version;

@@ -269,6 +269,28 @@ TEST_F(E2eJourney, FromTheStartPageToCloseAsAnEstimatorWorks) {
     EXPECT_TRUE(prompts.empty());
     EXPECT_TRUE(QFileInfo(settings).isFile());
     window.reset();
+
+    // ---- next session: a quantity typed, the close asks, 是 saves, the file opens with it ----
+    const auto openProject = [&] {
+        CTarvelloDlg& again = Open();
+        again.ProjectFiles().m_runOpenDialog = [](COpneFileDlg& dialog) {
+            QTest::mouseClick(dialog.OpenLocalButton(), Qt::LeftButton);
+        };
+        Click(again.Button(IDC_OPEN));
+        return again.TablePage()->m_grid;
+    };
+    CGrid1* grid = openProject();
+    const int typedRow = FindRow(*grid, BudgetCol::kName, added[1].trimmed(), 0);
+    ASSERT_GE(typedRow, 0) << added[1].toStdString();
+    TypeIntoCell(*grid, typedRow, BudgetCol::kQuantity, QStringLiteral("3.75"));
+    const QStringList typed = CellTexts(*grid);
+    promptAnswer = IDOK;
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(prompts.size(), 1u) << "the typed quantity asks to be saved";
+    window.reset();
+    grid = openProject();
+    EXPECT_EQ(grid->Model().text(typedRow, BudgetCol::kQuantity), QStringLiteral("3.75"));
+    EXPECT_EQ(CellTexts(*grid), typed);
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ protected:
                                  MakeItem("地砖 填缝剂", "泥工", "泥瓦工程", p),
                                  MakeItem("墙面乳胶漆", "油漆", "油漆工程", p)};
         for (int i = 0; i < 3; ++i) b.data.m_libraryItems[i].treeItem = TreeItemHandle(500 + i);
+        b.data.m_modified = 0;  // as after a save: each test sees what its commands change
     }
     QStringList RoomItems(int roomIndex) const {
         QStringList names;

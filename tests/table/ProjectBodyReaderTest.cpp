@@ -379,9 +379,11 @@ TEST(RoomListReader, RoomsDoorsDefaultsAndClosedRooms) {
     // Started with the box ticked over rows of another budget.
     b.AddRoom(Room("旧", 3, 3));
     b.AddItem(0, MakeItem("旧", "泥工", "泥工工程", {.labor = 50}));
+    b.data.m_modified = 0;
     b.page->ImportRoomsFile();
 
     ASSERT_EQ(b.Rows(), 3);
+    EXPECT_EQ(b.data.m_modified, 1) << "imported rooms are unsaved";
     EXPECT_EQ(commands, (std::vector<int>{1224, 1226}));
     const RoomGeometry& first = b.Row(0).room;
     EXPECT_FLOAT_EQ(first.area, 15.5f);
