@@ -60,7 +60,13 @@ void ChooseNextMenuEntry(QObject* context, QStringList path, int triesLeft = 250
         QAction* action = nullptr;
         QMenu* menu = ShownMenuWith(path.constFirst(), &action);
         if (!menu) {
-            if (triesLeft > 0) ChooseNextMenuEntry(context, path, triesLeft - 1);
+            if (triesLeft > 0) {
+                ChooseNextMenuEntry(context, path, triesLeft - 1);
+                return;
+            }
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (qobject_cast<QMenu*>(top) && top->isVisible()) top->close();
+            }
             return;
         }
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
