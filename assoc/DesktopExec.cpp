@@ -11,12 +11,23 @@ std::optional<QByteArray> UnescapeString(QByteArrayView value) {
         }
         if (++i == value.size()) return std::nullopt;
         switch (value[i]) {
-            case 's': text += ' '; break;
-            case 'n': text += '\n'; break;
-            case 't': text += '\t'; break;
-            case 'r': text += '\r'; break;
-            case '\\': text += '\\'; break;
-            default: return std::nullopt;
+            case 's':
+                text += ' ';
+                break;
+            case 'n':
+                text += '\n';
+                break;
+            case 't':
+                text += '\t';
+                break;
+            case 'r':
+                text += '\r';
+                break;
+            case '\\':
+                text += '\\';
+                break;
+            default:
+                return std::nullopt;
         }
     }
     return text;

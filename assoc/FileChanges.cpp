@@ -32,7 +32,8 @@ void RemoveMadeFolders(const QString& folder, const QString& outermost) {
 }  // namespace
 
 QString FileChanges::Write(const QString& path, const QByteArray& bytes) {
-    const bool known = std::any_of(m_kept.begin(), m_kept.end(), [&](const Kept& k) { return k.path == path; });
+    const bool known =
+        std::any_of(m_kept.begin(), m_kept.end(), [&](const Kept& k) { return k.path == path; });
     if (!known) {
         Kept kept{path, std::nullopt, OutermostMissing(QFileInfo(path).absolutePath())};
         if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {

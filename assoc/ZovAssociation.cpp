@@ -82,7 +82,9 @@ std::optional<QByteArray> ZovAssociation::DesktopEntryText() const {
 
 QString ZovAssociation::DesktopEntryPath() const { return m_places.dataHome + "/applications/" + kDesktopId; }
 
-QString ZovAssociation::MimePackagePath() const { return m_places.dataHome + "/mime/packages/pellinvale-zov.xml"; }
+QString ZovAssociation::MimePackagePath() const {
+    return m_places.dataHome + "/mime/packages/pellinvale-zov.xml";
+}
 
 QString ZovAssociation::Register() {
     const QString program = m_places.programDir + '/' + kMainProgram;
@@ -101,7 +103,10 @@ QString ZovAssociation::Register() {
     FileChanges changes;
     bool mimeDatabaseUpdated = false;
     const std::function<QString()> steps[] = {
-        [&] { return changes.Write(m_places.dataHome + "/icons/hicolor/48x48/mimetypes/application-x-zov.png", icon); },
+        [&] {
+            return changes.Write(m_places.dataHome + "/icons/hicolor/48x48/mimetypes/application-x-zov.png",
+                                 icon);
+        },
         [&] { return changes.Write(MimePackagePath(), MimePackageText()); },
         [&] { return changes.Write(DesktopEntryPath(), *desktopEntry); },
         [&] { return CheckDesktopEntry(program); },
@@ -159,7 +164,8 @@ QString ZovAssociation::CheckDesktopEntry(const QString& program) const {
     // others, so no Exec line names that program to all of them.
     const bool startsProgram = words && words->size() == 2 && words->at(0) == program.toUtf8() &&
                                !words->at(0).contains('%') && words->at(1) == "%f";
-    if (!startsProgram) return "a desktop entry cannot start the program in this folder: " + m_places.programDir;
+    if (!startsProgram)
+        return "a desktop entry cannot start the program in this folder: " + m_places.programDir;
     return {};
 }
 
