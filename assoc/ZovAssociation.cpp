@@ -3,8 +3,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <functional>
 
 #include "assoc/AssocFiles.h"
+#include "assoc/DesktopExec.h"
+#include "assoc/FileChanges.h"
 #include "assoc/KeyFileEditor.h"
 #include "assoc/MimeAppsListEditor.h"
 
@@ -79,25 +82,55 @@ std::optional<QByteArray> ZovAssociation::DesktopEntryText() const {
 
 QString ZovAssociation::DesktopEntryPath() const { return m_places.dataHome + "/applications/" + kDesktopId; }
 
+QString ZovAssociation::MimePackagePath() const {
+    return m_places.dataHome + "/mime/packages/pellinvale-zov.xml";
+}
+
 QString ZovAssociation::Register() {
     const QString program = m_places.programDir + '/' + kMainProgram;
     const QFileInfo programInfo(program);
     if (!programInfo.isFile() || !programInfo.isExecutable()) return "no program " + program + " to register";
     const auto desktopEntry = DesktopEntryText();
     if (!desktopEntry) return "the program folder holds a control character: " + m_places.programDir;
-
     QByteArray icon;
     QString error = AssocFiles::ReadSmall(m_places.programDir + '/' + kIconFile, 16 * 1024 * 1024, &icon);
-    if (error.isEmpty())
-        error = AssocFiles::WriteReplacing(
-            m_places.dataHome + "/icons/hicolor/48x48/mimetypes/application-x-zov.png", icon);
-    error =
-        FirstError(error, AssocFiles::WriteReplacing(m_places.dataHome + "/mime/packages/pellinvale-zov.xml",
-                                                     MimePackageText()));
-    error = FirstError(error, AssocFiles::WriteReplacing(DesktopEntryPath(), *desktopEntry));
-    error = FirstError(error, EditUserChoices(true));
-    error = FirstError(error, UpdateMimeDatabase());
-    return FirstError(error, UpdateDesktopDatabase());
+    std::vector<PlannedFile> choices;
+    error = FirstError(error, PlanUserChoices(true, &choices));
+    if (!error.isEmpty()) return error;
+
+    // The user's choice of program changes last, once the entry it names is known to work, and
+    // a failure anywhere puts back every file the run touched.
+    FileChanges changes;
+    bool mimeDatabaseUpdated = false;
+    const std::function<QString()> steps[] = {
+        [&] {
+            return changes.Write(m_places.dataHome + "/icons/hicolor/48x48/mimetypes/application-x-zov.png",
+                                 icon);
+        },
+        [&] { return changes.Write(MimePackagePath(), MimePackageText()); },
+        [&] { return changes.Write(DesktopEntryPath(), *desktopEntry); },
+        [&] { return CheckDesktopEntry(program); },
+        [&] {
+            const QString updateError = UpdateMimeDatabase();
+            mimeDatabaseUpdated = updateError.isEmpty();
+            return updateError;
+        },
+        [&] {
+            QString writeError;
+            for (const PlannedFile& file : choices)
+                if (writeError.isEmpty()) writeError = changes.Write(file.path, file.bytes);
+            return writeError;
+        },
+        [&] { return UpdateDesktopDatabase(); },
+    };
+    for (const auto& step : steps) {
+        error = step();
+        if (!error.isEmpty()) break;
+    }
+    if (error.isEmpty()) return {};
+    changes.Undo();
+    if (mimeDatabaseUpdated) UpdateMimeDatabase();  // back to the packages as they were
+    return error;
 }
 
 QString ZovAssociation::Disable() {
@@ -112,11 +145,31 @@ QString ZovAssociation::Disable() {
                 error = AssocFiles::WriteReplacing(path, editor.Text());
         }
     }
-    error = FirstError(error, EditUserChoices(false));
+    std::vector<PlannedFile> choices;
+    error = FirstError(error, PlanUserChoices(false, &choices));
+    for (const PlannedFile& file : choices)
+        error = FirstError(error, AssocFiles::WriteReplacing(file.path, file.bytes));
     return FirstError(error, UpdateDesktopDatabase());
 }
 
-QString ZovAssociation::EditUserChoices(bool addDefault) const {
+QString ZovAssociation::CheckDesktopEntry(const QString& program) const {
+    const QString path = DesktopEntryPath();
+    if (!QStandardPaths::findExecutable("desktop-file-validate").isEmpty()) {
+        const QString error = AssocFiles::RunTool("desktop-file-validate", {path});
+        if (!error.isEmpty()) return "the desktop entry does not validate (" + error + "): " + path;
+    }
+    const auto exec = ExecValue(program);
+    const auto words = exec ? DesktopExec::Words(*exec) : std::nullopt;
+    // A "%" in the program's word reads as itself to some desktops and as a field code to
+    // others, so no Exec line names that program to all of them.
+    const bool startsProgram = words && words->size() == 2 && words->at(0) == program.toUtf8() &&
+                               !words->at(0).contains('%') && words->at(1) == "%f";
+    if (!startsProgram)
+        return "a desktop entry cannot start the program in this folder: " + m_places.programDir;
+    return {};
+}
+
+QString ZovAssociation::PlanUserChoices(bool addDefault, std::vector<PlannedFile>* planned) const {
     QStringList lists{m_places.configHome + "/mimeapps.list"};
     for (const QString& name :
          QDir(m_places.configHome).entryList({"*-mimeapps.list"}, QDir::Files, QDir::Name))
@@ -136,8 +189,7 @@ QString ZovAssociation::EditUserChoices(bool addDefault) const {
             continue;
         }
         const QByteArray edited = MimeAppsListEditor::Edit(text, kMimeType, add ? kDesktopId : "");
-        if (edited != text || !QFileInfo::exists(path))
-            error = FirstError(error, AssocFiles::WriteReplacing(path, edited));
+        if (edited != text || !QFileInfo::exists(path)) planned->push_back({path, edited});
     }
     return error;
 }

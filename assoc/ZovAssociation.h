@@ -8,11 +8,13 @@
 // file whole. The helper programs are started with argument lists, never through a shell.
 //
 // Register() and Disable() return an empty text on success and one line saying what failed
-// otherwise; they go on after a failure where the rest still makes sense.
+// otherwise. Register() changes nothing the user had when it fails; Disable() goes on after a
+// failure where the rest still makes sense.
 
 #include <QByteArray>
 #include <QString>
 #include <optional>
+#include <vector>
 
 struct AssocPlaces {
     QString programDir;  // the folder of the main program, its icon and this program
@@ -40,10 +42,20 @@ public:
     std::optional<QByteArray> DesktopEntryText() const;
 
 private:
+    struct PlannedFile {
+        QString path;
+        QByteArray bytes;
+    };
+
     QString DesktopEntryPath() const;
-    // Clears the type from mimeapps.list and the desktop-specific lists beside it; with
-    // `addDefault` the program's entry becomes the type's default in mimeapps.list.
-    QString EditUserChoices(bool addDefault) const;
+    QString MimePackagePath() const;
+    // The written desktop entry as a desktop reads it: it validates (when the validator is
+    // installed) and its Exec line starts `program` with the opened file.
+    QString CheckDesktopEntry(const QString& program) const;
+    // The new text of mimeapps.list and the desktop-specific lists beside it, with the type
+    // cleared from each; with `addDefault` the program's entry becomes the type's default in
+    // mimeapps.list. Only the lists that change are planned; nothing is written.
+    QString PlanUserChoices(bool addDefault, std::vector<PlannedFile>* planned) const;
     QString UpdateMimeDatabase() const;
     QString UpdateDesktopDatabase() const;
 

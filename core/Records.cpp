@@ -20,6 +20,10 @@ int DisplayIndexOfRoomType(int roomTypeCode) {
     return it == kRoomTypeSlotOrder.end() ? -1 : static_cast<int>(it - kRoomTypeSlotOrder.begin());
 }
 
+bool IsPlaceholderItem(const QString& name) {
+    return name == QStringLiteral("自定义") || name == QStringLiteral("自定义项目");
+}
+
 QString RoomTypeName(int roomTypeCode) {
     // Indexed by code; code 0 is the default line and has no room name.
     static const char16_t* const kNames[] = {u"", u"主卧", u"客厅", u"厨房", u"卫生间", u"阳台", u"自定义", u"次卧"};

@@ -123,6 +123,10 @@ struct LibraryItem : ConstructionItem {
     TreeItemHandle treeItem = 0;
 };
 
+// True for the names of the placeholder items ("自定义", "自定义项目"), which stand for a new
+// custom item of their trade and never become a budget row.
+bool IsPlaceholderItem(const QString& name);
+
 // A door or a window of a room.
 struct Opening {
     float width = 0;

@@ -139,6 +139,8 @@ void CAddListDlg::ResetBillHeaderLabels() {
 
 void CAddListDlg::ShowStartPanel(const QRect& clientRect) {
     PreviewFirstTemplate();
+    // The page greets the project it starts, not the template previewed.
+    ShowCaption(GetProjectDisplayName(m_data));
     if (m_itemPane) m_itemPane->HighlightBudgetButton();
     PlacePage(clientRect);
     show();
@@ -182,9 +184,10 @@ bool CAddListDlg::LoadTemplateEntry(int index) {
 
 void CAddListDlg::PreviewFirstTemplate() { LoadTemplateEntry(0); }
 
-void CAddListDlg::SetCaption(int templateIndex) {
-    m_caption->setText(QStringLiteral("正在预览——") + TemplateDisplayName(m_data, templateIndex) +
-                       QStringLiteral("（模板可在开始预算后编辑）"));
+void CAddListDlg::SetCaption(int templateIndex) { ShowCaption(TemplateDisplayName(m_data, templateIndex)); }
+
+void CAddListDlg::ShowCaption(const QString& name) {
+    m_caption->setText(QStringLiteral("正在预览——") + name + QStringLiteral("（模板可在开始预算后编辑）"));
 }
 
 void CAddListDlg::RefreshPreview() {
@@ -219,7 +222,7 @@ void CAddListDlg::FillPreviewItemTree() {
 void CAddListDlg::OnPreviewNodeClicked(QTreeWidgetItem* node) {
     if (!node) return;
     const int c = node->data(0, kPreviewItemRole).toInt();
-    if (c <= 0 || c >= m_data.m_libraryItems.size()) return;
+    if (c < 0 || c >= m_data.m_libraryItems.size()) return;
     m_previewItem = c;
     PostMessage(this, WM_START_PAGE_REFRESH, 0, 0);
     ShowPreviewItem();
@@ -376,6 +379,10 @@ void CAddListDlg::DeleteOwnTemplate() {
     const TemplateDeleteAction action = CheckTemplateDelete(files, k, m_data.m_dataDir.isEmpty() ? DataFolder() : m_data.m_dataDir,
                                                             CatalogFileNames(m_data));
     if (action == TemplateDeleteAction::Nothing) return;
+    if (action == TemplateDeleteAction::Refused) {
+        ShowNotice(QStringLiteral("该模板不能删除"));
+        return;
+    }
     if (RunPrompt(TIPS_DELETE_ITEM, TIPS_BUTTONS_OK_CANCEL) != IDOK) return;
     if (action == TemplateDeleteAction::DeleteFile && !QFile::remove(files[k])) {
         ShowNotice(QStringLiteral("模板删除失败"));

@@ -104,6 +104,7 @@ private:
     void PreviewFirstTemplate();
     bool LoadTemplateEntry(int index);
     void SetCaption(int templateIndex);
+    void ShowCaption(const QString& name);
     void RefreshPreview();
     void FillPreviewItemTree();
     void ShowPreviewItem();

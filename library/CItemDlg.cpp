@@ -389,25 +389,27 @@ void CItemDlg::OnCategoryDoubleClicked() {
         m_data.m_itemEditorOpen = false;
         return;
     }
-    const int index = ItemIndexOfNode(id);
-    if (index < 0) return;
-    if (!IsPlaceholderItem(m_data.m_libraryItems[index].name)) {
-        PostMessage(m_tablePage, WM_TABLE_COMMAND, id, TABLE_CMD_SUBSTITUTE_FLOORING);
-        return;
-    }
-    if (!m_data.m_templateEditable) return ShowNoRightPrompt();
-    m_data.m_selectedLibraryItem = index;
-    RunItemEditor();
+    AddOrEditItemOfNode(id);
 }
 
 void CItemDlg::OnSearchResultDoubleClicked() {
     const TreeItemHandle selected = NodeId(m_searchTree->currentItem());
     for (const SearchHit& hit : m_searchHits) {
-        if (hit.resultNode != selected) continue;
-        if (hit.libraryNode != 0)
-            PostMessage(m_tablePage, WM_TABLE_COMMAND, hit.libraryNode, TABLE_CMD_SUBSTITUTE_FLOORING);
+        if (hit.resultNode == selected) return AddOrEditItemOfNode(hit.libraryNode);
+    }
+}
+
+void CItemDlg::AddOrEditItemOfNode(TreeItemHandle node) {
+    const int index = ItemIndexOfNode(node);
+    if (index < 0) return;
+    if (!IsPlaceholderItem(m_data.m_libraryItems[index].name)) {
+        PostMessage(m_tablePage, WM_TABLE_COMMAND, node, TABLE_CMD_SUBSTITUTE_FLOORING);
         return;
     }
+    // A placeholder makes a new custom item of its trade in the editor.
+    if (!m_data.m_templateEditable) return ShowNoRightPrompt();
+    m_data.m_selectedLibraryItem = index;
+    RunItemEditor();
 }
 
 void CItemDlg::OnRoomButtonDoubleClicked(int serial) {
@@ -471,7 +473,9 @@ void CItemDlg::SearchResultMenu(const QPoint& globalPos) {
     if (index < 0) return;
     m_data.m_selectedLibraryItem = index;
     QMenu menu;
-    menu.addAction(QStringLiteral("添加到所有房间"))->setData(kCmdAddToAllRooms);
+    // A placeholder is only ever edited into a new custom item.
+    if (!IsPlaceholderItem(m_data.m_libraryItems[index].name))
+        menu.addAction(QStringLiteral("添加到所有房间"))->setData(kCmdAddToAllRooms);
     menu.addAction(QStringLiteral("编辑"))->setData(kCmdEdit);
     dsTrackPopupMenu(&menu, 2, globalPos.x(), globalPos.y() + 5, this);
 }

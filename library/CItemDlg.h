@@ -122,6 +122,9 @@ private:
     void ShowNoRightPrompt();
     int RunPrompt(int kind, int buttons);
     int ItemIndexOfNode(TreeItemHandle node) const;
+    // A double-click on an item's node: a real item goes to the budget, a placeholder opens the
+    // editor on a new custom item.
+    void AddOrEditItemOfNode(TreeItemHandle node);
     void CategoryMenu(const QPoint& globalPos);
     void SearchResultMenu(const QPoint& globalPos);
     void WatchChildren(QObject* object);

@@ -5,10 +5,6 @@
 
 #include "skin/Skin.h"
 
-bool IsPlaceholderItem(const QString& name) {
-    return name == QStringLiteral("自定义") || name == QStringLiteral("自定义项目");
-}
-
 LibraryTreeLayout BuildLibraryTree(const QList<LibraryItem>& items, LibraryTreeVariant variant) {
     LibraryTreeLayout layout;
     layout.nodes.reserve(items.size() + 64);

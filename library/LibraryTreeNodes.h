@@ -38,9 +38,6 @@ struct LibraryTreeLayout {
     QStringList tradeNames;        // one per trade node, in order
 };
 
-// True for the names of the placeholder items.
-bool IsPlaceholderItem(const QString& name);
-
 LibraryTreeLayout BuildLibraryTree(const QList<LibraryItem>& items, LibraryTreeVariant variant);
 
 // Blanks appended to a node's text so that the skinned row is drawn wide.

@@ -84,7 +84,10 @@ bool MayDeleteTemplateFile(const QString& path, const QString& dataFolder, const
 TemplateDeleteAction CheckTemplateDelete(const QStringList& templateFiles, qsizetype index,
                                          const QString& dataFolder, const QStringList& catalogFileNames) {
     if (index < kSystemTemplateCount || index >= templateFiles.size()) return TemplateDeleteAction::Nothing;
-    return MayDeleteTemplateFile(templateFiles[index], dataFolder, catalogFileNames)
-               ? TemplateDeleteAction::DeleteFile
-               : TemplateDeleteAction::ListOnly;
+    const QString& path = templateFiles[index];
+    if (MayDeleteTemplateFile(path, dataFolder, catalogFileNames)) return TemplateDeleteAction::DeleteFile;
+    // An entry that stayed in the list would come back at the next start while its file lives.
+    const QFileInfo file(path);
+    const bool gone = !path.isEmpty() && !path.contains(QChar(0)) && !file.exists() && !file.isSymLink();
+    return gone ? TemplateDeleteAction::ListOnly : TemplateDeleteAction::Refused;
 }

@@ -43,7 +43,8 @@ int PreviousOwnTemplatePage(int pageStart, qsizetype listLength);
 // What deleting entry `index` of the template list does.
 enum class TemplateDeleteAction {
     Nothing,     // not an own template of the list: nothing changes
-    ListOnly,    // the entry leaves the list, the file stays
+    Refused,     // a file the program must not remove: the user is told, nothing changes
+    ListOnly,    // the file is gone already: only the entry leaves the list
     DeleteFile,  // the entry leaves the list and its file is removed
 };
 // `catalogFileNames` are the file names of the system templates ("<fileId>.xml").

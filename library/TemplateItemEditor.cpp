@@ -119,11 +119,24 @@ LibraryItem TemplateItemEditor::NewCategoryItem(const LibraryItem* source, const
     return item;
 }
 
+LibraryItem TemplateItemEditor::NewCustomItem(int placeholderIndex) {
+    LibraryItem custom = Items()[placeholderIndex];
+    custom.name = kCustomPrefix + QString::number(CustomItemNumber(placeholderIndex));
+    custom.num = kCustomItemQuantity;
+    custom.syncName.clear();  // made from no table row
+    return custom;
+}
+
 void TemplateItemEditor::Open() {
     m_materialEditsArmed = false;
     m_data.m_reselectPending = true;
     m_data.m_reselectItemIndex = m_data.m_selectedLibraryItem;
     Items() = m_data.m_libraryItems;
+    // The table rows of an item carry the name it had when they were made; the link must be
+    // taken before a rename, or the renamed item no longer finds its rows.
+    for (LibraryItem& item : Items()) {
+        if (item.syncName.isEmpty()) item.syncName = item.name;
+    }
     m_editIndex = m_data.m_selectedLibraryItem;
     if (m_editIndex < 0 || m_editIndex > Items().size()) m_editIndex = int(Items().size());
 
@@ -152,10 +165,7 @@ void TemplateItemEditor::FillTree(bool opening) {
     }
     m_data.m_selectedProjectName = Edited().projectName;
     if (IsPlaceholderItem(Edited().name)) {
-        LibraryItem custom = Edited();
-        custom.name = kCustomPrefix + QString::number(CustomItemNumber(m_editIndex));
-        custom.syncName.clear();
-        items.insert(m_editIndex + 1, custom);
+        items.insert(m_editIndex + 1, NewCustomItem(m_editIndex));
         ++m_editIndex;
     }
 
@@ -264,11 +274,7 @@ bool TemplateItemEditor::RightClickNode(TreeItemHandle id) {
 void TemplateItemEditor::AddCustomItem(int index) {
     QList<LibraryItem>& items = Items();
     if (index < 0 || index >= items.size()) return;
-    const int number = CustomItemNumber(index);
-    LibraryItem custom = items[index];
-    custom.name = kCustomPrefix + QString::number(number);
-    custom.num = kCustomItemQuantity;
-    custom.syncName.clear();
+    LibraryItem custom = NewCustomItem(index);
     custom.treeItem = NewTreeNodeId();
     const int at = NodePosition(items[index].treeItem);
     if (at >= 0) {

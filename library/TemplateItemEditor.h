@@ -69,6 +69,7 @@ public:
     void ClickNode(TreeItemHandle node);
     // Returns false when nothing was selected (no such node).
     bool RightClickNode(TreeItemHandle node);
+    // A new "自定义N" item at `placeholderIndex` + 1, with its node after the placeholder's.
     void AddCustomItem(int placeholderIndex);
     void AddCategory();
     // WM_TEMPLATE_EDITOR_REFRESH: 0 refills the material grid, 1 adds a category.
@@ -105,6 +106,8 @@ public:
 private:
     QList<LibraryItem>& Items() { return m_data.m_editLibraryItems; }
     LibraryItem& Edited() { return m_data.m_editLibraryItems[m_editIndex]; }
+    // The custom item a placeholder makes, whichever way it was chosen (not yet in the list).
+    LibraryItem NewCustomItem(int placeholderIndex);
     void ShowEditedItem();
     void EnsureMaterialsShown();
     void Post(int lParam);

@@ -6,6 +6,7 @@
 
 #include "platform/ProgressStripChannelClient.h"
 #include "skin/Skin.h"
+#include "step/StripWindowHints.h"
 
 namespace {
 // 368 x 7 dialog units of the strip's layout in the program's dialog font.
@@ -16,8 +17,8 @@ constexpr int kStepSize = 10;
 
 CTarvelloStepDlg::CTarvelloStepDlg(const QString& commandLine, int intervalMs, int tickLimit, QWidget* parent)
     : QDialog(parent), m_intervalMs(intervalMs), m_tickLimit(tickLimit) {
-    // A tool window has no taskbar entry.
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    MarkAsStripWindow(this);
     m_progress = new QProgressBar(this);
     m_progress->setRange(0, 100);
     m_progress->setValue(0);

@@ -259,6 +259,8 @@ bool BudgetTable::InsertItemRow(int roomIndex, const Placement& place, int sourc
         ChooseQuantityForNewRow(row.construction, m_rows[static_cast<size_t>(roomIndex)].room, source);
     if (!quantity) return false;
     row.construction.num = *quantity;
+    // A row shown among hidden ones would contradict the room's collapsed label.
+    if (IsRoomCollapsed(roomIndex)) ToggleRoomCollapse(roomIndex);
 
     RestoreHighlights();
     // Rows read from a file keep their own rates: a row whose price was typed has a profit of 0.

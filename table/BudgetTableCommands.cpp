@@ -130,7 +130,7 @@ int BudgetTable::SyncLibrary(QList<LibraryItem>& items,
     QHash<QPair<QString, QString>, int> itemOfKey;
     for (qsizetype i = 0; i < items.size(); ++i) {
         const LibraryItem& item = items[i];
-        if (item.name == QStringLiteral("自定义") || item.name == QStringLiteral("自定义项目")) continue;
+        if (IsPlaceholderItem(item.name)) continue;
         itemOfKey.insert({item.kind.toCaseFolded(), RowNameOf(item)}, int(i));
     }
 
@@ -157,7 +157,7 @@ int BudgetTable::SyncLibrary(QList<LibraryItem>& items,
     }
 
     for (LibraryItem& item : items) {
-        if (item.name == QStringLiteral("自定义") || item.name == QStringLiteral("自定义项目")) continue;
+        if (IsPlaceholderItem(item.name)) continue;
         for (size_t t = 0; t < roomTypeItems.size(); ++t) {
             if (item.amountSlots[t + 1] == kNoAmountLine) continue;
             for (LibraryItem& entry : roomTypeItems[t]) {

@@ -34,7 +34,8 @@ private:
     CAppData& m_data;
 };
 
-// Index of the library item whose tree node is `node`; -1 for none (0 names no node).
+// Index of the library item whose tree node is `node`; -1 for none (0 names no node). A
+// placeholder's node stands for a new custom item, never for a row.
 int LibraryIndexOfNode(const QList<LibraryItem>& items, TreeItemHandle node) {
     if (node == 0) return -1;
     for (qsizetype i = 0; i < items.size(); ++i) {
@@ -47,7 +48,7 @@ int LibraryIndexOfNode(const QList<LibraryItem>& items, TreeItemHandle node) {
 
 void CTableDlg::AddLibraryItem(TreeItemHandle node) {
     const int index = LibraryIndexOfNode(m_data.m_libraryItems, node);
-    if (index < 0) return;
+    if (index < 0 || IsPlaceholderItem(m_data.m_libraryItems[index].name)) return;
     m_currentItem = m_data.m_libraryItems[index];
     if (m_currentItem.name.isEmpty()) return;
     m_data.m_modified = 1;
@@ -79,7 +80,7 @@ void CTableDlg::AddLibraryItem(TreeItemHandle node) {
 
 void CTableDlg::AddLibraryItemToAllRooms(TreeItemHandle node) {
     const int index = LibraryIndexOfNode(m_data.m_libraryItems, node);
-    if (index < 0) return;
+    if (index < 0 || IsPlaceholderItem(m_data.m_libraryItems[index].name)) return;
     m_currentItem = m_data.m_libraryItems[index];
     if (m_currentItem.name.isEmpty()) return;
     m_data.m_modified = 1;

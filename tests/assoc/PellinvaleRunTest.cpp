@@ -1,6 +1,7 @@
-// The file-association program run as a process from a folder whose name holds a blank, "$"
-// and "%", in a home of its own. Each case checks the exit code, standard output, the written
-// files against golden bytes, and that nothing outside the two XDG folders changed.
+// The file-association program run as a process from a folder whose name holds a blank, "$",
+// a quote and a non-ASCII letter, in a home of its own. Each case checks the exit code, standard
+// output, the written files against golden bytes, that nothing outside the two XDG folders
+// changed, and that a failed run changed nothing at all.
 
 #include <gtest/gtest.h>
 
@@ -12,14 +13,15 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <map>
+#include <optional>
 
+#include "assoc/DesktopExec.h"
 #include "assoc/ZovAssociation.h"
+#include "tests/support/ReadOnlyFolder.h"
 
 namespace {
 
-QString Fixture(const QString& name) {
-    return QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath("../fixtures/assoc/" + name);
-}
+QString Fixture(const QString& name) { return QStringLiteral(PELLINVALE_FIXTURES "/assoc/") + name; }
 
 QByteArray ReadAll(const QString& path) {
     QFile file(path);
@@ -57,6 +59,8 @@ struct RunCase {
     bool typeRegistered;
     bool oversizedList = false;  // mimeapps.list over 1 MB before the run
     bool noTools = false;        // no helper program on the PATH
+    bool readOnlyData = false;   // $XDG_DATA_HOME cannot be written
+    const char* folder = "prog dir $1 'q' 中";  // the programs' folder under the test root
 };
 
 const RunCase kCases[] = {
@@ -113,21 +117,60 @@ const RunCase kCases[] = {
      {},
      1,
      {},
-     {{kDesktop, "pellinvale.desktop"}},
-     true,
+     {{kDesktop, nullptr}},
+     false,
      true},
-    {"register without update-mime-database fails after writing its files",
+    {"register without update-mime-database changes nothing",
      {},
      true,
      false,
+     true,
+     {},
+     1,
+     {},
+     {{kPackage, nullptr}, {kDesktop, nullptr}, {kMimeApps, "mimeapps-user.list"}},
+     false,
+     false,
+     true},
+    {"register again without update-mime-database keeps the earlier registration",
+     {},
+     true,
+     true,
      false,
      {},
      1,
      {},
      {{kPackage, "pellinvale-zov.xml"}, {kDesktop, "pellinvale.desktop"}, {kMimeApps, "mimeapps-new.list"}},
+     true,
+     false,
+     true},
+    {"register into a data folder that cannot be written keeps the user's choices",
+     {},
+     true,
+     false,
+     true,
+     {},
+     1,
+     {},
+     {{kDesktop, nullptr}, {kMimeApps, "mimeapps-user.list"}, {kDesktopMimeApps, "desktop-mimeapps-user.list"}},
+     false,
      false,
      false,
      true},
+    {"register from a folder whose name holds a percent sign changes nothing",
+     {},
+     true,
+     false,
+     true,
+     {},
+     1,
+     {},
+     {{kPackage, nullptr}, {kDesktop, nullptr}, {kMimeApps, "mimeapps-user.list"}},
+     false,
+     false,
+     false,
+     false,
+     "prog dir 100% \"x\" `y`"},
     {"one argument without a desktop entry",
      {"x"},
      true,
@@ -197,7 +240,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(m_root.isValid());
         root = m_root.path();
-        programDir = root + "/prog dir $1 100%";
+        programDir = root + "/" + QString::fromUtf8(GetParam().folder);
         ASSERT_TRUE(QDir().mkpath(programDir));
         ASSERT_TRUE(QDir().mkpath(root + "/home"));
         const QString built = QCoreApplication::applicationDirPath();
@@ -237,6 +280,17 @@ protected:
                 process.readAllStandardOutput(), process.readAllStandardError()};
     }
 
+    // Every file and folder under the root, with its bytes.
+    std::map<QString, QByteArray> Tree() const {
+        std::map<QString, QByteArray> entries;
+        QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            entries[QDir(root).relativeFilePath(path)] = QFileInfo(path).isDir() ? "<folder>" : ReadAll(path);
+        }
+        return entries;
+    }
+
     // Every file outside the two XDG folders, with its bytes.
     std::map<QString, QByteArray> Outside(const QString& except) const {
         std::map<QString, QByteArray> files;
@@ -271,8 +325,16 @@ TEST_P(PellinvaleRunTest, RunsItsMode) {
     for (const QString& argument : c.arguments) arguments << QString(argument).replace("@ROOT@", root);
     const QString copyTarget = arguments.size() == 3 ? arguments[2] : QString();
     const auto before = Outside(copyTarget);
+    ASSERT_TRUE(QDir().mkpath(root + "/data"));
+    std::optional<ReadOnlyFolder> readOnly;
+    if (c.readOnlyData) {
+        readOnly.emplace(root + "/data");
+        if (!readOnly->Holds()) GTEST_SKIP() << "this file system lets every folder be written";
+    }
+    const auto treeBefore = Tree();
 
     const Outcome outcome = Run(arguments, c.input, c.noTools);
+    readOnly.reset();
 
     EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.err.constData();
     QByteArray listing = QByteArray::number(arguments.size() + 1) + '\n' + program().toUtf8() + '\n';
@@ -302,6 +364,9 @@ TEST_P(PellinvaleRunTest, RunsItsMode) {
         EXPECT_TRUE(QDir(root).entryList({"out.zov?*", ".out.zov*"}, QDir::Files | QDir::Hidden).isEmpty());
     }
     EXPECT_EQ(Outside(copyTarget), before);
+    if (c.exitCode != 0) {
+        EXPECT_EQ(Tree(), treeBefore);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, PellinvaleRunTest, ::testing::ValuesIn(kCases));
@@ -324,6 +389,28 @@ TEST(PellinvaleRunDesktopEntry, QuotesTheProgramByTheDesktopEntryRules) {
         EXPECT_EQ(ZovAssociation::ExecValue(QString::fromUtf8(c.program)), QByteArray(c.exec)) << c.program;
     for (const char* bad : {"/opt/a\nb/Pellinvale", "/opt/a\tb/Pellinvale", "/opt/a\x7f/Pellinvale"})
         EXPECT_FALSE(ZovAssociation::ExecValue(bad).has_value()) << bad;
+}
+
+TEST(PellinvaleRunDesktopEntry, ReadsTheExecLineBackIntoWords) {
+    const struct {
+        const char* program;
+        const char* word;  // the program's word as read back; field codes stay as written
+    } programs[] = {
+        {"/opt/a b/Pellinvale", "/opt/a b/Pellinvale"},
+        {R"(/opt/"q"/`x`/$HOME/Pellinvale)", R"(/opt/"q"/`x`/$HOME/Pellinvale)"},
+        {R"(/opt/back\slash/it's/Pellinvale)", R"(/opt/back\slash/it's/Pellinvale)"},
+        {"/opt/100%/Pellinvale", "/opt/100%%/Pellinvale"},
+    };
+    for (const auto& c : programs) {
+        const auto words = DesktopExec::Words(*ZovAssociation::ExecValue(QString::fromUtf8(c.program)));
+        ASSERT_TRUE(words.has_value()) << c.program;
+        EXPECT_EQ(*words, QByteArrayList({c.word, "%f"})) << c.program;
+    }
+    // The string escapes go first: "\s" is a blank that splits words unless it is quoted.
+    EXPECT_EQ(DesktopExec::Words(R"(a\sb  "c\sd" "e\\"f" %f)"), QByteArrayList({"a", "b", "c d", R"(e"f)", "%f"}));
+    for (const char* bad : {R"("unclosed %f)", R"(a"b" %f)", R"("a"b %f)", "a$b %f", R"("a$b" %f)", R"(a\q)",
+                            "trailing\\", R"("a\\q")"})
+        EXPECT_FALSE(DesktopExec::Words(bad).has_value()) << bad;
 }
 
 TEST(PellinvaleRunDesktopEntry, PassesTheDesktopEntryValidator) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFileInfo>
+#include <QTest>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -16,6 +18,11 @@
 #include "tests/library/StartPageFixture.h"
 
 namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 class StartPage : public ::testing::Test {
 protected:
@@ -69,7 +76,8 @@ TEST_F(StartPage, ShowsTemplatesRecentProjectsAndAPreviewOfTemplateZero) {
     Show();
 
     EXPECT_EQ(m_data.m_currentTemplate, 0);
-    EXPECT_EQ(m_page->Caption()->text(), Caption("默认模板"));
+    // The page greets the project, a new one here, whatever template it previews.
+    EXPECT_EQ(m_page->Caption()->text(), Caption("（未保存）"));
     EXPECT_EQ(Texts(m_page->SystemTree()).size(), 12);
     EXPECT_EQ(m_page->SystemTree()->currentItem(), m_page->SystemTree()->topLevelItem(0));
     EXPECT_EQ(Texts(m_page->OwnTree()), QStringList({"我的模板一", "一个名字很长很长的自己的模板文"}));
@@ -117,18 +125,26 @@ TEST_F(StartPage, ChoosingTemplatesPreviewsThemAndAFailedLoadKeepsThePreview) {
     (void)own;
 }
 
-TEST_F(StartPage, PreviewFollowsTheClickedItem) {
+TEST_F(StartPage, PreviewFollowsTheClickedItemTheFirstIncluded) {
     Show();
     QTreeWidget* tree = m_page->PreviewTree();
-    QTreeWidgetItem* trade = tree->topLevelItem(1);
-    ASSERT_GT(trade->childCount(), 0);
-    m_page->OnPreviewNodeClicked(trade->child(0));
-    DeliverPosted();
-    const int index = m_page->m_previewItem;
-    EXPECT_EQ(m_page->ItemGrid()->Cell(2, 2).GetText(), m_data.m_libraryItems[index].name);
-    // Item 0 is never previewed.
-    m_page->OnPreviewNodeClicked(tree->topLevelItem(0)->child(0));
-    EXPECT_EQ(m_page->m_previewItem, index);
+    auto click = [&](QTreeWidgetItem* node) {
+        if (node->parent()) node->parent()->setExpanded(true);
+        tree->scrollToItem(node);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
+        DeliverPosted();
+    };
+    ASSERT_GT(tree->topLevelItem(1)->childCount(), 0);
+    // Item 0 is the first node under the first trade; the page opens on item 1.
+    for (QTreeWidgetItem* node : {tree->topLevelItem(1)->child(0), tree->topLevelItem(0)->child(0)}) {
+        click(node);
+        const int index = node->data(0, Qt::UserRole).toInt();
+        EXPECT_EQ(m_page->m_previewItem, index);
+        EXPECT_EQ(m_page->ItemGrid()->Cell(2, 2).GetText(), m_data.m_libraryItems[index].name);
+    }
+    EXPECT_EQ(m_page->m_previewItem, 0);
+    ASSERT_FALSE(m_data.m_libraryItems[0].auxiliaryMaterials.isEmpty());
+    EXPECT_EQ(m_page->MaterialGrid()->Cell(2, 2).GetText(), m_data.m_libraryItems[0].auxiliaryMaterials[0].name);
 }
 
 TEST_F(StartPage, PagingThroughOwnTemplates) {
@@ -179,13 +195,39 @@ TEST_F(StartPage, DeletingAnOwnTemplateAsksRemovesTheFileAndSavesTheList) {
     EXPECT_EQ(m_page->OwnTree()->topLevelItemCount(), 0);
 }
 
-TEST_F(StartPage, ATemplateKeptElsewhereOnlyLeavesTheList) {
+TEST_F(StartPage, ATemplateThatMustNotBeDeletedIsRefusedBeforeAnyQuestion) {
     const QString outside = JoinPath(m_home.m_home.path(), "外面.xml");
     QFile::copy(m_data.SystemTemplatePath(1), outside);
-    m_data.m_templateFiles.append(outside);
+    const QString systemNamed = QFileInfo(m_data.SystemTemplatePath(9)).fileName();
+    for (const QString& path : {outside, JoinPath(m_data.m_dataDir, systemNamed)}) {
+        SCOPED_TRACE(path.toStdString());
+        QFile::copy(m_data.SystemTemplatePath(1), path);
+        m_data.m_templateFiles = m_data.m_templateFiles.mid(0, kSystemTemplateCount);
+        m_data.m_templateFiles.append(path);
+        m_data.SaveSettings(1, 1);
+        const QByteArray settings = ReadAll(m_data.SettingsFilePath());
+        ASSERT_TRUE(settings.contains(path.toUtf8()));
+        const QStringList list = m_data.m_templateFiles;
+        Show();
+        m_home.notices.clear();
+        m_prompts.clear();
+
+        Delete(m_page->OwnTree(), 0);
+        EXPECT_TRUE(m_prompts.empty());
+        EXPECT_EQ(m_home.notices, QStringList({"该模板不能删除"}));
+        EXPECT_TRUE(QFile::exists(path));
+        EXPECT_EQ(m_data.m_templateFiles, list);
+        EXPECT_EQ(Texts(m_page->OwnTree()).size(), 1);
+        EXPECT_EQ(ReadAll(m_data.SettingsFilePath()), settings);
+    }
+}
+
+TEST_F(StartPage, AnEntryWhoseFileIsGoneLeavesTheList) {
+    const QString gone = JoinPath(m_data.m_dataDir, "没了.xml");
+    m_data.m_templateFiles.append(gone);
     Show();
     Delete(m_page->OwnTree(), 0);
-    EXPECT_TRUE(QFile::exists(outside));
+    EXPECT_EQ(m_prompts, (std::vector<int>{3}));
     EXPECT_EQ(m_data.m_templateFiles.size(), 12);
 }
 

@@ -111,13 +111,26 @@ TEST_F(ItemPane, SearchListsHitsAndPlaceholdersNameTheirRunsNode) {
     ASSERT_EQ(m_pane->m_searchHits.size(), 5u);
     EXPECT_EQ(m_pane->m_searchHits[3].libraryNode, Node(1));  // 自定义项目 → 添加定额, not 顶面乳胶漆
 
+    // A placeholder's hit does what its 添加定额 node does: the editor on a new custom item,
+    // never a budget row.
     Search("自定义项目");
     ASSERT_EQ(m_pane->m_searchHits.size(), 1u);
     m_pane->SearchTree()->setCurrentItem(m_pane->SearchTree()->topLevelItem(0));
     m_pane->OnSearchResultDoubleClicked();
     DeliverPosted();
+    EXPECT_TRUE(m_table.messages.empty());
+    EXPECT_EQ(m_editorRuns, (std::vector<int>{1}));
+    m_data.m_templateEditable = false;
+    m_pane->OnSearchResultDoubleClicked();
+    EXPECT_EQ(m_prompts, (std::vector<int>{10}));
+    m_data.m_templateEditable = true;
+
+    Search("开槽");
+    m_pane->SearchTree()->setCurrentItem(m_pane->SearchTree()->topLevelItem(0));
+    m_pane->OnSearchResultDoubleClicked();
+    DeliverPosted();
     ASSERT_EQ(m_table.messages.size(), 1u);
-    EXPECT_EQ(m_table.messages[0].wParam, Node(1));
+    EXPECT_EQ(m_table.messages[0], (MessageLog::Message{WM_TABLE_COMMAND, Node(4), TABLE_CMD_SUBSTITUTE_FLOORING}));
 
     Search("地砖");
     EXPECT_EQ(ResultTexts(), QStringList({"无搜索结果..."}));
@@ -186,9 +199,18 @@ TEST_F(ItemPane, MenusSendTheirCommands) {
     EXPECT_EQ(m_menus[1], QStringList({"添加到所有房间", "编辑"}));
     EXPECT_EQ(m_editorRuns, (std::vector<int>{4}));
 
+    // A placeholder's hit offers only the editor, as its node in the category tree does.
+    Search("自定义");
+    m_pane->OnRightButton(CenterOf(results, results->topLevelItem(0)));
+    DeliverPosted();
+    ASSERT_EQ(m_menus.size(), 3);
+    EXPECT_EQ(m_menus[2], QStringList({"编辑"}));
+    EXPECT_EQ(m_editorRuns, (std::vector<int>{4, 1}));
+    EXPECT_EQ(m_table.messages.size(), 1u);
+
     m_data.m_templateEditable = false;
     m_pane->OnRightButton(CenterOf(results, results->topLevelItem(0)));
-    EXPECT_EQ(m_menus.size(), 2);  // no menu without the template right
+    EXPECT_EQ(m_menus.size(), 3);  // no menu without the template right
 }
 
 TEST_F(ItemPane, RightButtonOnARoomPicksItsTypeAndDoubleClickAppliesDefaults) {

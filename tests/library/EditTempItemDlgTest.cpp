@@ -153,4 +153,34 @@ TEST_F(EditorDialog, ThePaneRunsTheEditorAndOkRefillsIt) {
     EXPECT_EQ(pane.CategoryNode(m_data.m_libraryItems[2].treeItem)->text(0).trimmed(), "墙面乳胶漆二");
 }
 
+// The placeholder's custom item, made by the pane's 添加定额 and by the editor's own: the same
+// item, with the library's default quantity (the placeholder itself has none).
+TEST_F(EditorDialog, BothWaysToTheAddNodeMakeTheSameCustomItem) {
+    LibraryItem fromPane;
+    {
+        CItemDlg pane(nullptr, m_data);
+        pane.m_tablePage = &m_table;
+        pane.LayoutPane(QRect(0, 0, 1280, 900), 1);
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<CEditTempItemDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            fromPane = m_data.m_editLibraryItems.value(dialog->Editor().m_editIndex);
+            dialog->reject();
+        });
+        pane.CategoryTree()->setCurrentItem(pane.CategoryNode(m_data.m_libraryItems[1].treeItem));
+        pane.OnCategoryDoubleClicked();
+    }
+    m_data.m_selectedLibraryItem = 0;
+    auto dialog = Make();
+    dialog->OnNMClickItemTree(dialog->TreeNode(m_data.m_editLibraryItems[1].treeItem));
+    const LibraryItem fromEditor = m_data.m_editLibraryItems[dialog->Editor().m_editIndex];
+
+    EXPECT_EQ(fromEditor.name, "自定义1");
+    EXPECT_EQ(fromEditor.num, TemplateItemEditor::kCustomItemQuantity);
+    EXPECT_EQ(fromPane.name, fromEditor.name);
+    EXPECT_EQ(fromPane.num, fromEditor.num);
+    EXPECT_EQ(fromPane.projectName, fromEditor.projectName);
+    EXPECT_EQ(fromPane.syncName, fromEditor.syncName);
+}
+
 }  // namespace

@@ -109,14 +109,16 @@ TEST_F(DeleteCheck, OnlyOwnTemplatesDirectlyInTheDataFolder) {
     const Case cases[] = {
         {m_data + "/mine.xml", TemplateDeleteAction::DeleteFile},
         {m_data + "/Mine2.OML", TemplateDeleteAction::DeleteFile},
-        {m_data + "/t1.xml", TemplateDeleteAction::ListOnly},  // a system template's file name
-        {m_data + "/sub/deep.xml", TemplateDeleteAction::ListOnly},
-        {m_data + "/sub/../mine.xml", TemplateDeleteAction::ListOnly},
-        {m_data + "/link.xml", TemplateDeleteAction::ListOnly},
-        {m_data + "/notes.txt", TemplateDeleteAction::ListOnly},
-        {m_home.path() + "/elsewhere/outside.xml", TemplateDeleteAction::ListOnly},
+        {m_data + "/t1.xml", TemplateDeleteAction::Refused},  // a system template's file name
+        {m_data + "/sub/deep.xml", TemplateDeleteAction::Refused},
+        {m_data + "/sub/../mine.xml", TemplateDeleteAction::Refused},
+        {m_data + "/link.xml", TemplateDeleteAction::Refused},
+        {m_data + "/notes.txt", TemplateDeleteAction::Refused},
+        {m_home.path() + "/elsewhere/outside.xml", TemplateDeleteAction::Refused},
+        {m_data + "/", TemplateDeleteAction::Refused},
+        // Nothing left to protect: the entry alone goes.
         {m_data + "/missing.xml", TemplateDeleteAction::ListOnly},
-        {m_data + "/", TemplateDeleteAction::ListOnly},
+        {m_home.path() + "/elsewhere/missing.xml", TemplateDeleteAction::ListOnly},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
