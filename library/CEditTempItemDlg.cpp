@@ -29,7 +29,9 @@ public:
         return Valid(row, col) ? m_grid.Cell(row, col).GetText() : QString();
     }
     void SetText(int row, int col, const QString& text) override {
-        if (Valid(row, col)) m_grid.Cell(row, col).SetText(text);
+        if (!Valid(row, col)) return;
+        m_grid.Cell(row, col).SetText(text);
+        if (!m_material) FitItemGridRows(m_grid);
     }
     QString Image(int row, int col) const override {
         return Valid(row, col) ? m_grid.Cell(row, col).GetImage() : QString();
@@ -116,8 +118,10 @@ void CEditTempItemDlg::CreateControls() {
             [this](QTreeWidgetItem* node) { RunGuarded([&] { OnNMClickItemTree(node); }); });
     connect(m_itemTree, &QTreeWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { RunGuarded([&] { OnNMRClickItemTree(m_itemTree->itemAt(pos)); }); });
-    connect(m_itemGrid, &CGrid1::CellEdited, this,
-            [this](int row, int col) { RunGuarded([&] { OnItemGridCellEdited(row, col); }); });
+    connect(m_itemGrid, &CGrid1::CellEdited, this, [this](int row, int col) {
+        FitItemGridRows(*m_itemGrid);
+        RunGuarded([&] { OnItemGridCellEdited(row, col); });
+    });
     connect(m_materialGrid, &CGrid1::CellEdited, this,
             [this](int row, int col) { RunGuarded([&] { OnMaterialGridCellEdited(row, col); }); });
     connect(m_materialGrid, &CGrid1::Click, this, [this] { RunGuarded([&] { OnMaterialGridClick(); }); });
@@ -150,7 +154,9 @@ void CEditTempItemDlg::SkinControls() {
     setFixedSize(kWidth, kHeight);
     m_itemTree->setGeometry(32, 89, 172, 350);
     dsSkinWindow(m_itemTree, SKIN_KIND_TREE, QStringLiteral("TreeCtrlTempItem"), 1);
-    m_itemGrid->setGeometry(207, 57, 562, 248);
+    // The material grid lies over the item grid's lower part; the item grid ends where it begins,
+    // so that rows grown by a long description scroll into view instead of hiding beneath it.
+    m_itemGrid->setGeometry(207, 57, 562, 211 - 57);
     m_materialGrid->setGeometry(207, 211, 562, 228);
     m_okButton->setGeometry(685, 464, 85, 30);
     dsSkinWindow(m_okButton, SKIN_KIND_BUTTON, QStringLiteral("EditItem_Save"), 1);

@@ -92,6 +92,15 @@ void WriteItemGrid(CGrid1& grid, const ConstructionItem& item) {
     grid.Cell(1, 5).SetText(Money((1 + item.profit) * item.main));
     grid.Cell(2, 5).SetText(Money((1 + item.auxprofit) * item.auxiliary));
     grid.Cell(4, 5).SetText(Money((1 + item.laborprofit) * item.laborcost));
+    FitItemGridRows(grid);
+}
+
+void FitItemGridRows(CGrid1& grid) {
+    for (int row = 1; row < grid.GetRows(); ++row) {
+        grid.AutoFitRow(row);
+        if (grid.GetRowHeight(row) < GridModel::kDefaultRowHeight)
+            grid.SetRowHeight(row, GridModel::kDefaultRowHeight);
+    }
 }
 
 void WriteMaterialGridRow(CGrid1& grid, int row, const MaterialLine& line) {

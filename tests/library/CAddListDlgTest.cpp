@@ -13,6 +13,7 @@
 #include "library/CItemDlg.h"
 #include "platform/IniFile.h"
 #include "skin/Skin.h"
+#include "tests/library/ItemGridLines.h"
 #include "tests/library/StartPageFixture.h"
 
 namespace {
@@ -129,6 +130,17 @@ TEST_F(StartPage, PreviewFollowsTheClickedItem) {
     // Item 0 is never previewed.
     m_page->OnPreviewNodeClicked(tree->topLevelItem(0)->child(0));
     EXPECT_EQ(m_page->m_previewItem, index);
+}
+
+// A long description is read in whole lines: its row grows, and the grid scrolls to it.
+TEST_F(StartPage, PreviewRowsHoldTheirWrappedTexts) {
+    Show();
+    m_page->show();
+    for (LibraryItem& item : m_data.m_libraryItems) item.desc = LongDescription();
+    m_page->OnPreviewNodeClicked(m_page->PreviewTree()->topLevelItem(1)->child(0));
+    DeliverPosted();
+    ASSERT_EQ(m_page->ItemGrid()->Cell(5, 2).GetText(), LongDescription());
+    EXPECT_EQ(ItemGridCutTexts(*m_page->ItemGrid()), QStringList());
 }
 
 TEST_F(StartPage, PagingThroughOwnTemplates) {
