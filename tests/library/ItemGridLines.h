@@ -1,17 +1,16 @@
 #pragma once
 
 // What a user can read in the item grid (category, name, unit, loss, description and prices):
-// each row holds every wrapped line of its texts, and the grid can show every row.
+// each row holds every wrapped line of its texts, and the grid shows every row without scrolling.
 
 #include <QFontMetrics>
-#include <QScrollBar>
 #include <QStringList>
 
 #include "grid/CGrid1.h"
 #include "grid/CGridCell.h"
 
 // The cells of rows 1 to 5 whose wrapped text is taller than its row (empty: none), and whether
-// the rows reach below a grid that cannot scroll to them.
+// the rows reach below the grid's view.
 inline QStringList ItemGridCutTexts(CGrid1& grid) {
     QStringList cut;
     const QFontMetrics metrics(grid.font());
@@ -31,7 +30,7 @@ inline QStringList ItemGridCutTexts(CGrid1& grid) {
                                .arg(grid.GetRowHeight(row)));
         }
     }
-    if (rowsHeight > grid.viewport()->height() && grid.verticalScrollBar()->maximum() == 0)
+    if (rowsHeight > grid.viewport()->height())
         cut.append(
             QStringLiteral("rows %1 high in a view of %2").arg(rowsHeight).arg(grid.viewport()->height()));
     return cut;
