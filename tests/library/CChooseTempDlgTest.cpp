@@ -7,8 +7,8 @@
 #include "library/CChooseTempDlg.h"
 #include "library/CItemDlg.h"
 #include "prompts/PromptResult.h"
-#include "tests/support/EmptyBands.h"
 #include "tests/library/StartPageFixture.h"
+#include "tests/support/EmptyBands.h"
 
 namespace {
 
