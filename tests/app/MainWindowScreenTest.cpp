@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -78,6 +80,15 @@ TEST_F(MainWindowScreen, DISABLED_OpensMaximizedOnASmallScreen) {
     EXPECT_EQ(ControlsOutside(w, w), QStringList());
     EXPECT_EQ(ControlsOutside(w, *w.TablePage()), QStringList());
     EXPECT_EQ(ControlsOutside(w, *w.ItemPane()), QStringList());
+
+    // The framework's print preview, at the size the program gives it, comes up inside too.
+    QPrinter printer;
+    QPrintPreviewDialog preview(&printer, &w);
+    preview.resize(1213, 943);
+    preview.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(available.contains(preview.frameGeometry())) << Describe(preview.frameGeometry());
+    EXPECT_TRUE(preview.isMaximized());
 }
 
 TEST(MainWindowOnASmallScreen, OpensMaximizedWithEveryControlOnTheScreen) {
