@@ -114,7 +114,7 @@ bool FitToScreen(QWidget* window) {
     // A window that is neither placed by the program nor a dialog goes where the window manager
     // puts it; only its size is the program's to fit.
     const bool placed = window->testAttribute(Qt::WA_Moved) || qobject_cast<const QDialog*>(window);
-    if (!placed && frame.width() <= available.width() && frame.height() <= available.height()) return false;
+    if (!placed && Fits(frame.size(), available)) return false;
     const QSize minimumFrame = window->minimumSize().grownBy(margins);
     return Apply(window, FitFrame(available, frame, minimumFrame), margins);
 }
