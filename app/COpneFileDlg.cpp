@@ -13,6 +13,11 @@
 namespace {
 // The tree's items are as wide as the tree: the path is followed by blanks.
 const QString kItemPadding(133, u' ');
+constexpr int kWidth = 646;
+constexpr int kHeight = 515;
+// The controls' places leave a band this high above the tree for a picture that the skin here
+// does not draw; the dialog goes without it rather than show it empty.
+constexpr int kEmptyBand = 100;
 }  // namespace
 
 COpneFileDlg::COpneFileDlg(QWidget* parent, CAppData& data, ProjectFileCommands* commands)
@@ -25,14 +30,14 @@ COpneFileDlg::COpneFileDlg(QWidget* parent, CAppData& data, ProjectFileCommands*
       m_openBudget(new QPushButton(QStringLiteral("打开预算"), this)) {
     setWindowTitle(QStringLiteral("打开预算"));
     dsSkinWindow(this, SKIN_KIND_DIALOG, QStringLiteral("OpenFileAzjdialog"), 1);
-    setFixedSize(646, 515);
+    setFixedSize(kWidth, kHeight - kEmptyBand);
     dsSkinWindow(m_tree, SKIN_KIND_TREE, QStringLiteral("TreeCtrlOpenFile"), 1);
     m_tree->setHeaderHidden(true);
     m_tree->setRootIsDecorated(false);
-    m_tree->setGeometry(21, 121, 603, 255);
-    m_openSelected->move(35, 455);
+    m_tree->setGeometry(21, 121 - kEmptyBand, 603, 255);
+    m_openSelected->move(35, 455 - kEmptyBand);
     dsSkinWindow(m_openSelected, SKIN_KIND_BUTTON, QStringLiteral("OpenFileDlgStartBudget"), 1);
-    m_openLocal->setGeometry(252, 395, 140, 34);
+    m_openLocal->setGeometry(252, 395 - kEmptyBand, 140, 34);
     dsSkinWindow(m_openLocal, SKIN_KIND_BUTTON, QStringLiteral("OpenFileDlgOpenLocalZov"), 1);
     dsSkinWindow(m_openBudget, SKIN_KIND_BUTTON, QStringLiteral("ChooseTempDlgGo"), 1);
     m_openBudget->hide();

@@ -5,11 +5,9 @@
 
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 
 #include "app/ProgressStrip.h"
@@ -30,6 +28,7 @@
 #include "platform/IniFile.h"
 #include "platform/OperationAborted.h"
 #include "platform/Paths.h"
+#include "platform/ScreenFit.h"
 #include "prompts/CMaskWindow.h"
 #include "prompts/CTemp_Information.h"
 #include "prompts/CTipsDlg.h"
@@ -191,8 +190,8 @@ void CTarvelloDlg::OnInitDialog(const QString& commandLine) {
         QStringLiteral("1"))
         ini.SetString(QStringLiteral("currentcfg"), QStringLiteral("ShowChoose"), QStringLiteral("1"));
 
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    // A screen smaller than the window's size gets the window maximized; the pages follow its size.
+    CentreOnScreen(this, QSize(kWidth, kHeight));
     if (data.m_openChooseTemp == QStringLiteral("0")) SetTimer(TIMER_DEFERRED_CHOOSE_TEMPLATE, 600);
 
     // With no budget on screen yet, the window starts on the start page.

@@ -12,6 +12,8 @@
 #include "app/StartupWorker.h"
 #include "app/account/UsageReports.h"
 #include "core/CAppData.h"
+#include "platform/FrameworkTranslations.h"
+#include "platform/ScreenFit.h"
 #include "skin/Skin.h"
 
 // PELLINVALE_STARTUP_PROBE=1 prints "first-frame-ms N epoch-ms M" on standard error once the main
@@ -26,6 +28,8 @@ int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pellinvale"));
+    LoadFrameworkTranslations();
+    InstallScreenFit();
     dsLoadSkin(QStringLiteral("ControlSKin"), 0);
 
     // The first argument exactly as given: no quotes are removed.

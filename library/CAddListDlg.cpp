@@ -34,6 +34,12 @@ constexpr int kRecentPadding = 53;
 constexpr unsigned kCmdRemoveRecent = 1912;
 constexpr unsigned kCmdDeleteTemplate = 1913;
 constexpr int kPreviewItemRole = Qt::UserRole;
+// The item grid over the material grid: the item grid grows for a long description and the
+// material grid, which scrolls anyway, gives up the room.
+constexpr int kItemGridTop = 90;
+constexpr int kItemGridHeight = 160;
+constexpr int kGridGap = 10;
+constexpr int kMaterialGridBottom = 566;
 
 QPushButton* MakeButton(QWidget* parent, const QString& caption, const QRect& geometry, const char* skin) {
     auto* button = new QPushButton(caption, parent);
@@ -88,10 +94,11 @@ void CAddListDlg::CreateControls() {
     dsSkinWindow(m_caption, SKIN_KIND_STATIC, {}, 0);
 
     m_itemGrid = new CGrid1(this);
-    m_itemGrid->setGeometry(560, 90, 562, 160);
+    m_itemGrid->setGeometry(560, kItemGridTop, 562, kItemGridHeight);
     SetUpItemGrid(*m_itemGrid);
     m_materialGrid = new CGrid1(this);
-    m_materialGrid->setGeometry(560, 260, 605, 306);
+    m_materialGrid->setGeometry(560, kItemGridTop + kItemGridHeight + kGridGap, 605,
+                                kMaterialGridBottom - (kItemGridTop + kItemGridHeight + kGridGap));
     SetUpMaterialGrid(*m_materialGrid);
     LoadMaterialGridImages(*m_materialGrid, m_data.m_programDir.isEmpty() ? ProgramFolder() : m_data.m_programDir);
     m_itemGrid->Range(1, 1, 5, 5).SetLocked(true);
@@ -233,6 +240,7 @@ void CAddListDlg::ShowPreviewItem() {
     m_itemGrid->SetAutoRedraw(false);
     m_itemGrid->Range(1, 1, 5, 5).SetLocked(false);
     WriteItemGrid(*m_itemGrid, m_data.m_libraryItems[m_previewItem]);
+    StackItemGrids(*m_itemGrid, *m_materialGrid, kItemGridHeight, kGridGap, kMaterialGridBottom);
     m_itemGrid->Range(1, 1, 5, 5).SetLocked(true);
     m_itemGrid->SetAutoRedraw(true);
     m_itemGrid->Refresh();

@@ -18,29 +18,34 @@
 
 namespace {
 constexpr int kRecentPadding = 133;
-}
+constexpr int kWidth = 646;
+constexpr int kHeight = 515;
+// The controls' places leave a band this high above the trees for a picture that the skin here
+// does not draw; the dialog goes without it rather than show it empty.
+constexpr int kEmptyBand = 100;
+}  // namespace
 
 CChooseTempDlg::CChooseTempDlg(QWidget* parent, CAppData& data) : QDialog(parent), m_data(data) {
     setWindowTitle(QStringLiteral("选择模板"));
     dsSkinWindow(this, SKIN_KIND_DIALOG, QStringLiteral("ChooseTempdialog"), 0);
-    setFixedSize(646, 515);
+    setFixedSize(kWidth, kHeight - kEmptyBand);
     m_systemTree = MakeListTree(this);
-    m_systemTree->setGeometry(22, 120, 153, 295);
+    m_systemTree->setGeometry(22, 120 - kEmptyBand, 153, 295);
     dsSkinWindow(m_systemTree, SKIN_KIND_TREE, QStringLiteral("TreeCtrlChooseTempSys"), 0);
     m_recentTree = MakeListTree(this);
-    m_recentTree->setGeometry(176, 120, 445, 295);
+    m_recentTree->setGeometry(176, 120 - kEmptyBand, 445, 295);
     dsSkinWindow(m_recentTree, SKIN_KIND_TREE, QStringLiteral("TreeCtrlChooseTempPersonal"), 0);
     m_nextButton = new QPushButton(QStringLiteral("下一步"), this);
-    m_nextButton->setGeometry(35, 430, 140, 40);
+    m_nextButton->setGeometry(35, 430 - kEmptyBand, 140, 40);
     dsSkinWindow(m_nextButton, SKIN_KIND_BUTTON, QStringLiteral("ChooseTempDlgStartBudget"), 0);
     m_dontAskCheck = new QCheckBox(QStringLiteral("打开软件不再提示"), this);
-    m_dontAskCheck->setGeometry(22, 482, 125, 20);
+    m_dontAskCheck->setGeometry(22, 482 - kEmptyBand, 125, 20);
     dsSkinWindow(m_dontAskCheck, SKIN_KIND_CHECK, QStringLiteral("ChooseTempDlgCheckOpenButton"), 0);
     m_tipsText = new QLabel(QStringLiteral("继续以前的预算？前往"), this);
-    m_tipsText->setGeometry(400, 482, 150, 20);
+    m_tipsText->setGeometry(400, 482 - kEmptyBand, 150, 20);
     dsSkinWindow(m_tipsText, SKIN_KIND_STATIC, QStringLiteral("chooseTempdlgTips"), 0);
     m_goButton = new QPushButton(QStringLiteral("打开预算"), this);
-    m_goButton->setGeometry(560, 482, 70, 22);
+    m_goButton->setGeometry(560, 482 - kEmptyBand, 70, 22);
     dsSkinWindow(m_goButton, SKIN_KIND_BUTTON, QStringLiteral("ChooseTempDlgGo"), 0);
     m_tipsText->hide();
     m_goButton->hide();

@@ -19,6 +19,10 @@
 namespace {
 
 constexpr int kNodeIdRole = Qt::UserRole + 1;
+// The item grid over the material grid, which ends above the buttons.
+constexpr int kItemGridTop = 57;
+constexpr int kItemGridHeight = 154;
+constexpr int kMaterialGridBottom = 439;
 
 // The editor's cells over a grid on the screen.
 class ViewGrid : public TemplateEditorGrid {
@@ -29,7 +33,9 @@ public:
         return Valid(row, col) ? m_grid.Cell(row, col).GetText() : QString();
     }
     void SetText(int row, int col, const QString& text) override {
-        if (Valid(row, col)) m_grid.Cell(row, col).SetText(text);
+        if (!Valid(row, col)) return;
+        m_grid.Cell(row, col).SetText(text);
+        if (!m_material && m_itemTextChanged) m_itemTextChanged();
     }
     QString Image(int row, int col) const override {
         return Valid(row, col) ? m_grid.Cell(row, col).GetImage() : QString();
@@ -62,6 +68,9 @@ private:
     }
     CGrid1& m_grid;
     bool m_material;
+
+public:
+    std::function<void()> m_itemTextChanged;  // the item grid's rows are to be fitted again
 };
 
 TreeItemHandle NodeId(const QTreeWidgetItem* node) {
@@ -100,7 +109,9 @@ void CEditTempItemDlg::CreateControls() {
     m_okButton = MakeButton(this, QStringLiteral("保存"));
     m_cancelButton = MakeButton(this, QStringLiteral("取消"));
 
-    m_itemCells = std::make_unique<ViewGrid>(*m_itemGrid, false);
+    auto itemCells = std::make_unique<ViewGrid>(*m_itemGrid, false);
+    itemCells->m_itemTextChanged = [this] { FitItemGrid(); };
+    m_itemCells = std::move(itemCells);
     m_materialCells = std::make_unique<ViewGrid>(*m_materialGrid, true);
     m_editor = std::make_unique<TemplateItemEditor>(m_data, *m_itemCells, *m_materialCells);
     m_editor->m_post = [this](int lParam) { PostMessage(this, WM_TEMPLATE_EDITOR_REFRESH, 0, lParam); };
@@ -116,8 +127,10 @@ void CEditTempItemDlg::CreateControls() {
             [this](QTreeWidgetItem* node) { RunGuarded([&] { OnNMClickItemTree(node); }); });
     connect(m_itemTree, &QTreeWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { RunGuarded([&] { OnNMRClickItemTree(m_itemTree->itemAt(pos)); }); });
-    connect(m_itemGrid, &CGrid1::CellEdited, this,
-            [this](int row, int col) { RunGuarded([&] { OnItemGridCellEdited(row, col); }); });
+    connect(m_itemGrid, &CGrid1::CellEdited, this, [this](int row, int col) {
+        FitItemGrid();
+        RunGuarded([&] { OnItemGridCellEdited(row, col); });
+    });
     connect(m_materialGrid, &CGrid1::CellEdited, this,
             [this](int row, int col) { RunGuarded([&] { OnMaterialGridCellEdited(row, col); }); });
     connect(m_materialGrid, &CGrid1::Click, this, [this] { RunGuarded([&] { OnMaterialGridClick(); }); });
@@ -150,8 +163,11 @@ void CEditTempItemDlg::SkinControls() {
     setFixedSize(kWidth, kHeight);
     m_itemTree->setGeometry(32, 89, 172, 350);
     dsSkinWindow(m_itemTree, SKIN_KIND_TREE, QStringLiteral("TreeCtrlTempItem"), 1);
-    m_itemGrid->setGeometry(207, 57, 562, 248);
-    m_materialGrid->setGeometry(207, 211, 562, 228);
+    // The item grid ends where the material grid begins: rows grown by a long description push
+    // the material grid down instead of hiding beneath it.
+    m_itemGrid->setGeometry(207, kItemGridTop, 562, kItemGridHeight);
+    m_materialGrid->setGeometry(207, kItemGridTop + kItemGridHeight, 562,
+                                kMaterialGridBottom - kItemGridTop - kItemGridHeight);
     m_okButton->setGeometry(685, 464, 85, 30);
     dsSkinWindow(m_okButton, SKIN_KIND_BUTTON, QStringLiteral("EditItem_Save"), 1);
     m_okButton->show();
@@ -170,6 +186,11 @@ void CEditTempItemDlg::OnInitDialog() {
     LoadMaterialGridImages(*m_materialGrid, m_data.m_programDir);
     m_editor->Open();
     SyncTree();
+}
+
+void CEditTempItemDlg::FitItemGrid() {
+    FitItemGridRows(*m_itemGrid);
+    StackItemGrids(*m_itemGrid, *m_materialGrid, kItemGridHeight, 0, kMaterialGridBottom);
 }
 
 int CEditTempItemDlg::DoModal() { return exec() == QDialog::Accepted ? IDOK : IDCANCEL; }

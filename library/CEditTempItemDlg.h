@@ -69,6 +69,7 @@ private:
     void OnInitDialog();
     void CreateControls();
     void SkinControls();
+    void FitItemGrid();
     void SyncTree();
     void ShowKindMenu(unsigned checkedCommand);
     int RunPrompt(int kind, int buttons);

@@ -1,5 +1,7 @@
 #include "library/TemplateItemGrids.h"
 
+#include <algorithm>
+
 #include "grid/CGrid1.h"
 #include "grid/CGridCell.h"
 #include "grid/CGridImages.h"
@@ -36,6 +38,8 @@ QString Money(float value) { return QString::asprintf("%0.2f", double(value)); }
 }  // namespace
 
 void SetUpItemGrid(CGrid1& grid) {
+    // Its columns fit its width; only a very long description can make it scroll, downwards.
+    grid.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid.SetRows(6);
     grid.SetCols(6);
     grid.SetFixedRows(1);
@@ -92,6 +96,28 @@ void WriteItemGrid(CGrid1& grid, const ConstructionItem& item) {
     grid.Cell(1, 5).SetText(Money((1 + item.profit) * item.main));
     grid.Cell(2, 5).SetText(Money((1 + item.auxprofit) * item.auxiliary));
     grid.Cell(4, 5).SetText(Money((1 + item.laborprofit) * item.laborcost));
+    FitItemGridRows(grid);
+}
+
+void StackItemGrids(CGrid1& itemGrid, CGrid1& materialGrid, int minHeight, int gap, int materialBottom) {
+    constexpr int kLeastMaterialHeight = 120;
+    int rowsHeight = 2 * itemGrid.frameWidth();
+    for (int row = 0; row < itemGrid.GetRows(); ++row) rowsHeight += itemGrid.GetRowHeight(row);
+    const int top = itemGrid.y();
+    const int most = std::max(minHeight, materialBottom - gap - kLeastMaterialHeight - top);
+    const int height = std::clamp(rowsHeight, minHeight, most);
+    itemGrid.setGeometry(itemGrid.x(), top, itemGrid.width(), height);
+    const int materialTop = top + height + gap;
+    materialGrid.setGeometry(materialGrid.x(), materialTop, materialGrid.width(),
+                             materialBottom - materialTop);
+}
+
+void FitItemGridRows(CGrid1& grid) {
+    for (int row = 1; row < grid.GetRows(); ++row) {
+        grid.AutoFitRow(row);
+        if (grid.GetRowHeight(row) < GridModel::kDefaultRowHeight)
+            grid.SetRowHeight(row, GridModel::kDefaultRowHeight);
+    }
 }
 
 void WriteMaterialGridRow(CGrid1& grid, int row, const MaterialLine& line) {

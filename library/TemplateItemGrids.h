@@ -22,8 +22,15 @@ void SetUpMaterialGrid(CGrid1& grid);
 // from the icon folder of `programDir`; a missing file leaves its key without a picture.
 void LoadMaterialGridImages(CGrid1& grid, const QString& programDir);
 
-// Writes the values of an item into the item grid (labels stay).
+// Writes the values of an item into the item grid (labels stay) and fits its rows.
 void WriteItemGrid(CGrid1& grid, const ConstructionItem& item);
+// Fits each row of the item grid to its wrapped texts, no lower than a grid's default row, so a
+// long description shows whole lines; the grid scrolls when the rows outgrow it.
+void FitItemGridRows(CGrid1& grid);
+// Gives the item grid the height its rows take, at least `minHeight`, and lets the material grid
+// below it begin `gap` pixels lower and end at `materialBottom`; both keep their left edge and
+// width. The material grid keeps room for a few rows; beyond that the item grid scrolls.
+void StackItemGrids(CGrid1& itemGrid, CGrid1& materialGrid, int minHeight, int gap, int materialBottom);
 // Writes one material into row `row` of the material grid.
 void WriteMaterialGridRow(CGrid1& grid, int row, const MaterialLine& line);
 // Centres and wraps the cells of a material row and fits its height (at least 25 pixels).

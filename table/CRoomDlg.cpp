@@ -85,6 +85,9 @@ void CRoomDlg::CreateControls() {
     m_labels[2]->setText(QStringLiteral("高度"));
     m_nameLabel->setFocusPolicy(Qt::NoFocus);
     m_unitText = Named(new QLabel(QStringLiteral("单位：米"), this), 1072);
+    m_reasonText = new QLabel(this);
+    m_reasonText->setObjectName(QStringLiteral("reason"));
+    m_reasonText->hide();
     m_line = Named(new QPushButton(this), 1015);
     m_line->setFocusPolicy(Qt::NoFocus);
     m_addDoorButton = Named(new QPushButton(QStringLiteral("添加门"), this), 1001);
@@ -108,6 +111,10 @@ void CRoomDlg::CreateControls() {
     connect(m_addWindowButton, &QPushButton::clicked, this, &CRoomDlg::OnAddWindow);
     for (int mode = 0; mode < 3; ++mode) {
         connect(m_modeBoxes[mode], &QCheckBox::clicked, this, [this, mode] { ApplyMode(mode); });
+    }
+    // The reason stays until the user changes what it was about.
+    for (QLineEdit* box : m_boxes) {
+        connect(box, &QLineEdit::textEdited, this, [this] { ShowReason({}); });
     }
     connect(m_doorGrid, &CGrid1::Click, this, &CRoomDlg::OnDoorGridClick);
     connect(m_windowGrid, &CGrid1::Click, this, &CRoomDlg::OnWindowGridClick);
@@ -163,6 +170,7 @@ void CRoomDlg::OnInitDialog() {
         {m_boxes[1], SKIN_KIND_EDIT, "RoomDlgEdit"},
         {m_boxes[2], SKIN_KIND_EDIT, "RoomDlgEdit"},
         {m_unitText, SKIN_KIND_STATIC, "EditRoomDlgStatic"},
+        {m_reasonText, SKIN_KIND_STATIC, "EditRoomDlgStatic_Remind"},
         {m_doorNote, SKIN_KIND_STATIC, "EditRoomDlgStatic_Remind"},
         {m_windowNote, SKIN_KIND_STATIC, "EditRoomDlgStatic_Remind"},
         {m_defaultsBox, SKIN_KIND_CHECK, "RoomDlgCheckButton"},
@@ -207,6 +215,7 @@ void CRoomDlg::ShowDefaultsBox() {
 }
 
 void CRoomDlg::ApplyMode(int mode) {
+    ShowReason({});
     m_form.SetMode(mode);
     const int current = m_form.m_mode;
     for (int i = 0; i < 3; ++i) m_modeBoxes[i]->setChecked(i == current);
@@ -301,7 +310,8 @@ void CRoomDlg::LayOut() {
         m_labels[i]->setGeometry(x, kMeasureY, 44, 26);
         m_boxes[i]->setGeometry(x + 48, kMeasureY, 96, 26);
     }
-    m_unitText->setGeometry(kLeft, kMeasureY + 32, 200, 18);
+    m_unitText->setGeometry(kLeft, kMeasureY + 32, 100, 18);
+    m_reasonText->setGeometry(kLeft + 110, kMeasureY + 32, kWidth - kLeft - 130, 18);
     m_line->setGeometry(20, 154, kWidth - 40, 1);
     m_addDoorButton->setGeometry(kLeft, kAddY, 84, 28);
     m_addWindowButton->setGeometry(kLeft + 94, kAddY, 84, 28);
@@ -335,13 +345,21 @@ void CRoomDlg::OnBnClickedOk() {
     SyncForm();
     const RoomFormResult result = m_form.Accept(m_defaultsBox->isChecked());
     if (!result.accepted) {
-        if (QLineEdit* box = BoxWidget(result.focus)) box->setFocus();
+        // What was typed stays as it is, to be corrected.
+        ShowReason(result.reason);
+        if (QLineEdit* box = BoxWidget(result.focus)) box->setFocus(Qt::OtherFocusReason);
         return;
     }
+    ShowReason({});
     m_room = result.room;
     m_changed = result.changed;
     m_addDefaults = result.addDefaults;
     accept();
+}
+
+void CRoomDlg::ShowReason(const QString& reason) {
+    m_reasonText->setText(reason);
+    m_reasonText->setVisible(!reason.isEmpty());
 }
 
 RoomBox CRoomDlg::BoxOf(const QWidget* widget) const {

@@ -45,6 +45,8 @@ public:
     void OnWindowGridClick() { OnGridClick(true); }
 
     const RoomForm& Form() const { return m_form; }
+    // Why OK refused the values typed; hidden while there is nothing to say.
+    const QLabel* ReasonText() const { return m_reasonText; }
 
     static constexpr int kWidth = 560;
     static constexpr int kHeight = 365;
@@ -68,6 +70,7 @@ private:
     void AddOpeningRow(bool window, int row);
     void OnGridClick(bool window);
     void SyncForm();
+    void ShowReason(const QString& reason);
     void LayOut();
     void GrowForOpenings();
     bool HandleKey(QWidget* receiver, int key);
@@ -84,6 +87,7 @@ private:
     QCheckBox* m_modeBoxes[3];       // by mode: 1083 (0), 1082 (1), 1205 (2)
     QPushButton* m_nameLabel;        // 1068
     QLabel* m_unitText;              // 1072
+    QLabel* m_reasonText;            // beside the unit: why OK refused what was typed
     QPushButton* m_line;             // 1015
     QPushButton* m_addDoorButton;    // 1001
     QPushButton* m_addWindowButton;  // 1002

@@ -15,6 +15,14 @@ constexpr float kAreaOnlyAspect = 1.3f;
 constexpr float kAreaOnlyHeight = 2.65f;
 const QString kNewRoomName = QStringLiteral("新房间");
 
+// What each box measures, by mode (0 area and perimeter, 1 length, width and height, 2 area only).
+const char16_t* const kBoxNames[3][3] = {
+    {u"面积", u"周长", u"高度"}, {u"长度", u"宽度", u"高度"}, {u"面积", u"宽度", u"高度"}};
+// Why a room whose measures are each usable is still refused, by mode.
+const char16_t* const kRangeReasons[3] = {u"面积或周长应在0.1到100之间", u"长度或宽度应在0.1到100米之间",
+                                          u"面积应在0.1到100平方米之间"};
+int ModeIndex(int mode) { return mode >= 0 && mode <= 2 ? mode : 1; }
+
 bool InRange(float value) { return value >= kMinMeasure && value <= kMaxMeasure; }
 bool Refused(float value) { return !(value > 0) || value > RoomForm::kMaxValue; }
 
@@ -62,6 +70,23 @@ QList<Opening> BuildOpenings(const QList<OpeningRow>& rows, const QList<Opening>
 
 }  // namespace
 
+QString RoomForm::BoxName(RoomBox box) const {
+    const int mode = ModeIndex(m_mode);
+    switch (box) {
+        case RoomBox::First:
+            return QString::fromUtf16(kBoxNames[mode][0]);
+        case RoomBox::Second:
+            return QString::fromUtf16(kBoxNames[mode][1]);
+        case RoomBox::Third:
+            return QString::fromUtf16(kBoxNames[mode][2]);
+        case RoomBox::Name:
+            return QStringLiteral("房间名称");
+        case RoomBox::None:
+            break;
+    }
+    return {};
+}
+
 QString RoomForm::Shown(float value) { return FormatFixed(value, 2); }
 
 void RoomForm::Load(const RoomGeometry& room, bool existingRoom) {
@@ -105,7 +130,7 @@ void RoomForm::LoadOpening(const Opening& opening, QList<OpeningRow>& rows, int&
     nextNumber = number > 0 ? number + 1 : nextNumber - 1;
 }
 
-void RoomForm::SetMode(int mode) { m_mode = mode >= 0 && mode <= 2 ? mode : 1; }
+void RoomForm::SetMode(int mode) { m_mode = ModeIndex(mode); }
 
 bool RoomForm::IsBoxShown(RoomBox box) const {
     if (box == RoomBox::Second || box == RoomBox::Third) return m_mode != 2;
@@ -195,16 +220,17 @@ RoomFormResult RoomForm::Accept(bool addDefaults) const {
         values[i] = ValueOf(m_measures[i], m_filledTexts[i], m_filledValues[i], track);
         if (Refused(values[i])) {
             result.focus = kBoxes[i];
+            result.reason = BoxName(kBoxes[i]) + QStringLiteral("应为大于0、不超过99999的数字");
             return result;
         }
         if (track && m_measures[i].trimmed() != m_filledTexts[i]) result.changed = true;
     }
-    if (m_mode == 2) {
-        if (!InRange(values[0])) return result;
-    } else {
-        const bool accepted =
-            InRange(values[0]) || InRange(values[1]) || (values[2] >= 100 && values[1] >= kMinMeasure);
-        if (!accepted) return result;
+    const bool inRange = m_mode == 2 ? InRange(values[0])
+                                     : InRange(values[0]) || InRange(values[1]) ||
+                                           (values[2] >= 100 && values[1] >= kMinMeasure);
+    if (!inRange) {
+        result.reason = QString::fromUtf16(kRangeReasons[ModeIndex(m_mode)]);
+        return result;
     }
 
     const QString name = m_name.trimmed();

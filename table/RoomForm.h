@@ -58,6 +58,7 @@ struct GridClickResult {
 struct RoomFormResult {
     bool accepted = false;
     RoomBox focus = RoomBox::None;  // refused: the box to focus (None: stay as it is)
+    QString reason;                 // refused: why, in words the user can act on
     RoomGeometry room;
     bool changed = false;
     bool addDefaults = false;
@@ -96,6 +97,9 @@ public:
     // OK with the state of the box "添加默认施工项": the edited room, or the box to focus when
     // a value is refused.
     RoomFormResult Accept(bool addDefaults) const;
+
+    // The name of a measure box in the current mode ("长度", "面积", ...).
+    QString BoxName(RoomBox box) const;
 
     // The two-decimal text of a measure or opening size.
     static QString Shown(float value);

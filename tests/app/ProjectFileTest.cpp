@@ -12,6 +12,7 @@
 #include "core/ServiceHosts.h"
 #include "platform/OperationAborted.h"
 #include "tests/app/ProjectFileFixture.h"
+#include "tests/support/EmptyBands.h"
 #include "tests/support/FakeWebService.h"
 #include "tests/support/SampleProject.h"
 
@@ -482,6 +483,9 @@ TEST(ProjectFile, OpenBudgetDialogListsExistingRecentProjectsNewestFirst) {
     EXPECT_EQ(dialog.RecentTree()->topLevelItem(0)->data(0, COpneFileDlg::kPathRole).toString(), c);
     EXPECT_EQ(dialog.m_selectedPath, c);
     EXPECT_EQ(env.b.data.m_recentProjects, (QStringList{a, c}));
+    // The tree and the buttons fill the dialog from top to bottom with ordinary margins.
+    EXPECT_LE(LargestEmptyBand(dialog), 40);
+    EXPECT_EQ(dialog.width(), 646);
 
     // The selected project has gone since: the dialog says so and stays.
     QFile::remove(c);

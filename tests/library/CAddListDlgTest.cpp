@@ -15,6 +15,7 @@
 #include "library/CItemDlg.h"
 #include "platform/IniFile.h"
 #include "skin/Skin.h"
+#include "tests/library/ItemGridLines.h"
 #include "tests/library/StartPageFixture.h"
 
 namespace {
@@ -145,6 +146,17 @@ TEST_F(StartPage, PreviewFollowsTheClickedItemTheFirstIncluded) {
     EXPECT_EQ(m_page->m_previewItem, 0);
     ASSERT_FALSE(m_data.m_libraryItems[0].auxiliaryMaterials.isEmpty());
     EXPECT_EQ(m_page->MaterialGrid()->Cell(2, 2).GetText(), m_data.m_libraryItems[0].auxiliaryMaterials[0].name);
+}
+
+// A long description is read in whole lines: its row grows, and the grid scrolls to it.
+TEST_F(StartPage, PreviewRowsHoldTheirWrappedTexts) {
+    Show();
+    m_page->show();
+    for (LibraryItem& item : m_data.m_libraryItems) item.desc = LongDescription();
+    m_page->OnPreviewNodeClicked(m_page->PreviewTree()->topLevelItem(1)->child(0));
+    DeliverPosted();
+    ASSERT_EQ(m_page->ItemGrid()->Cell(5, 2).GetText(), LongDescription());
+    EXPECT_EQ(ItemGridCutTexts(*m_page->ItemGrid()), QStringList());
 }
 
 TEST_F(StartPage, PagingThroughOwnTemplates) {

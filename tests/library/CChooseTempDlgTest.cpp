@@ -8,6 +8,7 @@
 #include "library/CItemDlg.h"
 #include "prompts/PromptResult.h"
 #include "tests/library/StartPageFixture.h"
+#include "tests/support/EmptyBands.h"
 
 namespace {
 
@@ -91,6 +92,17 @@ TEST_F(Chooser, EachRunStartsAtTheDefaultTemplateAndShowsTheSavedTick) {
     m_chooser->DoModal();
     EXPECT_EQ(m_data.m_currentTemplate, 0);
     EXPECT_EQ(m_data.m_openChooseTemp, "1");
+}
+
+// The trees, the button and the box fill the dialog from top to bottom with ordinary margins.
+TEST_F(Chooser, LeavesNoEmptyBand) {
+    m_chooser->m_modalHook = [](CChooseTempDlg& dlg) {
+        EXPECT_EQ(dlg.width(), 646);
+        EXPECT_LE(LargestEmptyBand(dlg), 40);
+        EXPECT_LE(dlg.SystemTree()->y(), 25);
+        return IDCANCEL;
+    };
+    m_chooser->DoModal();
 }
 
 }  // namespace

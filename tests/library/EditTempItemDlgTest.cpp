@@ -16,6 +16,7 @@
 #include "library/CEditTempItemDlg.h"
 #include "library/CItemDlg.h"
 #include "skin/Skin.h"
+#include "tests/library/ItemGridLines.h"
 #include "tests/library/LibraryFixture.h"
 
 namespace {
@@ -56,11 +57,26 @@ protected:
     int m_refills = 0;
 };
 
+// A long description is read in whole lines, as the item is shown and as the user types it.
+TEST_F(EditorDialog, ItemRowsHoldTheirWrappedTexts) {
+    m_data.m_libraryItems[0].desc = LongDescription();
+    auto dialog = Make();
+    dialog->show();
+    CGrid1& grid = *dialog->ItemGrid();
+    ASSERT_EQ(grid.Cell(5, 2).GetText(), LongDescription());
+    EXPECT_EQ(ItemGridCutTexts(grid), QStringList());
+
+    grid.Cell(2, 2).SetText(QStringLiteral("拆除墙体（240墙，含门窗洞口的过梁与窗台板）"));
+    emit grid.CellEdited(2, 2);
+    EXPECT_EQ(ItemGridCutTexts(grid), QStringList());
+}
+
 TEST_F(EditorDialog, LaysOutTreeGridsAndButtons) {
     auto dialog = Make();
     EXPECT_EQ(dialog->size(), QSize(800, 515));
     EXPECT_EQ(dialog->ItemTree()->geometry(), QRect(32, 89, 172, 350));
-    EXPECT_EQ(dialog->ItemGrid()->geometry(), QRect(207, 57, 562, 248));
+    // The item grid ends where the material grid begins, so none of its rows lies beneath it.
+    EXPECT_EQ(dialog->ItemGrid()->geometry(), QRect(207, 57, 562, 154));
     EXPECT_EQ(dialog->MaterialGrid()->geometry(), QRect(207, 211, 562, 228));
     EXPECT_EQ(dialog->OkButton()->pos(), QPoint(685, 464));
     EXPECT_EQ(dialog->CancelButton()->pos(), QPoint(565, 464));

@@ -1,11 +1,14 @@
 // Shared main of every test program: a fresh temporary home for the process, an offscreen
-// display unless one is chosen, and the application object that widgets and timers need.
+// 1920×1080 display unless one is chosen, and the application object that widgets and timers need.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <cstdio>
 
+#include "platform/FrameworkTranslations.h"
 #include "platform/Notice.h"
+#include "platform/ScreenFit.h"
+#include "tests/support/OffscreenScreen.h"
 #include "tests/support/TempHome.h"
 
 // The sanitizers' options for every test program and the child processes it starts. The leak
@@ -20,11 +23,18 @@ extern "C" __attribute__((visibility("default"), used)) const char* __ubsan_defa
 #endif
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     TempHome home;
+    // A screen that holds the main window at its full size, as a desktop of today does (the plain
+    // offscreen display has 800×600).
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen")
+        qputenv("QT_QPA_PLATFORM", OffscreenPlatformFor(home.path(), QSize(1920, 1080)).toLocal8Bit());
     // Web-page tests load the web engine from a plugin, which needs shared GL contexts.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    // As the program starts: Qt's dialogs in Chinese, every window kept on the screen.
+    LoadFrameworkTranslations();
+    InstallScreenFit();
     // A message box would wait for a click that never comes; tests that check notices install
     // their own recorder.
     SetNoticeHandler([](const QString& text, const QString& title) {

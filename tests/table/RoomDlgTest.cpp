@@ -128,17 +128,42 @@ TEST_F(RoomDlgTest, NewRoomWithOpeningsGivesItsGeometry) {
     EXPECT_FALSE(dialog.m_changed);
 }
 
-TEST_F(RoomDlgTest, RefusedMeasureKeepsTheDialogAndFocusesTheBox) {
+// A refused value stays in its box, with the reason beside the boxes, until the user edits it.
+TEST_F(RoomDlgTest, RefusedMeasureSaysWhyAndKeepsWhatWasTyped) {
     CRoomDlg dialog(nullptr, data);
     dialog.OnInitDialog();
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    Type(&dialog, 1035, "4");
-    Type(&dialog, 1020, "abc");
-    Type(&dialog, 1021, "2.8");
+    const QLabel* reason = dialog.ReasonText();
+    EXPECT_FALSE(reason->isVisible());
+    for (const char* typed : {"abc", "1e9", "99999999", "-2.6"}) {
+        SCOPED_TRACE(typed);
+        Type(&dialog, 1035, "4");
+        Type(&dialog, 1020, QString::fromUtf8(typed));
+        Type(&dialog, 1021, "2.8");
+        Control<QPushButton>(&dialog, 1)->click();
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), Box(&dialog, 1020));
+        EXPECT_EQ(Box(&dialog, 1020)->text(), QString::fromUtf8(typed));
+        EXPECT_TRUE(reason->isVisible());
+        EXPECT_EQ(reason->text(), QStringLiteral("宽度应为大于0、不超过99999的数字"));
+        // The whole reason is readable in its place.
+        EXPECT_LE(reason->fontMetrics().horizontalAdvance(reason->text()), reason->width());
+        EXPECT_LE(reason->geometry().right(), dialog.width());
+    }
+    QTest::keyClick(Box(&dialog, 1020), Qt::Key_Backspace);
+    EXPECT_FALSE(reason->isVisible());
+
+    // Measures that are each usable but make no room say so too.
+    Type(&dialog, 1035, "120");
+    Type(&dialog, 1020, "150");
     Control<QPushButton>(&dialog, 1)->click();
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(QApplication::focusWidget(), Box(&dialog, 1020));
+    EXPECT_EQ(reason->text(), QStringLiteral("长度或宽度应在0.1到100米之间"));
+    Type(&dialog, 1035, "5");
+    Control<QPushButton>(&dialog, 1)->click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_FLOAT_EQ(dialog.m_room.length, 5);
 }
 
 TEST_F(RoomDlgTest, ExistingRoomFillsTheBoxesAndHidesTheDefaultsBox) {

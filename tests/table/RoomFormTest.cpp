@@ -101,42 +101,52 @@ TEST(RoomFormGeometry, OpeningsWithoutAUsableWidthOrHeightAreDropped) {
 // ---- refusals and the acceptance rule -----------------------------------------------------------
 
 TEST(RoomFormRefusals, BadValuesFocusTheirBoxAndOutOfRangeRoomsStay) {
+    // Every refusal says why; an accepted room has nothing to say.
+    const QString number = QStringLiteral("应为大于0、不超过99999的数字");
+    const QString lengthOrWidth = QStringLiteral("长度或宽度应在0.1到100米之间");
+    const QString areaOnly = QStringLiteral("面积应在0.1到100平方米之间");
     struct Case {
         int mode;
         QString a, b, c;
         bool accepted;
         RoomBox focus;
+        QString reason;
     };
     const Case cases[] = {
-        // Unusable values, each box in turn: the first bad box takes the focus.
-        {1, "0", "3", "2.8", false, RoomBox::First},
-        {1, "4", "-3", "2.8", false, RoomBox::Second},
-        {1, "4", "3", "", false, RoomBox::Third},
-        {1, "abc", "3", "2.8", false, RoomBox::First},
-        {1, "4", "3", "100000", false, RoomBox::Third},
-        {0, "15", "0", "2.7", false, RoomBox::Second},
-        {2, "0", "", "", false, RoomBox::First},
-        {2, "abc", "", "", false, RoomBox::First},
-        {2, "100000", "", "", false, RoomBox::First},
+        // Unusable values, each box in turn: the first bad box takes the focus and is named.
+        {1, "0", "3", "2.8", false, RoomBox::First, "长度" + number},
+        {1, "4", "-3", "2.8", false, RoomBox::Second, "宽度" + number},
+        {1, "4", "3", "", false, RoomBox::Third, "高度" + number},
+        {1, "abc", "3", "2.8", false, RoomBox::First, "长度" + number},
+        {1, "1e9", "3", "2.8", false, RoomBox::First, "长度" + number},
+        {1, "4", "99999999", "2.8", false, RoomBox::Second, "宽度" + number},
+        {1, "4", "3", "-2.6", false, RoomBox::Third, "高度" + number},
+        {1, "4", "3", "100000", false, RoomBox::Third, "高度" + number},
+        {0, "15", "0", "2.7", false, RoomBox::Second, "周长" + number},
+        {2, "0", "", "", false, RoomBox::First, "面积" + number},
+        {2, "abc", "", "", false, RoomBox::First, "面积" + number},
+        {2, "100000", "", "", false, RoomBox::First, "面积" + number},
         // The acceptance rule: first or second box in 0.1 ... 100, or third >= 100 with a second
-        // of at least 0.1; otherwise nothing happens.
-        {1, "120", "150", "2.8", false, RoomBox::None},
-        {1, "5", "150", "2.8", true, RoomBox::None},
-        {1, "150", "0.1", "2.8", true, RoomBox::None},
-        {1, "0.09", "0.09", "2.8", false, RoomBox::None},
-        {1, "100.01", "100.01", "99.99", false, RoomBox::None},
-        {1, "150", "150", "100", true, RoomBox::None},
-        {1, "0.05", "150", "100", true, RoomBox::None},
-        {1, "0.05", "0.09", "100", false, RoomBox::None},
-        {2, "0.09", "", "", false, RoomBox::None},
-        {2, "100", "", "", true, RoomBox::None},
-        {2, "100.01", "", "", false, RoomBox::None},
+        // of at least 0.1; otherwise OK stays where it is and says so.
+        {1, "120", "150", "2.8", false, RoomBox::None, lengthOrWidth},
+        {1, "5", "150", "2.8", true, RoomBox::None, ""},
+        {1, "150", "0.1", "2.8", true, RoomBox::None, ""},
+        {1, "0.09", "0.09", "2.8", false, RoomBox::None, lengthOrWidth},
+        {1, "100.01", "100.01", "99.99", false, RoomBox::None, lengthOrWidth},
+        {1, "150", "150", "100", true, RoomBox::None, ""},
+        {1, "0.05", "150", "100", true, RoomBox::None, ""},
+        {1, "0.05", "0.09", "100", false, RoomBox::None, lengthOrWidth},
+        {0, "120", "150", "2.8", false, RoomBox::None, "面积或周长应在0.1到100之间"},
+        {2, "0.09", "", "", false, RoomBox::None, areaOnly},
+        {2, "100", "", "", true, RoomBox::None, ""},
+        {2, "100.01", "", "", false, RoomBox::None, areaOnly},
     };
     for (const Case& c : cases) {
         const RoomFormResult r = NewForm(c.mode, c.a, c.b, c.c).Accept(true);
         const QString label = QStringLiteral("mode %1: %2 / %3 / %4").arg(c.mode).arg(c.a, c.b, c.c);
         EXPECT_EQ(r.accepted, c.accepted) << label.toStdString();
         EXPECT_EQ(r.focus, c.focus) << label.toStdString();
+        EXPECT_EQ(r.reason, c.reason) << label.toStdString();
     }
 }
 
