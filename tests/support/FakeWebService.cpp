@@ -6,6 +6,7 @@
 #include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 
 struct FakeWebService::Shared {
@@ -78,6 +79,19 @@ bool ParseRequest(const QByteArray& buffer, Request& request) {
     return true;
 }
 
+// One byte a second, then the connection closes.
+void SendSlowly(QTcpSocket* socket, const QByteArray& rest) {
+    if (rest.isEmpty()) {
+        socket->disconnectFromHost();
+        return;
+    }
+    QTimer::singleShot(1000, socket, [socket, rest] {
+        socket->write(rest.left(1));
+        socket->flush();
+        SendSlowly(socket, rest.mid(1));
+    });
+}
+
 void Send(QTcpSocket* socket, const Reply& reply) {
     switch (reply.behaviour) {
         case Behaviour::Silent:
@@ -88,9 +102,11 @@ void Send(QTcpSocket* socket, const Reply& reply) {
         case Behaviour::Answer:
         case Behaviour::DropMidBody:
         case Behaviour::DropMidChunked:
+        case Behaviour::Trickle:
             break;
     }
-    const bool cut = reply.behaviour != Behaviour::Answer;
+    const bool trickle = reply.behaviour == Behaviour::Trickle;
+    const bool cut = reply.behaviour != Behaviour::Answer && !trickle;
     const QByteArray sent = cut ? reply.body.left(reply.sentBodyBytes) : reply.body;
     QByteArray head =
         "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + ReasonPhrase(reply.status) + "\r\n";
@@ -112,6 +128,13 @@ void Send(QTcpSocket* socket, const Reply& reply) {
     } else {
         head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
         socket->write(head);
+        if (trickle) {
+            const qsizetype fast = std::max<qsizetype>(0, sent.size() - reply.sentBodyBytes);
+            socket->write(sent.left(fast));
+            socket->flush();
+            SendSlowly(socket, sent.mid(fast));
+            return;
+        }
         socket->write(sent);
     }
     socket->flush();
@@ -182,6 +205,13 @@ FakeWebService::Reply FakeWebService::Reply::DropMidChunked(const QByteArray& bo
 FakeWebService::Reply FakeWebService::Reply::Chunked(const QByteArray& body) {
     Reply reply = Ok(body);
     reply.chunked = true;
+    return reply;
+}
+
+FakeWebService::Reply FakeWebService::Reply::Trickled(const QByteArray& body, qsizetype slowBytes) {
+    Reply reply = Ok(body);
+    reply.behaviour = Behaviour::Trickle;
+    reply.sentBodyBytes = slowBytes;
     return reply;
 }
 
