@@ -110,6 +110,7 @@ Outcome RunRequest(Kind kind, const QString& scheme, const QString& host) {
 }
 
 // A TLS service on 127.0.0.1 whose certificate (made with openssl for this run) no one trusts.
+// Its reply is usable by every kind that can go over https.
 class UntrustedTlsService {
 public:
     explicit UntrustedTlsService(const QString& folder) {
@@ -136,6 +137,20 @@ public:
                 m_ready = true;
             }
             m_started.notify_all();
+            // Once the handshake is through it answers like a working service, so only the
+            // certificate check can make a request fail.
+            QObject::connect(&server, &QSslServer::pendingConnectionAvailable, &server, [&server] {
+                while (QTcpSocket* socket = server.nextPendingConnection()) {
+                    QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                    QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                        socket->readAll();
+                        const QByteArray body = UsableBody(Kind::DownloadToFile);
+                        socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) +
+                                      "\r\nConnection: close\r\n\r\n" + body);
+                        socket->disconnectFromHost();
+                    });
+                }
+            });
             QEventLoop loop;
             loop.exec();
         }));
