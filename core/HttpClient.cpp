@@ -70,8 +70,9 @@ size_t OnHeader(char*, size_t size, size_t count, void* context) {
     return size * count;
 }
 
-// The request headers as given, plus "Connection: close". Headers curl would add on its own
-// (Accept, Expect, a form Content-Type) are switched off, so the bytes sent are the request's.
+// After the Host line: the request headers as given, the body's length and "Connection: close",
+// in that order. Headers curl would add on its own (Accept, Expect, a form Content-Type) are
+// switched off, so the bytes sent are the request's own.
 curl_slist* RequestHeaders(const HttpRequest& request) {
     QList<QByteArray> lines;
     bool hasContentType = false;
@@ -79,6 +80,8 @@ curl_slist* RequestHeaders(const HttpRequest& request) {
         lines.append(header.first + ": " + header.second);
         hasContentType |= header.first.compare("Content-Type", Qt::CaseInsensitive) == 0;
     }
+    if (!request.body.isEmpty() || request.method == "POST" || request.method == "PUT")
+        lines.append("Content-Length: " + QByteArray::number(request.body.size()));
     lines.append("Connection: close");
     lines.append("Accept:");
     lines.append("Expect:");
