@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <future>
 #include <optional>
+#include <vector>
 
 #include "core/HttpClient.h"
 #include "tests/support/FakeWebService.h"
@@ -107,6 +110,33 @@ TEST(HttpClientProxy, TheEnvironmentsProxyCarriesRequestsButNeverToALoopbackHost
     EXPECT_FALSE(SendHttpRequest(request).Succeeded());
     EXPECT_EQ(proxy.Requests().size(), 1);
     EXPECT_EQ(service.Requests().size(), 1);
+}
+
+// A cancel ends the exchanges under way at once, however long their limits; one started
+// afterwards runs as usual.
+TEST(HttpClientCancel, EndsTheRequestsUnderWayAndNoLaterOne) {
+    FakeWebService silent;
+    silent.SetDefaultReply(FakeWebService::Reply::Silent());
+    HttpRequest request;
+    request.url = MakeHttpUrl("http", silent.Host(), "/t");
+    request.timeouts = {5000, 30000, 5000, 30000};
+    std::vector<std::future<HttpReply>> running;
+    for (int i = 0; i < 2; ++i) running.push_back(std::async(std::launch::async, SendHttpRequest, request));
+    ASSERT_TRUE(silent.WaitForRequests(2, 5000));
+    QElapsedTimer clock;
+    clock.start();
+    CancelRunningHttpRequests();
+    for (auto& reply : running) {
+        const HttpReply ended = reply.get();
+        EXPECT_FALSE(ended.Succeeded());
+        EXPECT_FALSE(ended.timedOut);
+    }
+    EXPECT_LT(clock.elapsed(), 500);
+
+    FakeWebService working;
+    working.QueueReply(FakeWebService::Reply::Ok("ok").Delayed(200));
+    request.url = MakeHttpUrl("http", working.Host(), "/t");
+    EXPECT_TRUE(SendHttpRequest(request).Succeeded());
 }
 
 }  // namespace
