@@ -102,7 +102,8 @@ void SetUp(CURL* easy, const HttpRequest& request, const QByteArray& url, curl_s
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     if (IsLoopback(request.url)) curl_easy_setopt(easy, CURLOPT_PROXY, "");  // no proxy reaches it
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max(1, request.timeouts.connectMs)));
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                     static_cast<long>(std::max(1, request.timeouts.connectMs)));
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(1, request.timeouts.totalMs)));
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxReplyBytes));
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
@@ -113,7 +114,8 @@ void SetUp(CURL* easy, const HttpRequest& request, const QByteArray& url, curl_s
     if (request.method == "HEAD") {
         curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
     } else if (request.method != "GET") {
-        if (request.method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.constData());
+        if (request.method != "POST")
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.constData());
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
         curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.constData());
     }
@@ -174,9 +176,10 @@ void RunExchange(const HttpRequest& request, quint64 generation, HttpReply& resu
     Exchange exchange;
     exchange.reply = &result;
     exchange.maxBytes = request.maxReplyBytes;
-    const std::unique_ptr<CURL, CurlEasyDeleter> easy(curl_easy_init());
-    const std::unique_ptr<CURLM, CurlMultiDeleter> multi(curl_multi_init());
+    // Declared so that the handle goes first and the header list it points to last.
     const std::unique_ptr<curl_slist, CurlListDeleter> headers(RequestHeaders(request));
+    const std::unique_ptr<CURLM, CurlMultiDeleter> multi(curl_multi_init());
+    const std::unique_ptr<CURL, CurlEasyDeleter> easy(curl_easy_init());
     if (!easy || !multi) {
         result.error = QStringLiteral("no network library");
         return;

@@ -37,13 +37,14 @@ using Reply = FakeWebService::Reply;
 enum class Kind { FormPostToFile, TextPost, NetworkCheck, Upload, DownloadToFile };
 constexpr Kind kKinds[] = {Kind::FormPostToFile, Kind::TextPost, Kind::NetworkCheck, Kind::Upload,
                            Kind::DownloadToFile};
-const char* const kKindNames[] = {"form post to file", "text post", "network check", "upload", "download to file"};
+const char* const kKindNames[] = {"form post to file", "text post", "network check", "upload",
+                                  "download to file"};
 
 // How long each kind waits for a reply once its request is out: 5 s, but the conversion
 // service's upload and download may take up to their 30 s total.
 constexpr int kReplyWaitMs[] = {5000, 5000, 5000, 30000, 30000};
 
-const QByteArray kOldFile = "\xEF\xBB\xBF" "old file\r\n";
+const QByteArray kOldFile = "\xEF\xBB\xBFold file\r\n";
 
 QByteArray ReadFileBytes(const QString& path) {
     QFile file(path);
@@ -54,8 +55,8 @@ QByteArray ReadFileBytes(const QString& path) {
 QByteArray UsableBody(Kind kind) {
     switch (kind) {
         case Kind::FormPostToFile:
-            return "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<root>\r\n  <project name=\"a\" kind=\"b\">\r\n"
-                   "  </project>\r\n</root>";
+            return "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n"
+                   "<root>\r\n  <project name=\"a\" kind=\"b\">\r\n  </project>\r\n</root>";
         case Kind::DownloadToFile:
             return QByteArray("PK\x03\x04", 4) + QByteArray(200, 'w');
         case Kind::TextPost:
@@ -104,8 +105,9 @@ Outcome RunRequest(Kind kind, const QString& scheme, const QString& host) {
     }
     outcome.elapsedMs = clock.elapsed();
     if (!outcome.succeeded)
-        outcome.fileIntact = ReadFileBytes(target) == kOldFile &&
-                             QDir(dir.path()).entryList(QDir::Files) == QStringList({"outputtemp.zov", "target.dat"});
+        outcome.fileIntact =
+            ReadFileBytes(target) == kOldFile &&
+            QDir(dir.path()).entryList(QDir::Files) == QStringList({"outputtemp.zov", "target.dat"});
     return outcome;
 }
 
@@ -145,8 +147,9 @@ public:
                     QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
                         socket->readAll();
                         const QByteArray body = UsableBody(Kind::DownloadToFile);
-                        socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) +
-                                      "\r\nConnection: close\r\n\r\n" + body);
+                        socket->write(
+                            "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) +
+                            "\r\nConnection: close\r\n\r\n" + body);
                         socket->disconnectFromHost();
                     });
                 }
@@ -186,8 +189,8 @@ struct Row {
 const Row kRows[] = {
     {"whole reply", [](const QByteArray& b) { return Reply::Ok(b); }, "SSSSS"},
     {"cut chunked body", [](const QByteArray& b) { return Reply::DropMidChunked(b, b.size() - 1); }, "FFFFF"},
-    {"body shorter than its Content-Length", [](const QByteArray& b) { return Reply::DropMidBody(b, b.size() / 2); },
-     "FFFFF"},
+    {"body shorter than its Content-Length",
+     [](const QByteArray& b) { return Reply::DropMidBody(b, b.size() / 2); }, "FFFFF"},
     {"silent after accepting the request", [](const QByteArray&) { return Reply::Silent(); }, "FFFFF"},
     // Six slow bytes take longer than the 5 s idle limit, yet each comes within it: only the
     // 5 s network check runs out of time.
