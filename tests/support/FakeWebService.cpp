@@ -114,11 +114,13 @@ void Send(QTcpSocket* socket, const Reply& reply) {
     if (reply.chunked) {
         head += "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
         socket->write(head);
-        // Chunks of at most 16 bytes; a cut reply ends inside or after a chunk, never with the last.
-        constexpr qsizetype kChunk = 16;
-        for (qsizetype at = 0; at < reply.body.size(); at += kChunk) {
-            const QByteArray chunk = reply.body.mid(at, kChunk);
-            const QByteArray part = sent.mid(at, kChunk);
+        // Chunks of at most 16 bytes, so a cut can fall anywhere among them; a body over 1 MB
+        // goes in 64 kB chunks to keep large replies cheap. A cut reply ends inside or after a
+        // chunk, never with the last.
+        const qsizetype chunkSize = reply.body.size() > 1024 * 1024 ? 64 * 1024 : 16;
+        for (qsizetype at = 0; at < reply.body.size(); at += chunkSize) {
+            const QByteArray chunk = reply.body.mid(at, chunkSize);
+            const QByteArray part = sent.mid(at, chunkSize);
             if (part.isEmpty()) break;
             socket->write(QByteArray::number(chunk.size(), 16) + "\r\n" + part);
             if (part.size() < chunk.size()) break;
