@@ -23,6 +23,7 @@
 #include "app/print/PrintCurrentList.h"
 #include "bills/CDetailListDlg.h"
 #include "bills/CParticulars.h"
+#include "core/HttpClient.h"
 #include "core/ServiceHosts.h"
 #include "core/WindowMessages.h"
 #include "grid/CGrid1.h"
@@ -293,7 +294,8 @@ void CTarvelloDlg::closeEvent(QCloseEvent* event) {
     g_appData.m_writeDefaultTemplate = true;
     g_appData.SaveSettings(g_appData.m_showLr, m_tablePage->m_showLoss ? 1 : 0);
     KillTimer(TIMER_USAGE_STATISTICS);
-    // A service that never answers holds the wait no longer than the shared bound.
+    // Requests under way end now; the worker then stops within the shared bound.
+    CancelRunningHttpRequests();
     m_worker->Stop(int(m_exitDeadline.remainingTime()));
     m_closedForGood = true;
     event->accept();

@@ -19,7 +19,8 @@ public:
     static constexpr qint64 kMaxDownloadBytes = 64 * 1024 * 1024;
     static constexpr qsizetype kMaxReplyAddressBytes = 2048;
     static constexpr HttpTimeouts kCheckTimeouts{5000, 5000};
-    static constexpr HttpTimeouts kTransferTimeouts{5000, 30000};
+    // A conversion service may think for a while before it answers the whole upload.
+    static constexpr HttpTimeouts kTransferTimeouts{5000, 30000, 5000, 30000};
 
     // Whether the page at `url` (http or https) answers with a 2xx status. Empty or unusable:
     // false, with no request made.

@@ -1,286 +1,235 @@
 #include "core/HttpClient.h"
 
-#include <QEventLoop>
-#include <QNetworkProxy>
-#include <QSslSocket>
-#include <QTcpSocket>
-#include <QThread>
-#include <QTimer>
+#include <curl/curl.h>
+
+#include <QElapsedTimer>
+#include <QHostAddress>
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace {
 
 std::atomic<int> g_connectMs{HttpTimeouts{}.connectMs};
 std::atomic<int> g_totalMs{HttpTimeouts{}.totalMs};
 std::atomic<int> g_idleMs{HttpTimeouts{}.idleMs};
+std::atomic<int> g_replyMs{HttpTimeouts{}.replyMs};
 
-// Reads an HTTP/1.1 reply as its bytes arrive and tells when it is complete: at the announced
-// length, at the last chunk of a chunked body, or, for a reply with neither, when the server
-// closes the connection. QNetworkReply takes a chunked body cut off by a closed connection for
-// a whole one now and then; this reader never does.
-class ReplyReader {
-public:
-    ReplyReader(bool headRequest, qint64 maxBodyBytes) : m_head(headRequest), m_max(maxBodyBytes) {}
+// Raised by each cancel; an exchange started under an older value ends.
+std::atomic<quint64> g_cancelGeneration{0};
 
-    // Takes the next bytes; false when the reply is malformed or too large (see Error()).
-    bool Feed(const QByteArray& bytes) {
-        m_pending += bytes;
-        while (!m_done && m_error.isEmpty()) {
-            const qsizetype before = m_pending.size();
-            const State state = m_state;
-            Step();
-            if (m_state == state && m_pending.size() == before) break;  // waits for more bytes
-        }
-        return m_error.isEmpty();
-    }
+// How often the exchange loop looks at its limits and the cancel, at the latest.
+constexpr int kPollMs = 25;
 
-    // The connection closed: a reply that runs until then ends here; any other is cut off.
-    void Close() {
-        if (m_done || !m_error.isEmpty()) return;
-        if (m_state == State::BodyToClose) {
-            m_done = true;
-            return;
-        }
-        m_error = m_state == State::StatusLine && m_status == 0 && m_pending.isEmpty()
-                      ? QStringLiteral("connection closed without a reply")
-                      : QStringLiteral("connection closed before the reply was complete");
-    }
-
-    bool Done() const { return m_done; }
-    const QString& Error() const { return m_error; }
-    bool TooLarge() const { return m_tooLarge; }
-    int Status() const { return m_status; }
-    QByteArray& Body() { return m_body; }
-
-private:
-    enum class State { StatusLine, Headers, BodyLength, BodyToClose, ChunkSize, ChunkData, ChunkEnd, Trailers };
-
-    // One line without its line end, when a whole one has arrived.
-    bool TakeLine(QByteArray& line) {
-        const qsizetype end = m_pending.indexOf('\n');
-        if (end < 0) {
-            if (m_pending.size() > kMaxLine) m_error = QStringLiteral("malformed reply");
-            return false;
-        }
-        line = m_pending.left(end);
-        if (line.endsWith('\r')) line.chop(1);
-        m_pending.remove(0, end + 1);
-        return true;
-    }
-
-    void AddBody(qsizetype n) {
-        m_body += m_pending.left(n);
-        m_pending.remove(0, n);
-        if (m_body.size() > m_max) {
-            m_tooLarge = true;
-            m_error = QStringLiteral("reply too large");
-        }
-    }
-
-    void StartBody() {
-        const bool noBody = m_head || m_status == 204 || m_status == 304;
-        if (noBody) {
-            m_done = true;
-        } else if (m_chunked) {
-            m_state = State::ChunkSize;
-        } else if (m_length >= 0) {
-            m_state = State::BodyLength;
-            m_done = m_length == 0;
-        } else {
-            m_state = State::BodyToClose;
-        }
-    }
-
-    void Step() {
-        QByteArray line;
-        switch (m_state) {
-            case State::StatusLine: {
-                if (!TakeLine(line)) return;
-                const QList<QByteArray> parts = line.split(' ');
-                bool ok = false;
-                m_status = parts.value(1).toInt(&ok);
-                if (!line.startsWith("HTTP/1.") || !ok || m_status < 100 || m_status > 999) {
-                    m_error = QStringLiteral("malformed reply");
-                    return;
-                }
-                m_state = State::Headers;
-                return;
-            }
-            case State::Headers: {
-                if (!TakeLine(line)) return;
-                if (!line.isEmpty()) {
-                    const qsizetype colon = line.indexOf(':');
-                    if (colon <= 0) return;  // a stray line is ignored
-                    const QByteArray name = line.left(colon).trimmed().toLower();
-                    const QByteArray value = line.mid(colon + 1).trimmed();
-                    if (name == "transfer-encoding" && value.toLower().contains("chunked")) m_chunked = true;
-                    if (name == "content-length") {
-                        bool ok = false;
-                        m_length = value.toLongLong(&ok);
-                        if (!ok || m_length < 0) m_error = QStringLiteral("malformed reply");
-                    }
-                    return;
-                }
-                if (m_status < 200) {  // an interim reply ("100 Continue"): the real one follows
-                    m_state = State::StatusLine;
-                    m_chunked = false;
-                    m_length = -1;
-                    return;
-                }
-                StartBody();
-                return;
-            }
-            case State::BodyLength: {
-                const qsizetype n = std::min<qint64>(m_pending.size(), m_length - m_body.size());
-                AddBody(n);
-                if (m_body.size() == m_length) m_done = true;
-                return;
-            }
-            case State::BodyToClose:
-                AddBody(m_pending.size());
-                return;
-            case State::ChunkSize: {
-                if (!TakeLine(line)) return;
-                const qsizetype semicolon = line.indexOf(';');
-                bool ok = false;
-                m_chunkLeft = (semicolon < 0 ? line : line.left(semicolon)).trimmed().toLongLong(&ok, 16);
-                if (!ok || m_chunkLeft < 0) {
-                    m_error = QStringLiteral("malformed reply");
-                    return;
-                }
-                m_state = m_chunkLeft == 0 ? State::Trailers : State::ChunkData;
-                return;
-            }
-            case State::ChunkData: {
-                const qsizetype n = std::min<qint64>(m_pending.size(), m_chunkLeft);
-                AddBody(n);
-                m_chunkLeft -= n;
-                if (m_chunkLeft == 0) m_state = State::ChunkEnd;
-                return;
-            }
-            case State::ChunkEnd:
-                if (!TakeLine(line)) return;
-                if (!line.isEmpty()) m_error = QStringLiteral("malformed reply");
-                m_state = State::ChunkSize;
-                return;
-            case State::Trailers:
-                if (!TakeLine(line)) return;
-                if (line.isEmpty()) m_done = true;
-                return;
-        }
-    }
-
-    static constexpr qsizetype kMaxLine = 64 * 1024;
-    const bool m_head;
-    const qint64 m_max;
-    State m_state = State::StatusLine;
-    QByteArray m_pending;
-    QByteArray m_body;
-    QString m_error;
-    int m_status = 0;
-    bool m_chunked = false;
-    qint64 m_length = -1;
-    qint64 m_chunkLeft = 0;
-    bool m_done = false;
-    bool m_tooLarge = false;
-};
-
-QByteArray RequestBytes(const HttpRequest& request, bool tls) {
-    const QUrl& url = request.url;
-    QByteArray target = url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
-    if (target.isEmpty()) target = "/";
-    const int defaultPort = tls ? 443 : 80;
-    QByteArray host = url.host(QUrl::FullyEncoded).toUtf8();
-    if (host.contains(':')) host = '[' + host + ']';  // IPv6 literal
-    if (url.port(defaultPort) != defaultPort) host += ':' + QByteArray::number(url.port());
-    QByteArray bytes = request.method + ' ' + target + " HTTP/1.1\r\nHost: " + host + "\r\n";
-    for (const auto& header : request.headers) bytes += header.first + ": " + header.second + "\r\n";
-    if (!request.body.isEmpty() || request.method == "POST" || request.method == "PUT")
-        bytes += "Content-Length: " + QByteArray::number(request.body.size()) + "\r\n";
-    bytes += "Connection: close\r\n\r\n";
-    return bytes + request.body;
+void InitCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-// Runs on the network thread: one socket, one local event loop.
-void RunExchange(const HttpRequest& request, HttpReply& result) {
-    const bool tls = request.url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
-    std::unique_ptr<QTcpSocket> socket(tls ? new QSslSocket : new QTcpSocket);
-    socket->setProxy(QNetworkProxy::NoProxy);
-    ReplyReader reader(request.method == "HEAD", request.maxReplyBytes);
-    QEventLoop loop;
-    QTimer connectTimer;
-    QTimer totalTimer;
-    QTimer idleTimer;
-    for (QTimer* timer : {&connectTimer, &totalTimer, &idleTimer}) {
-        timer->setSingleShot(true);
-        QObject::connect(timer, &QTimer::timeout, &loop, [&] {
-            result.timedOut = true;
-            loop.quit();
-        });
+bool IsLoopback(const QUrl& url) {
+    const QString host = url.host();
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+struct CurlEasyDeleter {
+    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+struct CurlMultiDeleter {
+    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+};
+struct CurlListDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+// What the callbacks of one exchange share with its loop.
+struct Exchange {
+    HttpReply* reply = nullptr;
+    qint64 maxBytes = 0;
+    qint64 received = 0;  // header and body bytes of the reply
+    bool tooLarge = false;
+};
+
+size_t OnBody(char* data, size_t size, size_t count, void* context) {
+    auto* exchange = static_cast<Exchange*>(context);
+    const size_t n = size * count;
+    exchange->received += static_cast<qint64>(n);
+    if (exchange->reply->body.size() + static_cast<qint64>(n) > exchange->maxBytes) {
+        exchange->tooLarge = true;
+        return 0;  // curl ends the transfer with a write error
     }
-    QString socketError;
-    // Once connected, the exchange lives as long as bytes keep moving.
-    const auto progress = [&] {
-        connectTimer.stop();
-        idleTimer.start(request.timeouts.idleMs);
-    };
-    const auto send = [&] {
-        progress();
-        socket->write(RequestBytes(request, tls));
-    };
-    if (tls)
-        QObject::connect(static_cast<QSslSocket*>(socket.get()), &QSslSocket::encrypted, &loop, send);
-    else
-        QObject::connect(socket.get(), &QTcpSocket::connected, &loop, send);
-    if (tls) QObject::connect(socket.get(), &QTcpSocket::connected, &loop, progress);
-    QObject::connect(socket.get(), &QTcpSocket::bytesWritten, &loop, progress);
-    QObject::connect(socket.get(), &QTcpSocket::readyRead, &loop, [&] {
-        progress();
-        if (!reader.Feed(socket->readAll()) || reader.Done()) loop.quit();
-    });
-    QObject::connect(socket.get(), &QTcpSocket::disconnected, &loop, [&] {
-        reader.Feed(socket->readAll());
-        reader.Close();
-        loop.quit();
-    });
-    QObject::connect(socket.get(), &QTcpSocket::errorOccurred, &loop, [&](QAbstractSocket::SocketError error) {
-        if (error == QAbstractSocket::RemoteHostClosedError) return;  // the disconnect tells the rest
-        socketError = socket->errorString();
-        loop.quit();
-    });
+    exchange->reply->body.append(data, static_cast<qsizetype>(n));
+    return n;
+}
 
-    connectTimer.start(request.timeouts.connectMs);
-    totalTimer.start(request.timeouts.totalMs);
-    const QString host = request.url.host();
-    const quint16 port = static_cast<quint16>(request.url.port(tls ? 443 : 80));
-    if (tls)
-        static_cast<QSslSocket*>(socket.get())->connectToHostEncrypted(host, port);
-    else
-        socket->connectToHost(host, port);
-    loop.exec();
-    QObject::disconnect(socket.get(), nullptr, nullptr, nullptr);
-    socket->abort();
+size_t OnHeader(char*, size_t size, size_t count, void* context) {
+    static_cast<Exchange*>(context)->received += static_cast<qint64>(size * count);
+    return size * count;
+}
 
-    result.status = reader.Status();
-    result.body = std::move(reader.Body());
+// After the Host line: the request headers as given, the body's length and "Connection: close",
+// in that order. Headers curl would add on its own (Accept, Expect, a form Content-Type) are
+// switched off, so the bytes sent are the request's own.
+curl_slist* RequestHeaders(const HttpRequest& request) {
+    QList<QByteArray> lines;
+    bool hasContentType = false;
+    for (const auto& header : request.headers) {
+        lines.append(header.first + ": " + header.second);
+        hasContentType |= header.first.compare("Content-Type", Qt::CaseInsensitive) == 0;
+    }
+    if (!request.body.isEmpty() || request.method == "POST" || request.method == "PUT")
+        lines.append("Content-Length: " + QByteArray::number(request.body.size()));
+    lines.append("Connection: close");
+    lines.append("Accept:");
+    lines.append("Expect:");
+    if (!hasContentType) lines.append("Content-Type:");
+    curl_slist* list = nullptr;
+    for (const QByteArray& line : lines) list = curl_slist_append(list, line.constData());
+    return list;
+}
+
+void SetUp(CURL* easy, const HttpRequest& request, const QByteArray& url, curl_slist* headers,
+           Exchange& exchange) {
+    curl_easy_setopt(easy, CURLOPT_URL, url.constData());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_PATH_AS_IS, 1L);  // the path goes out exactly as given
+    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (IsLoopback(request.url)) curl_easy_setopt(easy, CURLOPT_PROXY, "");  // no proxy reaches it
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                     static_cast<long>(std::max(1, request.timeouts.connectMs)));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(1, request.timeouts.totalMs)));
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxReplyBytes));
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &exchange);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &exchange);
+    if (request.method == "HEAD") {
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    } else if (request.method != "GET") {
+        if (request.method != "POST")
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.constData());
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.constData());
+    }
+}
+
+// Watches the exchange between calls into curl: the idle limit while bytes move, the reply
+// limit while the whole request waits for its answer, and the cancel. Connect and total limits
+// are curl's own.
+class Watch {
+public:
+    Watch(const HttpRequest& request, quint64 generation)
+        : m_timeouts(request.timeouts), m_bodySize(request.body.size()), m_generation(generation) {
+        m_sinceActivity.start();
+    }
+
+    // False when the exchange must end now; `timedOut` tells whether a limit ended it.
+    bool Continue(CURL* easy, const Exchange& exchange, bool& timedOut) {
+        if (g_cancelGeneration.load() != m_generation) return false;
+        curl_off_t sent = 0;
+        curl_off_t connectedAt = 0;
+        curl_easy_getinfo(easy, CURLINFO_SIZE_UPLOAD_T, &sent);
+        curl_easy_getinfo(easy, CURLINFO_PRETRANSFER_TIME_T, &connectedAt);
+        const bool connected = connectedAt > 0;
+        if (connected != m_connected || sent != m_sent || exchange.received != m_received) {
+            m_connected = connected;
+            m_sent = sent;
+            m_received = exchange.received;
+            m_sinceActivity.restart();
+        }
+        if (!m_connected) return true;
+        const bool waitingForReply = m_received == 0 && m_sent >= m_bodySize;
+        const int limit = waitingForReply && m_timeouts.replyMs > 0 ? m_timeouts.replyMs : m_timeouts.idleMs;
+        if (m_sinceActivity.elapsed() < limit) return true;
+        timedOut = true;
+        return false;
+    }
+
+private:
+    const HttpTimeouts m_timeouts;
+    const qint64 m_bodySize;
+    const quint64 m_generation;
+    QElapsedTimer m_sinceActivity;
+    bool m_connected = false;
+    curl_off_t m_sent = 0;
+    qint64 m_received = 0;
+};
+
+QString ErrorText(CURLcode code, const Exchange& exchange) {
+    if (exchange.tooLarge || code == CURLE_FILESIZE_EXCEEDED) return QStringLiteral("reply too large");
+    if (code == CURLE_GOT_NOTHING) return QStringLiteral("connection closed without a reply");
+    if (code == CURLE_PARTIAL_FILE) return QStringLiteral("connection closed before the reply was complete");
+    return QString::fromUtf8(curl_easy_strerror(code));
+}
+
+// Runs on the exchange's own thread: one easy handle driven by a multi handle, so the loop can
+// look at its limits and the cancel between short waits.
+void RunExchange(const HttpRequest& request, quint64 generation, HttpReply& result) {
+    Exchange exchange;
+    exchange.reply = &result;
+    exchange.maxBytes = request.maxReplyBytes;
+    // Declared so that the handle goes first and the header list it points to last.
+    const std::unique_ptr<curl_slist, CurlListDeleter> headers(RequestHeaders(request));
+    const std::unique_ptr<CURLM, CurlMultiDeleter> multi(curl_multi_init());
+    const std::unique_ptr<CURL, CurlEasyDeleter> easy(curl_easy_init());
+    if (!easy || !multi) {
+        result.error = QStringLiteral("no network library");
+        return;
+    }
+    const QByteArray url = request.url.toEncoded(QUrl::RemoveFragment);
+    SetUp(easy.get(), request, url, headers.get(), exchange);
+    curl_multi_add_handle(multi.get(), easy.get());
+
+    Watch watch(request, generation);
+    bool stopped = false;
+    int running = 1;
+    while (running > 0) {
+        if (curl_multi_perform(multi.get(), &running) != CURLM_OK) break;
+        if (running == 0) break;
+        if (!watch.Continue(easy.get(), exchange, result.timedOut)) {
+            stopped = true;
+            break;
+        }
+        curl_multi_poll(multi.get(), nullptr, 0, kPollMs, nullptr);
+    }
+    CURLcode code = CURLE_ABORTED_BY_CALLBACK;
+    if (!stopped) {
+        int left = 0;
+        const CURLMsg* message = curl_multi_info_read(multi.get(), &left);
+        code = message && message->msg == CURLMSG_DONE ? message->data.result : CURLE_RECV_ERROR;
+    }
+    long status = 0;
+    curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &status);
+    curl_multi_remove_handle(multi.get(), easy.get());
+    result.status = static_cast<int>(status);
+    if (code == CURLE_OPERATION_TIMEDOUT) result.timedOut = true;
     if (result.timedOut)
         result.error = QStringLiteral("timed out");
-    else if (!reader.Error().isEmpty())
-        result.error = reader.Error();
-    else if (!reader.Done())
-        result.error = socketError.isEmpty() ? QStringLiteral("no reply") : socketError;
+    else if (stopped)
+        result.error = QStringLiteral("cancelled");
+    else if (code != CURLE_OK)
+        result.error = ErrorText(code, exchange);
 }
 
 }  // namespace
 
-HttpTimeouts DefaultHttpTimeouts() { return {g_connectMs.load(), g_totalMs.load(), g_idleMs.load()}; }
+HttpTimeouts DefaultHttpTimeouts() {
+    return {g_connectMs.load(), g_totalMs.load(), g_idleMs.load(), g_replyMs.load()};
+}
 
 void SetDefaultHttpTimeouts(const HttpTimeouts& timeouts) {
     g_connectMs = timeouts.connectMs;
     g_totalMs = timeouts.totalMs;
     g_idleMs = timeouts.idleMs;
+    g_replyMs = timeouts.replyMs;
 }
 
 HttpReply SendHttpRequest(const HttpRequest& request) {
@@ -289,11 +238,14 @@ HttpReply SendHttpRequest(const HttpRequest& request) {
         result.error = QStringLiteral("no host");
         return result;
     }
-    std::unique_ptr<QThread> thread(QThread::create([&] { RunExchange(request, result); }));
-    thread->start();
-    thread->wait();
+    InitCurlOnce();
+    const quint64 generation = g_cancelGeneration.load();
+    std::thread exchange([&] { RunExchange(request, generation, result); });
+    exchange.join();
     return result;
 }
+
+void CancelRunningHttpRequests() { ++g_cancelGeneration; }
 
 QUrl MakeHttpUrl(const QString& scheme, const QString& hostAndPort, const QString& pathAndQuery) {
     if (hostAndPort.trimmed().isEmpty()) return {};

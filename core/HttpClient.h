@@ -1,13 +1,17 @@
 #pragma once
 
-// Blocking HTTP exchanges for the program's web requests. Each exchange runs on a network
-// thread of its own with its own network access manager and event loop; the calling thread
-// waits for it without running events, so no nested event loop ever runs on the user-interface
-// thread. Every exchange is bounded by a connect time-out, a time-out that follows progress (no
-// byte for that long ends it) and a total time-out as a ceiling. Only a complete reply counts:
-// a body cut off before its announced length or its last chunk is a failure.
-// HTTP/1.1 with "Connection: close", over TLS for https (the peer is verified). Redirects are
-// not followed and no proxy is used.
+// Blocking HTTP exchanges for the program's web requests, spoken through libcurl. Each exchange
+// runs on a thread of its own while the calling thread waits for it without running events, so
+// no nested event loop ever runs on the user-interface thread.
+//
+// Limits of an exchange: connecting (TLS handshake included) may take `connectMs`; while the
+// request goes out or the reply comes in, `idleMs` without a byte ends it; from the moment the
+// request has gone out whole until the reply's first byte, `replyMs` holds (0: the idle limit);
+// `totalMs` is the ceiling of it all. Only a complete reply counts: a body cut off before its
+// announced length or its last chunk, or longer than `maxReplyBytes`, is a failure.
+// HTTP/1.1 with "Connection: close"; https peers are verified against the system's
+// certificates; redirects are not followed; the proxy is the environment's (http_proxy,
+// https_proxy, no_proxy), never for a loopback host.
 
 #include <QByteArray>
 #include <QList>
@@ -16,9 +20,10 @@
 #include <QUrl>
 
 struct HttpTimeouts {
-    int connectMs = 5000;  // until the request has been sent
+    int connectMs = 5000;  // until the connection (and its TLS session) is up
     int totalMs = 10000;   // for the whole exchange (downloads may allow longer)
-    int idleMs = 5000;     // without a byte sent or received, once connected
+    int idleMs = 5000;     // without a byte sent or received while a transfer is under way
+    int replyMs = 0;       // from the request sent whole to the reply's first byte; 0: idleMs
 };
 
 // Time-outs that new requests start with (tests shorten them).
@@ -46,6 +51,10 @@ struct HttpReply {
 
 // Sends the request and waits for the whole reply. Never throws.
 HttpReply SendHttpRequest(const HttpRequest& request);
+
+// Ends every exchange under way at once (each fails); exchanges started later are not affected.
+// The program's close calls it so that no request outlives the bound of the way out.
+void CancelRunningHttpRequests();
 
 // "scheme://hostAndPort" followed by the path with its query, exactly as given; an invalid URL
 // when the host is empty.

@@ -138,9 +138,11 @@ TEST_F(MainWindowWorkerClose, CloseWhileRepliesAreDelayedEndsWithinThreeSeconds)
     QElapsedTimer timer;
     timer.start();
     EXPECT_TRUE(w.close());
-    EXPECT_LT(timer.elapsed(), 3600);
+    // The close cancels the request under way, so the worker stops at once instead of being
+    // abandoned at the end of the bound.
+    EXPECT_LT(timer.elapsed(), 1500);
     EXPECT_FALSE(w.Worker().IsFinished());
-    EXPECT_TRUE(StartupWorker::AnyAbandoned());
+    EXPECT_FALSE(StartupWorker::AnyAbandoned());
     // Nothing half-written: the file is as it was until a whole reply has arrived.
     EXPECT_EQ(ReadAll(target), before);
     SetServiceHost(ServiceEndpoint::DataHost, QString());

@@ -6,6 +6,7 @@
 #include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 
 struct FakeWebService::Shared {
@@ -78,6 +79,19 @@ bool ParseRequest(const QByteArray& buffer, Request& request) {
     return true;
 }
 
+// One byte a second, then the connection closes.
+void SendSlowly(QTcpSocket* socket, const QByteArray& rest) {
+    if (rest.isEmpty()) {
+        socket->disconnectFromHost();
+        return;
+    }
+    QTimer::singleShot(1000, socket, [socket, rest] {
+        socket->write(rest.left(1));
+        socket->flush();
+        SendSlowly(socket, rest.mid(1));
+    });
+}
+
 void Send(QTcpSocket* socket, const Reply& reply) {
     switch (reply.behaviour) {
         case Behaviour::Silent:
@@ -88,9 +102,11 @@ void Send(QTcpSocket* socket, const Reply& reply) {
         case Behaviour::Answer:
         case Behaviour::DropMidBody:
         case Behaviour::DropMidChunked:
+        case Behaviour::Trickle:
             break;
     }
-    const bool cut = reply.behaviour != Behaviour::Answer;
+    const bool trickle = reply.behaviour == Behaviour::Trickle;
+    const bool cut = reply.behaviour != Behaviour::Answer && !trickle;
     const QByteArray sent = cut ? reply.body.left(reply.sentBodyBytes) : reply.body;
     QByteArray head =
         "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + ReasonPhrase(reply.status) + "\r\n";
@@ -98,11 +114,13 @@ void Send(QTcpSocket* socket, const Reply& reply) {
     if (reply.chunked) {
         head += "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
         socket->write(head);
-        // Chunks of at most 16 bytes; a cut reply ends inside or after a chunk, never with the last.
-        constexpr qsizetype kChunk = 16;
-        for (qsizetype at = 0; at < reply.body.size(); at += kChunk) {
-            const QByteArray chunk = reply.body.mid(at, kChunk);
-            const QByteArray part = sent.mid(at, kChunk);
+        // Chunks of at most 16 bytes, so a cut can fall anywhere among them; a body over 1 MB
+        // goes in 64 kB chunks to keep large replies cheap. A cut reply ends inside or after a
+        // chunk, never with the last.
+        const qsizetype chunkSize = reply.body.size() > 1024 * 1024 ? 64 * 1024 : 16;
+        for (qsizetype at = 0; at < reply.body.size(); at += chunkSize) {
+            const QByteArray chunk = reply.body.mid(at, chunkSize);
+            const QByteArray part = sent.mid(at, chunkSize);
             if (part.isEmpty()) break;
             socket->write(QByteArray::number(chunk.size(), 16) + "\r\n" + part);
             if (part.size() < chunk.size()) break;
@@ -112,6 +130,13 @@ void Send(QTcpSocket* socket, const Reply& reply) {
     } else {
         head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
         socket->write(head);
+        if (trickle) {
+            const qsizetype fast = std::max<qsizetype>(0, sent.size() - reply.sentBodyBytes);
+            socket->write(sent.left(fast));
+            socket->flush();
+            SendSlowly(socket, sent.mid(fast));
+            return;
+        }
         socket->write(sent);
     }
     socket->flush();
@@ -182,6 +207,13 @@ FakeWebService::Reply FakeWebService::Reply::DropMidChunked(const QByteArray& bo
 FakeWebService::Reply FakeWebService::Reply::Chunked(const QByteArray& body) {
     Reply reply = Ok(body);
     reply.chunked = true;
+    return reply;
+}
+
+FakeWebService::Reply FakeWebService::Reply::Trickled(const QByteArray& body, qsizetype slowBytes) {
+    Reply reply = Ok(body);
+    reply.behaviour = Behaviour::Trickle;
+    reply.sentBodyBytes = slowBytes;
     return reply;
 }
 

@@ -41,6 +41,7 @@ public:
         CloseWithoutReply,  // close the connection as soon as the request is in
         DropMidBody,        // announce the whole body, send `sentBodyBytes` of it, close
         DropMidChunked,     // send the body chunked, stop after `sentBodyBytes` of it, close
+        Trickle,            // send all but the last `sentBodyBytes` of the body, then those one a second
     };
 
     struct Reply {
@@ -61,6 +62,8 @@ public:
         static Reply DropMidChunked(const QByteArray& body, qsizetype sentBodyBytes);
         // The whole body sent chunked, with its last chunk.
         static Reply Chunked(const QByteArray& body);
+        // The whole reply, its last `slowBytes` body bytes one per second (a slow, live service).
+        static Reply Trickled(const QByteArray& body, qsizetype slowBytes);
         bool chunked = false;
         Reply& Delayed(int ms) {
             delayMs = ms;
