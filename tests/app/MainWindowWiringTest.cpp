@@ -294,10 +294,11 @@ TEST_F(MainWindowStrip, TheRealStripAnnouncesItselfAndIsClosedWhenTheOpenEnds) {
     EXPECT_TRUE(w.isEnabled());
     const qint64 pid = w.Strip().LastStartedPid();
     ASSERT_GT(pid, 0);
-    // Told to close, the strip program ends.
+    // Told to close, the strip program ends; its dropped connection reaches the window through
+    // the event loop, so the strip may still count as up for a moment after the process is gone.
     QElapsedTimer clock;
     clock.start();
-    while (ProcessRunning(pid) && clock.elapsed() < 5000) QTest::qWait(20);
+    while ((ProcessRunning(pid) || w.Strip().IsUp()) && clock.elapsed() < 5000) QTest::qWait(20);
     EXPECT_FALSE(ProcessRunning(pid));
     EXPECT_FALSE(w.Strip().IsUp());
     w.close();
