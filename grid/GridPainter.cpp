@@ -23,11 +23,6 @@ void InstallFontFallbacks() {
     (void)installed;
 }
 
-QString FontKey(const GridFont& f) {
-    return f.name + QLatin1Char('|') + QString::number(f.size) +
-           (f.bold ? QLatin1String("|b") : QLatin1String(""));
-}
-
 int TextFlags(const GridModel& model, int row, int col) {
     const int flags = GridPainter::qtAlignment(model.effectiveAlignment(row, col));
     return model.cell(row, col).wrapText ? (flags | Qt::TextWordWrap) : (flags | Qt::TextSingleLine);
@@ -63,8 +58,12 @@ Qt::Alignment GridPainter::qtAlignment(int code) {
     }
 }
 
+QString GridPainter::fontKey(const GridFont& f) {
+    return f.name + QLatin1Char('|') + QString::number(f.size) + (f.bold ? QLatin1String("|b") : QLatin1String(""));
+}
+
 QFont GridPainter::font(const GridFont& gridFont) const {
-    const QString key = FontKey(gridFont);
+    const QString key = fontKey(gridFont);
     auto it = m_fonts.constFind(key);
     if (it != m_fonts.constEnd()) return *it;
     QFont f(gridFont.name);

@@ -28,6 +28,8 @@ public:
 
     // The screen font of a grid font; sizes in points are drawn at 96 pixels per inch.
     QFont font(const GridFont& gridFont) const;
+    // A key that tells grid fonts apart, for caches of what is made from them.
+    static QString fontKey(const GridFont& gridFont);
     // Height a cell needs to show its text (wrapped when the cell wraps) within `width` pixels.
     int textHeight(const GridModel& model, int row, int col, int width) const;
 
