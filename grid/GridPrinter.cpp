@@ -191,7 +191,8 @@ void GridPrinter::paintCell(QPainter& p, const GridArea& area, const QRectF& ful
     const QImage* image = cell.imageKey.isEmpty() ? nullptr : m_model.image(cell.imageKey);
     if (image && option(GridPrintOption::Images)) paintImage(p, *image, inner, align, !cell.text.isEmpty());
     if (!cell.text.isEmpty() && inner.width() > 0 && inner.height() > 0) {
-        p.setFont(printFont(m_model.effectiveFont(row, col)));
+        const QFont font = printFont(m_model.effectiveFont(row, col));
+        p.setFont(cell.wrapText ? font : GridPainter::fittedFont(font, cell.text, inner.width()));
         p.setPen(GridPainter::color(m_model.effectiveForeColor(row, col)));
         p.drawText(inner, TextFlags(cell, align), cell.text);
     }
