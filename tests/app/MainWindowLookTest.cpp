@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTimer>
@@ -55,6 +56,17 @@ void BuildBudgetOfAmounts(CTableDlg& t) {
         LibraryItem item = PricedItem(QStringLiteral("吊顶%1").arg(i + 1));
         item.main = prices[i];
         item.laborcost = prices[i] / 100;
+        MaterialLine material;
+        material.name = QStringLiteral("乳胶漆%1").arg(i + 1);
+        material.unit = QStringLiteral("L");
+        material.price = prices[i];
+        material.num = 1;
+        material.kind = QStringLiteral("1");
+        material.classify = QStringLiteral("主材");
+        item.mainMaterials = {material};
+        material.kind = QStringLiteral("0");
+        material.classify = QStringLiteral("辅材");
+        item.auxiliaryMaterials = {material};
         t.m_currentItem = item;
         t.AddItemRow(t.RowCount() - 1 + BudgetTable::kFirstRow, 1);
     }
@@ -101,13 +113,20 @@ TEST_F(MainWindowLook, EveryAmountShowsWholeInTheTableAndTheBills) {
         bool shown = false;
         for (int r = 0; r < table.GetRows() && !shown; ++r) shown = table.Model().text(r, BudgetCol::kTotal) == biggest;
         EXPECT_TRUE(shown) << biggest.toStdString();
-        EXPECT_EQ(CutNumbers(table), QStringList());
+        EXPECT_EQ(CutNumbers(table).join(QStringLiteral("; ")), QString());
         const int lists[] = {LIST_PAGE_DETAIL_BILL, LIST_PAGE_AUX_MATERIALS, LIST_PAGE_MAIN_MATERIALS};
         for (const int code : lists) {
             SCOPED_TRACE(code);
             SendMessage(&w, WM_SHOW_LIST_PAGE, 0, code);
             QApplication::processEvents();
-            EXPECT_EQ(CutNumbers(*w.ListPage()->CurrentGrid()), QStringList());
+            const CGrid1& list = *w.ListPage()->CurrentGrid();
+            EXPECT_EQ(CutNumbers(list).join(QStringLiteral("; ")), QString());
+            bool eightDigits = false;
+            for (int r = 0; r < list.GetRows() && !eightDigits; ++r) {
+                for (int c = 0; c < list.GetCols() && !eightDigits; ++c)
+                    eightDigits = list.Model().text(r, c).contains(QRegularExpression(QStringLiteral("^¥?\\d{8}\\.")));
+            }
+            EXPECT_TRUE(eightDigits);
         }
     }
     g_appData.m_modified = 0;
