@@ -226,7 +226,8 @@ void CGrid1::AutoFitRow(int row) {
 
 void CGrid1::SetColWidth(int col, int width) {
     if (width > 0 && col >= 0 && col < m_model.cols()) {
-        for (int r = 0; r < m_model.rows(); ++r) width = std::max(width, m_painter.minimumWidth(m_model, r, col));
+        for (int r = 0; r < m_model.rows(); ++r)
+            width = std::max(width, m_painter.minimumWidth(m_model, r, col));
     }
     m_model.setColWidth(col, width);
     Changed(Change::Layout);

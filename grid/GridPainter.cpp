@@ -61,7 +61,8 @@ Qt::Alignment GridPainter::qtAlignment(int code) {
 }
 
 QString GridPainter::fontKey(const GridFont& f) {
-    return f.name + QLatin1Char('|') + QString::number(f.size) + (f.bold ? QLatin1String("|b") : QLatin1String(""));
+    return f.name + QLatin1Char('|') + QString::number(f.size) +
+           (f.bold ? QLatin1String("|b") : QLatin1String(""));
 }
 
 QFont GridPainter::font(const GridFont& gridFont) const {
@@ -130,7 +131,8 @@ QFont GridPainter::fittedFont(const QFont& font, const QString& text, double roo
 
 int GridPainter::minimumWidth(const GridModel& model, int row, int col) const {
     const GridCell& cell = model.cell(row, col);
-    if (cell.text.isEmpty() || cell.wrapText || !IsNumberText(cell.text) || model.mergedAreaAt(row, col)) return 0;
+    if (cell.text.isEmpty() || cell.wrapText || !IsNumberText(cell.text) || model.mergedAreaAt(row, col))
+        return 0;
     QFont smallest = font(model.effectiveFont(row, col));
     smallest.setPixelSize(std::min(smallest.pixelSize(), kMinFontPixels));
     const QFontMetricsF fm(smallest);

@@ -53,8 +53,8 @@ CharMap ReadCharMap(const QByteArray& cmap) {
 // Characters that share their glyph with a more usual one, or are no text at all.
 bool IsLookAlikeOrControl(quint32 c) {
     return c < 0x20 || (c >= 0x7F && c < 0xA0) || (c >= 0x2E80 && c < 0x2FE0) ||  // radicals
-           (c >= 0x3400 && c < 0x4DC0) ||                                          // extension A
-           (c >= 0xF900 && c < 0xFB00) ||                                          // compatibility
+           (c >= 0x3400 && c < 0x4DC0) ||                                         // extension A
+           (c >= 0xF900 && c < 0xFB00) ||                                         // compatibility
            (c >= 0x2F800 && c < 0x2FA20);
 }
 
@@ -84,7 +84,8 @@ QByteArray CmapTable(const CharMap& map) {
         const quint32 first = it->first;
         const quint32 glyph = it->second;
         quint32 last = first;
-        for (++it; it != map.end() && it->first == last + 1 && it->second == glyph + (it->first - first); ++it)
+        for (++it; it != map.end() && it->first == last + 1 && it->second == glyph + (it->first - first);
+             ++it)
             last = it->first;
         Put32(groups, first);
         Put32(groups, last);
@@ -108,15 +109,16 @@ QByteArray CmapTable(const CharMap& map) {
 }
 
 QByteArray NameTable(const QString& family) {
-    const QString names[] = {family, QStringLiteral("Regular"), family, QString(family).remove(QLatin1Char(' '))};
+    const QString names[] = {family, QStringLiteral("Regular"), family,
+                             QString(family).remove(QLatin1Char(' '))};
     const quint16 ids[] = {1, 2, 4, 6};
     QByteArray records;
     QByteArray strings;
     for (int i = 0; i < 4; ++i) {
         QByteArray utf16;
         for (const QChar ch : names[i]) Put16(utf16, ch.unicode());
-        for (const quint16 v : {quint16(3), quint16(1), quint16(0x409), ids[i], quint16(utf16.size()),
-                                quint16(strings.size())})
+        for (const quint16 v :
+             {quint16(3), quint16(1), quint16(0x409), ids[i], quint16(utf16.size()), quint16(strings.size())})
             Put16(records, v);
         strings += utf16;
     }
@@ -128,16 +130,15 @@ QByteArray NameTable(const QString& family) {
 }
 
 // The tables kept from the face: outlines, metrics and positioning, never the substitution rules.
-constexpr const char* kKeptTables[] = {"BASE", "CFF ", "GDEF", "GPOS", "OS/2", "VORG", "head", "hhea", "hmtx",
-                                       "maxp", "post", "vhea", "vmtx", "glyf", "loca", "cvt ", "fpgm", "prep",
-                                       "gasp"};
+constexpr const char* kKeptTables[] = {"BASE", "CFF ", "GDEF", "GPOS", "OS/2", "VORG", "head",
+                                       "hhea", "hmtx", "maxp", "post", "vhea", "vmtx", "glyf",
+                                       "loca", "cvt ", "fpgm", "prep", "gasp"};
 
 quint32 Checksum(const QByteArray& data) {
     quint32 sum = 0;
     for (qsizetype i = 0; i < data.size(); i += 4) {
         quint32 word = 0;
-        for (qsizetype k = 0; k < 4; ++k)
-            word = (word << 8) | quint8(i + k < data.size() ? data[i + k] : 0);
+        for (qsizetype k = 0; k < 4; ++k) word = (word << 8) | quint8(i + k < data.size() ? data[i + k] : 0);
         sum += word;
     }
     return sum;
@@ -190,7 +191,8 @@ QFont PrintableFont(const QFont& screenFont) {
     // Registered fonts live as long as the program; each face is rebuilt once.
     static QHash<QString, QString> printableFamilies;
     const QString key = face.familyName() + QLatin1Char('|') + face.styleName() + QLatin1Char('|') +
-                        QString::number(face.weight()) + QLatin1Char('|') + QString::number(int(face.style()));
+                        QString::number(face.weight()) + QLatin1Char('|') +
+                        QString::number(int(face.style()));
     auto it = printableFamilies.find(key);
     if (it == printableFamilies.end()) {
         const QString family = QStringLiteral("Pellinvale Print %1").arg(printableFamilies.size() + 1);

@@ -10,11 +10,11 @@
 
 #include "app/account/RememberedSignIn.h"
 #include "bills/CDetailListDlg.h"
+#include "core/WindowMessages.h"
 #include "grid/CGrid1.h"
+#include "prompts/CTipsDlg.h"
 #include "table/BudgetTexts.h"
 #include "table/CTableDlg.h"
-#include "core/WindowMessages.h"
-#include "prompts/CTipsDlg.h"
 #include "tests/app/MainWindowFixture.h"
 
 namespace {
@@ -83,7 +83,8 @@ QStringList CutNumbers(const CGrid1& grid) {
         for (int c = 0; c < m.cols(); ++c) {
             const GridCell& cell = m.cell(r, c);
             const QString& text = cell.text;
-            if (text.isEmpty() || cell.wrapText || m.mergedAreaAt(r, c) || m.colWidth(c) == 0 || m.rowHeight(r) == 0)
+            if (text.isEmpty() || cell.wrapText || m.mergedAreaAt(r, c) || m.colWidth(c) == 0 ||
+                m.rowHeight(r) == 0)
                 continue;
             if (!text.front().isDigit() && !text.startsWith(QStringLiteral("¥"))) continue;
             int room = m.colWidth(c) - 2 * GridPainter::kPaddingX - 1;
@@ -111,7 +112,8 @@ TEST_F(MainWindowLook, EveryAmountShowsWholeInTheTableAndTheBills) {
         QApplication::processEvents();
         CGrid1& table = *w.TablePage()->m_grid;
         bool shown = false;
-        for (int r = 0; r < table.GetRows() && !shown; ++r) shown = table.Model().text(r, BudgetCol::kTotal) == biggest;
+        for (int r = 0; r < table.GetRows() && !shown; ++r)
+            shown = table.Model().text(r, BudgetCol::kTotal) == biggest;
         EXPECT_TRUE(shown) << biggest.toStdString();
         EXPECT_EQ(CutNumbers(table).join(QStringLiteral("; ")), QString());
         const int lists[] = {LIST_PAGE_DETAIL_BILL, LIST_PAGE_AUX_MATERIALS, LIST_PAGE_MAIN_MATERIALS};
@@ -124,7 +126,8 @@ TEST_F(MainWindowLook, EveryAmountShowsWholeInTheTableAndTheBills) {
             bool eightDigits = false;
             for (int r = 0; r < list.GetRows() && !eightDigits; ++r) {
                 for (int c = 0; c < list.GetCols() && !eightDigits; ++c)
-                    eightDigits = list.Model().text(r, c).contains(QRegularExpression(QStringLiteral("^¥?\\d{8}\\.")));
+                    eightDigits =
+                        list.Model().text(r, c).contains(QRegularExpression(QStringLiteral("^¥?\\d{8}\\.")));
             }
             EXPECT_TRUE(eightDigits);
         }

@@ -307,8 +307,7 @@ TEST(BillPdfPrint, CoverWithSixLinesAndThreeBodyPagesWithNameAndCounter) {
     for (int p = 0; p < 3; ++p) {
         SCOPED_TRACE(p);
         EXPECT_TRUE(body[p].startsWith(QStringLiteral("A&P装修"))) << body[p].toStdString();
-        EXPECT_TRUE(body[p].contains(QStringLiteral("共3页，第%1页").arg(p + 1)))
-            << body[p].toStdString();
+        EXPECT_TRUE(body[p].contains(QStringLiteral("共3页，第%1页").arg(p + 1))) << body[p].toStdString();
         EXPECT_TRUE(body[p].contains(QStringLiteral("单价")));
         EXPECT_FALSE(body[p].contains(QStringLiteral("项目地址")));
     }

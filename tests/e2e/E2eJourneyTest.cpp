@@ -250,8 +250,7 @@ TEST_F(E2eJourney, FromTheStartPageToCloseAsAnEstimatorWorks) {
         for (int p = 0; p < pages.size(); ++p) {
             EXPECT_TRUE(pages[p].startsWith(projectName)) << pages[p].toStdString();
             const QString counter = QStringLiteral("共%1页，第%2页").arg(pages.size()).arg(p + 1);
-            EXPECT_TRUE(pages[p].contains(counter))
-                << pages[p].toStdString();
+            EXPECT_TRUE(pages[p].contains(counter)) << pages[p].toStdString();
         }
         // The PDF's text is what the grid shows, for words the CJK font draws with shared glyphs.
         const QString shownText = CellTexts(shown).join(QString());

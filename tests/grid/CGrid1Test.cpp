@@ -4,11 +4,11 @@
 #include <QDialog>
 #include <QDir>
 #include <QFontMetrics>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
-#include <QImage>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -626,8 +626,8 @@ bool InkInLeftPadding(const GridModel& model, int row, int col, int* inked = nul
 // of the bills): each shows whole, shrunk when needed, the column widened only when even the
 // smallest size cannot hold it.
 TEST_F(GridView, NumbersShowWholeInEveryColumnWidth) {
-    const QStringList amounts{"¥12345.00", "¥293706.00", "¥12345678.90", "¥99999999.99", "-99999999.99",
-                              "99999.99%"};
+    const QStringList amounts{"¥12345.00",    "¥293706.00",   "¥12345678.90",
+                              "¥99999999.99", "-99999999.99", "99999.99%"};
     const int widths[] = {35, 44, 58, 64, 83, 88};
     for (const QString& amount : amounts) {
         for (const int width : widths) {
@@ -638,7 +638,8 @@ TEST_F(GridView, NumbersShowWholeInEveryColumnWidth) {
             grid->Refresh();
             const GridModel& m = grid->Model();
             const int room = m.colWidth(2) - 2 * GridPainter::kPaddingX - 1;
-            const QFont drawn = GridPainter::fittedFont(GridPainter().font(m.effectiveFont(3, 2)), amount, room);
+            const QFont drawn =
+                GridPainter::fittedFont(GridPainter().font(m.effectiveFont(3, 2)), amount, room);
             EXPECT_LE(QFontMetricsF(drawn).horizontalAdvance(amount), room);
             EXPECT_GE(drawn.pixelSize(), GridPainter::kMinFontPixels);
             // Widened only as far as the smallest size needs.
@@ -663,11 +664,38 @@ TEST_F(GridView, ColumnsWidenOnlyForNumbers) {
     const Case cases[] = {
         {"number", [](CGrid1& g) { g.Cell(3, 2).SetText("¥99999999.99"); }, -1},
         {"words", [](CGrid1& g) { g.Cell(3, 2).SetText("石膏板吊顶轻钢龙骨"); }, 30},
-        {"wrapped number", [](CGrid1& g) { g.Cell(3, 2).SetWrapText(true); g.Cell(3, 2).SetText("99999999.99"); }, 30},
-        {"merged after", [](CGrid1& g) { g.Cell(3, 2).SetText("¥99999999.99"); g.Range(3, 2, 3, 5).Merge(); }, 30},
-        {"hidden", [](CGrid1& g) { g.Column(2).SetWidth(0); g.Cell(3, 2).SetText("¥99999999.99"); }, 0},
-        {"set narrower", [](CGrid1& g) { g.Cell(3, 2).SetText("¥99999999.99"); g.Refresh(); g.Column(2).SetWidth(10); }, -1},
-        {"bigger font", [](CGrid1& g) { g.Cell(3, 2).SetText("12345.00"); g.Refresh(); g.Cell(3, 2).SetFontSize(40); }, -1},
+        {"wrapped number",
+         [](CGrid1& g) {
+             g.Cell(3, 2).SetWrapText(true);
+             g.Cell(3, 2).SetText("99999999.99");
+         },
+         30},
+        {"merged after",
+         [](CGrid1& g) {
+             g.Cell(3, 2).SetText("¥99999999.99");
+             g.Range(3, 2, 3, 5).Merge();
+         },
+         30},
+        {"hidden",
+         [](CGrid1& g) {
+             g.Column(2).SetWidth(0);
+             g.Cell(3, 2).SetText("¥99999999.99");
+         },
+         0},
+        {"set narrower",
+         [](CGrid1& g) {
+             g.Cell(3, 2).SetText("¥99999999.99");
+             g.Refresh();
+             g.Column(2).SetWidth(10);
+         },
+         -1},
+        {"bigger font",
+         [](CGrid1& g) {
+             g.Cell(3, 2).SetText("12345.00");
+             g.Refresh();
+             g.Cell(3, 2).SetFontSize(40);
+         },
+         -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

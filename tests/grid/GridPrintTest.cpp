@@ -412,7 +412,8 @@ TEST(GridPdfPrint, TextReadsBackAsTyped) {
         ASSERT_TRUE(PrintGridToPdf(m, pdf));
         const QStringList pages = PdfPages(pdf);
         ASSERT_EQ(pages.size(), 1);
-        for (const QString& word : words) EXPECT_TRUE(pages[0].contains(word)) << word.toStdString() << " in " << pages[0].toStdString();
+        for (const QString& word : words)
+            EXPECT_TRUE(pages[0].contains(word)) << word.toStdString() << " in " << pages[0].toStdString();
     }
 }
 
