@@ -97,6 +97,7 @@ GridViewGeometry CGrid1::Geometry() const {
 }
 
 void CGrid1::UpdateScrollBars() {
+    WidenForWholeText();
     m_layoutDirty = false;
     const GridViewGeometry g = Geometry();
     verticalScrollBar()->setRange(0, g.maxScrollY());
@@ -108,6 +109,10 @@ void CGrid1::UpdateScrollBars() {
 
 void CGrid1::paintEvent(QPaintEvent* event) {
     m_repaintPending = false;
+    if (!m_wholeTextPending.isEmpty()) {
+        UpdateScrollBars();
+        PlaceEditor();
+    }
     QPainter p(viewport());
     p.fillRect(event->rect(), Qt::white);
     const GridViewGeometry g = Geometry();
@@ -220,8 +225,39 @@ void CGrid1::AutoFitRow(int row) {
 }
 
 void CGrid1::SetColWidth(int col, int width) {
+    if (width > 0 && col >= 0 && col < m_model.cols()) {
+        for (int r = 0; r < m_model.rows(); ++r)
+            width = std::max(width, m_painter.minimumWidth(m_model, r, col));
+    }
     m_model.setColWidth(col, width);
     Changed(Change::Layout);
+}
+
+void CGrid1::KeepTextWhole(const GridArea& area) {
+    const GridArea& p = m_wholeTextPending;
+    m_wholeTextPending = p.isEmpty() ? area
+                                     : GridArea{std::min(p.row1, area.row1), std::min(p.col1, area.col1),
+                                                std::max(p.row2, area.row2), std::max(p.col2, area.col2)};
+}
+
+bool CGrid1::WidenForWholeText() {
+    if (m_wholeTextPending.isEmpty()) return false;
+    const GridArea area = m_wholeTextPending;
+    m_wholeTextPending = GridArea{};
+    const int lastRow = std::min(area.row2, m_model.rows() - 1);
+    const int lastCol = std::min(area.col2, m_model.cols() - 1);
+    bool widened = false;
+    for (int c = std::max(area.col1, 0); c <= lastCol; ++c) {
+        const int width = m_model.colWidth(c);
+        if (width == 0) continue;
+        int needed = width;
+        for (int r = std::max(area.row1, 0); r <= lastRow; ++r)
+            needed = std::max(needed, m_painter.minimumWidth(m_model, r, c));
+        if (needed == width) continue;
+        m_model.setColWidth(c, needed);
+        widened = true;
+    }
+    return widened;
 }
 
 // ---- handles' access --------------------------------------------------------------------------
@@ -350,6 +386,20 @@ void CGrid1::EnsureVisible(int row, int col) {
     }
 }
 
+bool CGrid1::IsRowInView(int row, int col) {
+    if (!m_model.isValidCell(row, col) || !isVisible()) return false;
+    if (m_layoutDirty) UpdateScrollBars();
+    const QRect r = Geometry().areaRect(m_model.cellArea(row, col));
+    const int top = row >= m_model.fixedRows() ? Geometry().fixedHeight() : 0;
+    return !r.isEmpty() && r.top() >= top && r.bottom() < viewport()->height();
+}
+
+void CGrid1::ScrollRowToTop(int row) {
+    if (row < m_model.fixedRows() || row >= m_model.rows()) return;
+    if (m_layoutDirty) UpdateScrollBars();
+    verticalScrollBar()->setValue(m_model.rowTop(row) - Geometry().fixedHeight());
+}
+
 int CGrid1::NextVisibleRow(int from, int step) const {
     for (int r = from; r >= 0 && r < m_model.rows(); r += step) {
         if (m_model.rowHeight(r) > 0) return r;
@@ -472,7 +522,8 @@ void CGrid1::CommitEdit() {
     if (!m_model.isValidCell(row, col) || m_model.cell(row, col).locked) return;
     if (m_model.text(row, col) == text) return;
     m_model.setText(row, col, text);
-    Changed(Change::Content);
+    KeepTextWhole(GridArea{row, col, row, col});
+    Changed(Change::Layout);
     emit CellEdited(row, col);
 }
 

@@ -77,7 +77,14 @@ public:
     // areas merged over several rows are left out.
     void AutoFitRow(int row);
     int GetColWidth(int col) const { return m_model.colWidth(col); }
-    void SetColWidth(int col, int width);  // 0 hides the column
+    // 0 hides the column. A shown column is never made narrower than its one-line numbers need in
+    // the smallest font they shrink to (see KeepTextWhole).
+    void SetColWidth(int col, int width);
+    // Called after a text or font of `area` changed: before the grid is next laid out or painted,
+    // the columns of the area are widened where a one-line number would not show whole even in the
+    // smallest font. Put off until then, since a text set just before its cells are merged needs
+    // no room of its own. Hidden columns stay hidden.
+    void KeepTextWhole(const GridArea& area);
 
     // Handles.
     CGridCell Cell(int row, int col) { return CGridCell(this, row, col); }
@@ -106,6 +113,10 @@ public:
     void SelectArea(const GridArea& area);
     GridArea Selection() const { return m_selection; }
     void EnsureVisible(int row, int col);
+    // Whether every row of the cell (its merged area) is in the window, not under the fixed rows.
+    bool IsRowInView(int row, int col);
+    // Scrolls so that `row` is the first row under the fixed rows, or as near as the grid allows.
+    void ScrollRowToTop(int row);
 
     // Client rectangle of a cell as drawn now (of its merged area when merged).
     QRect CellRect(int row, int col);
@@ -179,6 +190,7 @@ private:
     void ClearCurrentCell();
     void ClampCurrent();
     void RevealPending();
+    bool WidenForWholeText();  // true when a column was widened
 
     GridModel m_model;
     GridPainter m_painter;
@@ -186,6 +198,7 @@ private:
     bool m_layoutDirty = true;
     bool m_repaintPending = false;
     bool m_revealPending = false;  // bring the current cell into view once the grid is shown
+    GridArea m_wholeTextPending;   // cells whose texts changed since the last layout
 
     int m_curRow = -1;
     int m_curCol = -1;

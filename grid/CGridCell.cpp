@@ -12,12 +12,17 @@ CGridCell::CGridCell(CGrid1* grid, int row, int col) : m_grid(grid), m_row(row),
 
 bool CGridCell::IsValid() const { return m_grid && m_grid->Model().isValidCell(m_row, m_col); }
 
+void CGridCell::KeepWhole() const { m_grid->KeepTextWhole(GridArea{m_row, m_col, m_row, m_col}); }
+
 GridCell* CGridCell::Edit() const { return m_grid ? m_grid->CellForEdit(m_row, m_col) : nullptr; }
 
 const GridCell& CGridCell::Read() const { return m_grid ? m_grid->Model().cell(m_row, m_col) : kNoCell; }
 
 void CGridCell::SetText(const QString& text) {
-    if (GridCell* c = Edit()) c->text = text;
+    if (GridCell* c = Edit()) {
+        c->text = text;
+        KeepWhole();
+    }
 }
 
 QString CGridCell::GetText() const { return Read().text; }
@@ -29,7 +34,10 @@ void CGridCell::SetAlignment(int code) {
 int CGridCell::GetAlignment() const { return Read().alignment; }
 
 void CGridCell::SetWrapText(bool wrap) {
-    if (GridCell* c = Edit()) c->wrapText = wrap;
+    if (GridCell* c = Edit()) {
+        c->wrapText = wrap;
+        KeepWhole();
+    }
 }
 
 bool CGridCell::GetWrapText() const { return Read().wrapText; }
@@ -57,15 +65,24 @@ void CGridCell::SetLocked(bool locked) {
 bool CGridCell::GetLocked() const { return Read().locked; }
 
 void CGridCell::SetFontName(const QString& name) {
-    if (GridCell* c = Edit()) c->fontName = name;
+    if (GridCell* c = Edit()) {
+        c->fontName = name;
+        KeepWhole();
+    }
 }
 
 void CGridCell::SetFontSize(float points) {
-    if (GridCell* c = Edit()) c->fontSize = points;
+    if (GridCell* c = Edit()) {
+        c->fontSize = points;
+        KeepWhole();
+    }
 }
 
 void CGridCell::SetFontBold(bool bold) {
-    if (GridCell* c = Edit()) c->fontBold = bold;
+    if (GridCell* c = Edit()) {
+        c->fontBold = bold;
+        KeepWhole();
+    }
 }
 
 GridFont CGridCell::GetFont() const {
@@ -74,7 +91,10 @@ GridFont CGridCell::GetFont() const {
 }
 
 void CGridCell::SetImage(const QString& key) {
-    if (GridCell* c = Edit()) c->imageKey = key;
+    if (GridCell* c = Edit()) {
+        c->imageKey = key;
+        KeepWhole();
+    }
 }
 
 QString CGridCell::GetImage() const { return Read().imageKey; }

@@ -51,6 +51,7 @@ public:
 
 private:
     GridCell* Edit() const;
+    void KeepWhole() const;  // after a change that may widen the text
     const GridCell& Read() const;
 
     QPointer<CGrid1> m_grid;

@@ -36,18 +36,22 @@ void CGridRange::SetAlignment(int code) {
 
 void CGridRange::SetWrapText(bool wrap) {
     ForEachCell([&](GridCell& c) { c.wrapText = wrap; });
+    if (m_grid) m_grid->KeepTextWhole(m_area);
 }
 
 void CGridRange::SetFontName(const QString& name) {
     ForEachCell([&](GridCell& c) { c.fontName = name; });
+    if (m_grid) m_grid->KeepTextWhole(m_area);
 }
 
 void CGridRange::SetFontSize(float points) {
     ForEachCell([&](GridCell& c) { c.fontSize = points; });
+    if (m_grid) m_grid->KeepTextWhole(m_area);
 }
 
 void CGridRange::SetFontBold(bool bold) {
     ForEachCell([&](GridCell& c) { c.fontBold = bold; });
+    if (m_grid) m_grid->KeepTextWhole(m_area);
 }
 
 void CGridRange::Merge() {

@@ -2,9 +2,11 @@
 
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QRegion>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -21,11 +23,6 @@ void InstallFontFallbacks() {
         return true;
     }();
     (void)installed;
-}
-
-QString FontKey(const GridFont& f) {
-    return f.name + QLatin1Char('|') + QString::number(f.size) +
-           (f.bold ? QLatin1String("|b") : QLatin1String(""));
 }
 
 int TextFlags(const GridModel& model, int row, int col) {
@@ -63,8 +60,13 @@ Qt::Alignment GridPainter::qtAlignment(int code) {
     }
 }
 
+QString GridPainter::fontKey(const GridFont& f) {
+    return f.name + QLatin1Char('|') + QString::number(f.size) +
+           (f.bold ? QLatin1String("|b") : QLatin1String(""));
+}
+
 QFont GridPainter::font(const GridFont& gridFont) const {
-    const QString key = FontKey(gridFont);
+    const QString key = fontKey(gridFont);
     auto it = m_fonts.constFind(key);
     if (it != m_fonts.constEnd()) return *it;
     QFont f(gridFont.name);
@@ -88,6 +90,59 @@ int GridPainter::textHeight(const GridModel& model, int row, int col, int width)
     }
     if (image) height = std::max(height, image->height());
     return height + 2 * kPaddingY + 1;
+}
+
+namespace {
+
+// Whether one line of `text` fits `room` pixels in `font`. Most texts are short enough for the
+// widest glyph of the font to settle it without laying them out.
+bool FitsOneLine(const QFont& font, const QString& text, double room) {
+    const QFontMetricsF fm(font);
+    if (text.size() * fm.maxWidth() <= room) return true;
+    return fm.horizontalAdvance(text) <= room;
+}
+
+// Amounts, quantities and rates: digits with signs, separators, "%" and the currency sign. Only
+// these widen a column; words are the page's to wrap or shorten.
+bool IsNumberText(const QString& text) {
+    bool digit = false;
+    for (const QChar ch : text) {
+        if (ch.isDigit()) {
+            digit = true;
+        } else if (!QStringView(u".,-+% ¥￥").contains(ch)) {
+            return false;
+        }
+    }
+    return digit;
+}
+
+}  // namespace
+
+QFont GridPainter::fittedFont(const QFont& font, const QString& text, double room) {
+    if (FitsOneLine(font, text, room)) return font;
+    QFont smaller = font;
+    for (int px = font.pixelSize() - 1; px > kMinFontPixels; --px) {
+        smaller.setPixelSize(px);
+        if (FitsOneLine(smaller, text, room)) return smaller;
+    }
+    smaller.setPixelSize(std::min(std::max(font.pixelSize(), 1), kMinFontPixels));
+    return smaller;
+}
+
+int GridPainter::minimumWidth(const GridModel& model, int row, int col) const {
+    const GridCell& cell = model.cell(row, col);
+    if (cell.text.isEmpty() || cell.wrapText || !IsNumberText(cell.text) || model.mergedAreaAt(row, col))
+        return 0;
+    QFont smallest = font(model.effectiveFont(row, col));
+    smallest.setPixelSize(std::min(smallest.pixelSize(), kMinFontPixels));
+    const QFontMetricsF fm(smallest);
+    // The room paintCell gives the text: the padding, the grid line and a picture before it.
+    int width = 2 * kPaddingX + 1;
+    if (!cell.imageKey.isEmpty()) {
+        if (const QImage* image = model.image(cell.imageKey)) width += image->width() + kPaddingX;
+    }
+    if (cell.text.size() * fm.maxWidth() + width <= model.colWidth(col)) return width;
+    return width + static_cast<int>(std::ceil(fm.horizontalAdvance(cell.text)));
 }
 
 void GridPainter::paint(QPainter& p, const GridModel& model, const GridViewGeometry& geometry,
@@ -171,7 +226,8 @@ void GridPainter::paintCell(QPainter& p, const GridModel& model, const GridArea&
             paintImage(p, *image, inner, align, !cell.text.isEmpty());
     }
     if (!cell.text.isEmpty() && inner.width() > 0 && inner.height() > 0) {
-        p.setFont(font(model.effectiveFont(row, col)));
+        const QFont cellFont = font(model.effectiveFont(row, col));
+        p.setFont(cell.wrapText ? cellFont : fittedFont(cellFont, cell.text, inner.width()));
         p.setPen(color(model.effectiveForeColor(row, col)));
         // Text must not run into the neighbours: clip to the cell, within the pane's own clip.
         p.save();

@@ -28,12 +28,23 @@ public:
 
     // The screen font of a grid font; sizes in points are drawn at 96 pixels per inch.
     QFont font(const GridFont& gridFont) const;
+    // A key that tells grid fonts apart, for caches of what is made from them.
+    static QString fontKey(const GridFont& gridFont);
     // Height a cell needs to show its text (wrapped when the cell wraps) within `width` pixels.
     int textHeight(const GridModel& model, int row, int col, int width) const;
+    // Width a cell needs to show its one-line number whole in the smallest font it may shrink to;
+    // 0 for cells whose text wraps, is no number or spans a merged area (wider than its column).
+    int minimumWidth(const GridModel& model, int row, int col) const;
+
+    // `font` for one line of `text` in `room` pixels: the font itself when the text fits, else the
+    // same font in the largest smaller size that fits, never below kMinFontPixels. Numbers are
+    // never cut at the edge of a narrow column, they get smaller first.
+    static QFont fittedFont(const QFont& font, const QString& text, double room);
 
     static QColor color(quint32 bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
     static Qt::Alignment qtAlignment(int effectiveCode);
 
+    static constexpr int kMinFontPixels = 9;  // 7 points
     static constexpr int kPaddingX = 3;
     static constexpr int kPaddingY = 2;
 

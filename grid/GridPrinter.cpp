@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "grid/GridModel.h"
+#include "grid/PrintableFont.h"
 
 namespace {
 
@@ -86,7 +87,14 @@ QPageLayout GridPrinter::pageLayout() const {
                        QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter);
 }
 
-QFont GridPrinter::footerFont() const { return m_painter.font(m_model.defaultFont()); }
+QFont GridPrinter::footerFont() const { return printFont(m_model.defaultFont()); }
+
+QFont GridPrinter::printFont(const GridFont& gridFont) const {
+    const QString key = GridPainter::fontKey(gridFont);
+    auto it = m_printFonts.constFind(key);
+    if (it == m_printFonts.constEnd()) it = m_printFonts.insert(key, PrintableFont(m_painter.font(gridFont)));
+    return *it;
+}
 
 GridPageFrame GridPrinter::frame(const QPageLayout& layout) const {
     const GridPageSetup& setup = m_model.pageSetup();
@@ -95,7 +103,7 @@ GridPageFrame GridPrinter::frame(const QPageLayout& layout) const {
     };
     const QRectF paint = layout.paintRect(QPageLayout::Point);
     return GridPageFrame{paint.width() * kGridPixelsPerPoint, paint.height() * kGridPixelsPerPoint,
-                         band(setup.headerText, m_painter.font(setup.headerFont)),
+                         band(setup.headerText, printFont(setup.headerFont)),
                          band(setup.footerText, footerFont())};
 }
 
@@ -147,7 +155,7 @@ void GridPrinter::paintBands(QPainter& p, const GridPageFrame& frame, int page, 
         p.drawText(rect, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine,
                    GridPageSetup::expandPageFields(text, page, pageCount));
     };
-    if (frame.headerHeight > 0) line(setup.headerText, m_painter.font(setup.headerFont), 0);
+    if (frame.headerHeight > 0) line(setup.headerText, printFont(setup.headerFont), 0);
     if (frame.footerHeight > 0)
         line(setup.footerText, footerFont(), frame.height - frame.footerHeight + kBandGap);
 }
@@ -183,7 +191,8 @@ void GridPrinter::paintCell(QPainter& p, const GridArea& area, const QRectF& ful
     const QImage* image = cell.imageKey.isEmpty() ? nullptr : m_model.image(cell.imageKey);
     if (image && option(GridPrintOption::Images)) paintImage(p, *image, inner, align, !cell.text.isEmpty());
     if (!cell.text.isEmpty() && inner.width() > 0 && inner.height() > 0) {
-        p.setFont(m_painter.font(m_model.effectiveFont(row, col)));
+        const QFont font = printFont(m_model.effectiveFont(row, col));
+        p.setFont(cell.wrapText ? font : GridPainter::fittedFont(font, cell.text, inner.width()));
         p.setPen(GridPainter::color(m_model.effectiveForeColor(row, col)));
         p.drawText(inner, TextFlags(cell, align), cell.text);
     }

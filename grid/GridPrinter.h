@@ -3,6 +3,8 @@
 // Prints a grid: lays it out on pages as its page setup asks and paints the pages on a printer,
 // a PDF file or the print preview window.
 
+#include <QFont>
+#include <QHash>
 #include <QPageLayout>
 #include <QRectF>
 #include <QString>
@@ -39,10 +41,13 @@ private:
     void paintCell(QPainter& p, const GridArea& area, const QRectF& full, const QRectF& clip) const;
     void paintImage(QPainter& p, const QImage& image, QRectF& inner, Qt::Alignment align, bool hasText) const;
     QFont footerFont() const;
+    // The printable form of a grid font (see PrintableFont), made once per font.
+    QFont printFont(const GridFont& gridFont) const;
     bool option(GridPrintOption id) const;
 
     const GridModel& m_model;
     GridPainter m_painter;  // fonts and colours as the grid shows them on screen
+    mutable QHash<QString, QFont> m_printFonts;
 };
 
 // Shows the modal print preview of the grid over `parent`.

@@ -223,10 +223,19 @@ void CTableDlg::resizeEvent(QResizeEvent* event) {
 }
 
 void CTableDlg::OnSize(int width, int height) {
+    const bool currentWasShown = m_grid->IsRowInView(m_grid->CurrentRow(), m_grid->CurrentCol());
     PlaceControls(width + kPageWidthCut, height + kPageHeightCut);
     if (width > kMinLayoutWidth) {
         LayoutColumnsOnResize(m_mainClientWidth ? m_mainClientWidth() : width + kPageWidthCut);
     }
+    KeepTableInView(currentWasShown);
+}
+
+// A larger window or shorter refitted rows would otherwise leave the rows scrolled away above
+// the blank rows under the table.
+void CTableDlg::KeepTableInView(bool currentWasShown) {
+    m_grid->ScrollRowToTop(kFirstRow);
+    if (currentWasShown) m_grid->EnsureVisible(m_grid->CurrentRow(), m_grid->CurrentCol());
 }
 
 void CTableDlg::LayoutColumnsOnResize(int mainClientWidth) {

@@ -111,6 +111,8 @@ public:
     // ---- the dialog's handlers ----
     void OnInitDialog();
     void OnSize(int width, int height);
+    // After a resize: the first budget row at the top, or the current cell when it was in view.
+    void KeepTableInView(bool currentWasShown);
     bool PreTranslateMessage(QKeyEvent* event);
 
     QCheckBox* HardwareCheck() const { return m_hardwareCheck; }

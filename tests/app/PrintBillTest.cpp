@@ -260,21 +260,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-// The CJK font shares a glyph between an ideograph and its radical, so a PDF's text may read back
-// the radical or a variant: page text and expected text are both folded to one form.
-QString Folded(const QString& text) {
-    QString out = text.normalized(QString::NormalizationForm_KC);
-    out.replace(QChar(0x2EDA), QStringLiteral("页"));
-    out.replace(QStringLiteral("戶"), QStringLiteral("户"));
-    return out;
-}
-
-// The folded text of each page, without white space.
+// The text of each page, without white space.
 QStringList PdfPages(const QString& pdf) {
     QProcess proc;
     proc.start("pdftotext", {"-enc", "UTF-8", pdf, "-"});
     if (!proc.waitForFinished(30000) || proc.exitCode() != 0) return {};
-    QString text = Folded(QString::fromUtf8(proc.readAllStandardOutput()));
+    QString text = QString::fromUtf8(proc.readAllStandardOutput());
     text.remove(QRegularExpression("[ \\t\\r\\n]"));
     QStringList pages = text.split('\f');
     if (!pages.isEmpty() && pages.back().isEmpty()) pages.removeLast();
@@ -288,6 +279,10 @@ TEST(BillPdfPrint, CoverWithSixLinesAndThreeBodyPagesWithNameAndCounter) {
     BillPage page;
     CGrid1& grid = page.Grid(BillKind::DetailBill);
     FillBill(grid, BillKind::DetailBill, 60);
+    // Words as the CJK font draws them: shared glyphs and digits after Latin letters.
+    grid.Cell(kFirstItemRow, 4).SetText(QStringLiteral("乳胶漆"));
+    grid.Cell(kFirstItemRow + 1, 4).SetText(QStringLiteral("BV2.5"));
+    grid.Cell(kFirstItemRow + 2, 4).SetText(QStringLiteral("工程总价"));
     const QString name = QStringLiteral("A&P装修");
     ASSERT_EQ(PlanOf(PrepareBillBody(grid.Model(), BillKind::DetailBill, name)).pageCount(), 3);
 
@@ -300,11 +295,11 @@ TEST(BillPdfPrint, CoverWithSixLinesAndThreeBodyPagesWithNameAndCounter) {
     qsizetype at = 0;
     for (int i = 0; i < 6; ++i) {
         const QString line = QString::fromUtf8(kCoverLabels[i]) + QString::fromUtf8(kHeaderSamples[i].value);
-        const qsizetype found = cover[0].indexOf(Folded(line), at);
+        const qsizetype found = cover[0].indexOf(line, at);
         EXPECT_GE(found, 0) << line.toStdString() << " in " << cover[0].toStdString();
         if (found >= 0) at = found;
     }
-    EXPECT_TRUE(cover[0].contains(Folded(QStringLiteral("-封面页-")))) << cover[0].toStdString();
+    EXPECT_TRUE(cover[0].contains(QStringLiteral("-封面页-"))) << cover[0].toStdString();
     EXPECT_FALSE(cover[0].contains(QStringLiteral("ITEM")));
 
     const QStringList body = PdfPages(dir.filePath("body.pdf"));
@@ -312,11 +307,12 @@ TEST(BillPdfPrint, CoverWithSixLinesAndThreeBodyPagesWithNameAndCounter) {
     for (int p = 0; p < 3; ++p) {
         SCOPED_TRACE(p);
         EXPECT_TRUE(body[p].startsWith(QStringLiteral("A&P装修"))) << body[p].toStdString();
-        EXPECT_TRUE(body[p].contains(Folded(QStringLiteral("共3页，第%1页").arg(p + 1))))
-            << body[p].toStdString();
-        EXPECT_TRUE(body[p].contains(Folded(QStringLiteral("单价"))));
-        EXPECT_FALSE(body[p].contains(Folded(QStringLiteral("项目地址"))));
+        EXPECT_TRUE(body[p].contains(QStringLiteral("共3页，第%1页").arg(p + 1))) << body[p].toStdString();
+        EXPECT_TRUE(body[p].contains(QStringLiteral("单价")));
+        EXPECT_FALSE(body[p].contains(QStringLiteral("项目地址")));
     }
     EXPECT_TRUE(body[0].contains(QStringLiteral("ITEM1")));
+    for (const char* word : {"乳胶漆", "BV2.5", "工程总价"})
+        EXPECT_TRUE(body[0].contains(QString::fromUtf8(word))) << word << " in " << body[0].toStdString();
     EXPECT_TRUE(body[2].contains(QStringLiteral("ITEM60")));
 }

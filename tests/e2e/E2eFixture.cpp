@@ -90,8 +90,7 @@ QStringList PdfPages(const QString& pdf) {
     QProcess proc;
     proc.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
     if (!proc.waitForFinished(30000) || proc.exitCode() != 0) return {};
-    QString text = QString::fromUtf8(proc.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
-    text.replace(QChar(0x2EDA), QStringLiteral("页"));
+    QString text = QString::fromUtf8(proc.readAllStandardOutput());
     text.remove(QRegularExpression(QStringLiteral("[ \\t\\r\\n]")));
     QStringList pages = text.split(QLatin1Char('\f'));
     if (!pages.isEmpty() && pages.back().isEmpty()) pages.removeLast();

@@ -68,8 +68,8 @@ void AnswerNext(QObject* context, std::function<void(T&)> answer, int triesLeft 
 // chooser comes up 600 ms after start-up.
 void SkipChooserAtStart();
 
-// The text of each page of a PDF (through pdftotext), compatibility forms folded, white space
-// removed; empty when it cannot be read.
+// The text of each page of a PDF (through pdftotext), white space removed; empty when it cannot
+// be read.
 QStringList PdfPages(const QString& pdf);
 
 class E2eFixture : public ::testing::Test {

@@ -250,10 +250,17 @@ TEST_F(E2eJourney, FromTheStartPageToCloseAsAnEstimatorWorks) {
         for (int p = 0; p < pages.size(); ++p) {
             EXPECT_TRUE(pages[p].startsWith(projectName)) << pages[p].toStdString();
             const QString counter = QStringLiteral("共%1页，第%2页").arg(pages.size()).arg(p + 1);
-            EXPECT_TRUE(pages[p].contains(counter.normalized(QString::NormalizationForm_KC)))
-                << pages[p].toStdString();
+            EXPECT_TRUE(pages[p].contains(counter)) << pages[p].toStdString();
+        }
+        // The PDF's text is what the grid shows, for words the CJK font draws with shared glyphs.
+        const QString shownText = CellTexts(shown).join(QString());
+        for (const char* word : {"工程总价", "乳胶漆", "BV2.5", "墙面"}) {
+            if (shownText.contains(QString::fromUtf8(word))) {
+                EXPECT_TRUE(pages.join(QString()).contains(QString::fromUtf8(word))) << word;
+            }
         }
         if (bill.viewMode == LIST_VIEW_DETAIL_BILL) {
+            EXPECT_TRUE(pages.join(QString()).contains(QStringLiteral("工程总价")));
             EXPECT_TRUE(pages.join(QString()).contains(FormatAmount(g_appData.m_projectTotal)))
                 << "the total " << FormatAmount(g_appData.m_projectTotal).toStdString();
         }

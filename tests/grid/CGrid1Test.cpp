@@ -4,9 +4,11 @@
 #include <QDialog>
 #include <QDir>
 #include <QFontMetrics>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -595,6 +597,119 @@ TEST_F(GridView, AutoFitRowFitsWrappedText) {
     grid->Range(6, 3, 7, 3).Merge();
     grid->AutoFitRow(6);
     EXPECT_EQ(grid->GetRowHeight(6), single);
+}
+
+// Whether the text painted into a right-aligned cell reaches its left padding: the mark of a number
+// cut at the column's left edge. The cell is painted alone on white, as the grid paints it.
+bool InkInLeftPadding(const GridModel& model, int row, int col, int* inked = nullptr) {
+    const int width = model.colWidth(col);
+    const int height = model.rowHeight(row);
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    GridPainter().paintCell(p, model, GridArea{row, col, row, col}, image.rect());
+    p.end();
+    int ink = 0;
+    bool padding = false;
+    for (int y = 0; y < height - 1; ++y) {
+        for (int x = 0; x < width - 1; ++x) {
+            if (qGray(image.pixel(x, y)) > 128) continue;
+            ++ink;
+            padding = padding || x < GridPainter::kPaddingX;
+        }
+    }
+    if (inked) *inked = ink;
+    return padding;
+}
+
+// Amounts in the money columns of the pages (widths of the table at the starting window size and
+// of the bills): each shows whole, shrunk when needed, the column widened only when even the
+// smallest size cannot hold it.
+TEST_F(GridView, NumbersShowWholeInEveryColumnWidth) {
+    const QStringList amounts{"¥12345.00",    "¥293706.00",   "¥12345678.90",
+                              "¥99999999.99", "-99999999.99", "99999.99%"};
+    const int widths[] = {35, 44, 58, 64, 83, 88};
+    for (const QString& amount : amounts) {
+        for (const int width : widths) {
+            SCOPED_TRACE(amount.toStdString() + " in " + std::to_string(width));
+            grid->Cell(3, 2).SetAlignment(GridAlign::kRightMiddle);
+            grid->Cell(3, 2).SetText(amount);
+            grid->Column(2).SetWidth(width);
+            grid->Refresh();
+            const GridModel& m = grid->Model();
+            const int room = m.colWidth(2) - 2 * GridPainter::kPaddingX - 1;
+            const QFont drawn =
+                GridPainter::fittedFont(GridPainter().font(m.effectiveFont(3, 2)), amount, room);
+            EXPECT_LE(QFontMetricsF(drawn).horizontalAdvance(amount), room);
+            EXPECT_GE(drawn.pixelSize(), GridPainter::kMinFontPixels);
+            // Widened only as far as the smallest size needs.
+            if (m.colWidth(2) > width) {
+                EXPECT_EQ(drawn.pixelSize(), GridPainter::kMinFontPixels);
+            }
+            int ink = 0;
+            EXPECT_FALSE(InkInLeftPadding(m, 3, 2, &ink));
+            EXPECT_GT(ink, 20);
+        }
+    }
+}
+
+// Only a lone one-line number widens its column; words wrap or shrink, merged areas and hidden
+// columns keep their widths, and a column set narrower later still holds its numbers.
+TEST_F(GridView, ColumnsWidenOnlyForNumbers) {
+    struct Case {
+        const char* name;
+        std::function<void(CGrid1&)> setup;
+        int expectedWidth;  // -1: wider than 30
+    };
+    const Case cases[] = {
+        {"number", [](CGrid1& g) { g.Cell(3, 2).SetText("¥99999999.99"); }, -1},
+        {"words", [](CGrid1& g) { g.Cell(3, 2).SetText("石膏板吊顶轻钢龙骨"); }, 30},
+        {"wrapped number",
+         [](CGrid1& g) {
+             g.Cell(3, 2).SetWrapText(true);
+             g.Cell(3, 2).SetText("99999999.99");
+         },
+         30},
+        {"merged after",
+         [](CGrid1& g) {
+             g.Cell(3, 2).SetText("¥99999999.99");
+             g.Range(3, 2, 3, 5).Merge();
+         },
+         30},
+        {"hidden",
+         [](CGrid1& g) {
+             g.Column(2).SetWidth(0);
+             g.Cell(3, 2).SetText("¥99999999.99");
+         },
+         0},
+        {"set narrower",
+         [](CGrid1& g) {
+             g.Cell(3, 2).SetText("¥99999999.99");
+             g.Refresh();
+             g.Column(2).SetWidth(10);
+         },
+         -1},
+        {"bigger font",
+         [](CGrid1& g) {
+             g.Cell(3, 2).SetText("12345.00");
+             g.Refresh();
+             g.Cell(3, 2).SetFontSize(40);
+         },
+         -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->SetRows(0);
+        grid->SetRows(30);
+        grid->Column(2).SetWidth(30);
+        c.setup(*grid);
+        grid->Refresh();
+        if (c.expectedWidth < 0) {
+            EXPECT_GT(grid->GetColWidth(2), 30);
+        } else {
+            EXPECT_EQ(grid->GetColWidth(2), c.expectedWidth);
+        }
+    }
 }
 
 TEST_F(GridView, ImagesAndPageSetupReachTheModel) {

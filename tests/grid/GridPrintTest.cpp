@@ -335,8 +335,6 @@ namespace {
 
 // Nine body rows of 300 pixels under a fixed header row, row 5 hidden and row 10 past the print
 // limit: three rows to an A4 page, so the eight printed body rows take three pages.
-// Latin text is set in a Latin font: the CJK fonts share glyphs among several code points, so text
-// read back from a PDF may give a look-alike character (a radical for an ideograph).
 GridModel ThreePageGrid() {
     GridModel m(11, 3);
     m.setFixedRows(1);
@@ -395,6 +393,27 @@ TEST(GridPdfPrint, ThreePagesWithFieldsRepeatedHeadAndNoHiddenRow) {
             const bool here = std::find(rowsOfPage[p].begin(), rowsOfPage[p].end(), r) != rowsOfPage[p].end();
             EXPECT_EQ(page.contains(QString("ROW%1X").arg(r)), here) << r;
         }
+    }
+}
+
+// The CJK default font maps ideographs and their look-alike radicals to one glyph, and its rules
+// draw other glyphs for digits after Latin letters; the PDF's text must still be what was typed.
+TEST(GridPdfPrint, TextReadsBackAsTyped) {
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+    const QStringList words{"工程总价", "乳胶漆", "BV2.5", "墙面", "共1页", "¥293,706.00", "户", "ABC12"};
+    for (const bool bold : {false, true}) {
+        SCOPED_TRACE(bold);
+        GridModel m(words.size(), 2);
+        m.setDefaultFont(GridFont{"微软雅黑", 9, bold});
+        m.setColWidth(1, 200);
+        for (int r = 0; r < words.size(); ++r) m.setText(r, 1, words[r]);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("words.pdf");
+        ASSERT_TRUE(PrintGridToPdf(m, pdf));
+        const QStringList pages = PdfPages(pdf);
+        ASSERT_EQ(pages.size(), 1);
+        for (const QString& word : words)
+            EXPECT_TRUE(pages[0].contains(word)) << word.toStdString() << " in " << pages[0].toStdString();
     }
 }
 
