@@ -23,7 +23,7 @@
 namespace {
 
 QByteArray Fixture(const QString& name) {
-    QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath("../fixtures/bills/" + name));
+    QFile file(QStringLiteral(PELLINVALE_FIXTURES "/bills/") + name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing fixture>");
 }
 

@@ -13,7 +13,7 @@
 #include "core/Records.h"
 
 inline QString FixturePath(const QString& name) {
-    return QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../fixtures/") + name);
+    return QStringLiteral(PELLINVALE_FIXTURES "/") + name;
 }
 
 inline QByteArray ReadFileBytes(const QString& path) {
