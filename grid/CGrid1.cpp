@@ -114,6 +114,12 @@ void CGrid1::paintEvent(QPaintEvent* event) {
     const GridArea current =
         m_model.isValidCell(m_curRow, m_curCol) ? m_model.cellArea(m_curRow, m_curCol) : GridArea{};
     m_painter.paint(p, m_model, g, event->rect(), current, m_selection);
+    // Rows fitted for this paint changed the grid's height.
+    if (m_model.lateFitCount() != m_lateFitsSeen) {
+        m_lateFitsSeen = m_model.lateFitCount();
+        UpdateScrollBars();
+        PlaceEditor();
+    }
 }
 
 void CGrid1::resizeEvent(QResizeEvent* event) {
@@ -217,6 +223,11 @@ void CGrid1::AutoFitRow(int row) {
         height = std::max(height, m_painter.textHeight(m_model, row, c, width));
     }
     if (height > 0) SetRowHeight(row, height);
+}
+
+void CGrid1::FitRowLater(int row, int skipCol) {
+    m_model.fitRowLater(row, skipCol);
+    Changed(Change::Layout);
 }
 
 void CGrid1::SetColWidth(int col, int width) {

@@ -76,6 +76,12 @@ public:
     // Sets the row's height to what its texts need (wrapped where the cell wraps); cells of
     // areas merged over several rows are left out.
     void AutoFitRow(int row);
+    // Fits the row with the measure given to SetRowMeasure only once its height is needed (it is
+    // painted, printed, exported or something below it is placed); see GridModel::fitRowLater.
+    void FitRowLater(int row, int skipCol);
+    void SetRowMeasure(GridModel::RowMeasure measure) { m_model.setRowMeasure(std::move(measure)); }
+    // Pictures drawn when first shown; see GridModel::setImageSource.
+    void SetImageSource(GridModel::ImageSource source) { m_model.setImageSource(std::move(source)); }
     int GetColWidth(int col) const { return m_model.colWidth(col); }
     void SetColWidth(int col, int width);  // 0 hides the column
 
@@ -186,6 +192,7 @@ private:
     bool m_layoutDirty = true;
     bool m_repaintPending = false;
     bool m_revealPending = false;  // bring the current cell into view once the grid is shown
+    int m_lateFitsSeen = 0;        // the model's late fits the scroll range has taken in
 
     int m_curRow = -1;
     int m_curCol = -1;

@@ -152,6 +152,8 @@ void GridModel::removeRows(int row, int count) {
     Distinct(touched);
     for (const GridArea& a : touched) placeMerge(a, false);
     m_rows.erase(static_cast<size_t>(row), static_cast<size_t>(row + count));
+    // Waiting rows below move up.
+    if (m_firstPendingFit != INT_MAX) m_firstPendingFit = std::min(m_firstPendingFit, row);
     // Each area loses the removed rows it held and moves up by those above it.
     for (GridArea a : touched) {
         const int removedAbove = std::clamp(a.row1 - row, 0, count);
@@ -221,11 +223,44 @@ int GridModel::effectiveAlignment(int row, int col) const {
 }
 
 int GridModel::rowHeight(int row) const {
-    return row >= 0 && row < rows() ? m_rows[static_cast<size_t>(row)].height : 0;
+    if (row < 0 || row >= rows()) return 0;
+    fitIfPending(row);
+    return m_rows[static_cast<size_t>(row)].height;
+}
+
+void GridModel::fitRowLater(int row, int skipCol) {
+    if (row < 0 || row >= rows()) return;
+    m_rows[static_cast<size_t>(row)].fitSkipCol = skipCol;
+    m_firstPendingFit = std::min(m_firstPendingFit, row);
+}
+
+bool GridModel::isRowFitPending(int row) const {
+    return row >= 0 && row < rows() && m_rows[static_cast<size_t>(row)].fitSkipCol != kNoFitPending;
+}
+
+void GridModel::fitIfPending(int row) const {
+    const Row& r = m_rows[static_cast<size_t>(row)];
+    if (r.fitSkipCol == kNoFitPending) return;
+    const int skipCol = r.fitSkipCol;
+    r.fitSkipCol = kNoFitPending;  // before measuring: the measure may read the row's height
+    ++m_lateFits;
+    const int height = m_rowMeasure ? m_rowMeasure(*this, row, skipCol) : 0;
+    if (height <= 0 || height == r.height) return;
+    m_totalHeight += height - r.height;
+    r.height = height;
+    invalidateRowGeometry(row);
+}
+
+void GridModel::fitPendingBefore(int end) const {
+    end = std::min(end, rows());
+    if (m_firstPendingFit >= end) return;
+    for (int r = m_firstPendingFit; r < end; ++r) fitIfPending(r);
+    m_firstPendingFit = end < rows() ? end : INT_MAX;
 }
 
 void GridModel::setRowHeight(int row, int height) {
     if (row < 0 || row >= rows()) return;
+    m_rows[static_cast<size_t>(row)].fitSkipCol = kNoFitPending;
     int& own = m_rows[static_cast<size_t>(row)].height;
     height = std::max(height, 0);
     if (own == height) return;
@@ -268,7 +303,9 @@ void GridModel::rebuildColLefts() const {
 
 int GridModel::rowTop(int row) const {
     row = std::clamp(row, 0, rows());
+    // The end of the grid is its total height, waiting rows counted as they stand.
     if (row == rows()) return m_totalHeight;
+    fitPendingBefore(row);
     updateRowTops(row);
     return m_rowTops[static_cast<size_t>(row)];
 }
@@ -290,6 +327,13 @@ int SpanAt(const std::vector<int>& starts, int v) {
 }  // namespace
 
 int GridModel::rowAtY(int y) const {
+    // Waiting rows are fitted from the first of them down to the row at y.
+    for (int r = std::max(m_firstPendingFit, 0); r < rows(); ++r) {
+        updateRowTops(r);
+        if (m_rowTops[static_cast<size_t>(r)] > y) break;
+        fitIfPending(r);
+        m_firstPendingFit = r + 1 < rows() ? r + 1 : INT_MAX;
+    }
     updateRowTops(rows());
     return SpanAt(m_rowTops, y);
 }
@@ -388,5 +432,9 @@ void GridModel::addImage(const QString& key, const QImage& image) { m_images[key
 
 const QImage* GridModel::image(const QString& key) const {
     auto it = m_images.find(key);
-    return it == m_images.end() ? nullptr : &it->second;
+    if (it != m_images.end()) return &it->second;
+    if (!m_imageSource) return nullptr;
+    QImage drawn = m_imageSource(key);
+    if (drawn.isNull()) return nullptr;
+    return &m_images.emplace(key, std::move(drawn)).first->second;
 }

@@ -305,6 +305,14 @@ TEST(ProjectBodyReader, OpeningGivesTheGridsThatAddingRowByRowGives) {
         ProjectBody read = ParseProjectBody(body);
         AssignTrades(read, opened.data.m_templateProjects);
         opened.page->LoadProjectBody(read);
+        // Rows fitted at the end are measured only once their heights are needed: none yet.
+        if (setup.pending == PENDING_OPEN_PROJECT || !setup.shown) {
+            for (CGrid1* grid : {&opened.Table(), &opened.Bill()}) {
+                int waiting = 0;
+                for (int r = 0; r < grid->GetRows(); ++r) waiting += grid->Model().isRowFitPending(r) ? 1 : 0;
+                EXPECT_EQ(waiting, 9) << "every item row";
+            }
+        }
 
         // The rows one by one, as the page adds them, fitted as each is added.
         added.page->ResetBudget();
