@@ -12,6 +12,7 @@
 
 #include "app/CTarvelloDlg.h"
 #include "app/StartupWorker.h"
+#include "app/account/ServicePagesLoader.h"
 #include "app/account/UsageReports.h"
 #include "core/CAppData.h"
 #include "grid/CGrid1.h"
@@ -71,8 +72,9 @@ private:
 int main(int argc, char** argv) {
     QElapsedTimer sinceStart;
     sinceStart.start();
-    // The account's web pages (a plugin loaded later) need the shared GL contexts set up first.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The account's web pages (a plugin loaded later) need the shared GL contexts set up before the
+    // application object; they are dear, so only a run that can show such a page asks for them.
+    if (ServicePagesMayOpen()) QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pellinvale"));
     dsLoadSkin(QStringLiteral("ControlSKin"), 0);
