@@ -3,7 +3,8 @@
 // the template block). Modal steps are answered through the main window's hooks; everything else
 // is the shipped code path. Each figure runs to a painted frame: after the command the window is
 // repainted synchronously and the figure only counts when the shown grid's viewport received its
-// paint.
+// paint. The homes configure no service host, so, as in main.cpp for such a home, the web engine's
+// shared GL contexts are not asked for (StartToTable runs main.cpp itself).
 //
 //   Resident2000          resident memory with the project open, painted, its three lists shown
 //                         and both lists exported (rss_mb, target at most 150 MB); webengine is 1

@@ -77,7 +77,7 @@ public:
     // areas merged over several rows are left out.
     void AutoFitRow(int row);
     // Fits the row with the measure given to SetRowMeasure only once its height is needed (it is
-    // painted, printed, exported or something below it is placed); see GridModel::fitRowLater.
+    // painted, printed, exported or scrolled into view); see GridModel::fitRowLater.
     void FitRowLater(int row, int skipCol);
     void SetRowMeasure(GridModel::RowMeasure measure) { m_model.setRowMeasure(std::move(measure)); }
     // Pictures drawn when first shown; see GridModel::setImageSource.
@@ -185,6 +185,12 @@ private:
     void ClearCurrentCell();
     void ClampCurrent();
     void RevealPending();
+    // Fits the rows that share a screen of `height` with the area above and below it.
+    void FitRowsAround(const GridArea& area, int height);
+    // The row at the top of the scrolled rows and how far into it the view starts; when rows
+    // above it are fitted later (printing, an export), KeepAnchor scrolls so it stays in place.
+    void TakeAnchor();
+    void KeepAnchor();
 
     GridModel m_model;
     GridPainter m_painter;
@@ -193,6 +199,9 @@ private:
     bool m_repaintPending = false;
     bool m_revealPending = false;  // bring the current cell into view once the grid is shown
     int m_lateFitsSeen = 0;        // the model's late fits the scroll range has taken in
+    int m_anchorRow = -1;
+    int m_anchorOffset = 0;
+    int m_anchorFits = 0;
 
     int m_curRow = -1;
     int m_curCol = -1;

@@ -152,8 +152,6 @@ void GridModel::removeRows(int row, int count) {
     Distinct(touched);
     for (const GridArea& a : touched) placeMerge(a, false);
     m_rows.erase(static_cast<size_t>(row), static_cast<size_t>(row + count));
-    // Waiting rows below move up.
-    if (m_firstPendingFit != INT_MAX) m_firstPendingFit = std::min(m_firstPendingFit, row);
     // Each area loses the removed rows it held and moves up by those above it.
     for (GridArea a : touched) {
         const int removedAbove = std::clamp(a.row1 - row, 0, count);
@@ -231,7 +229,6 @@ int GridModel::rowHeight(int row) const {
 void GridModel::fitRowLater(int row, int skipCol) {
     if (row < 0 || row >= rows()) return;
     m_rows[static_cast<size_t>(row)].fitSkipCol = skipCol;
-    m_firstPendingFit = std::min(m_firstPendingFit, row);
 }
 
 bool GridModel::isRowFitPending(int row) const {
@@ -249,13 +246,6 @@ void GridModel::fitIfPending(int row) const {
     m_totalHeight += height - r.height;
     r.height = height;
     invalidateRowGeometry(row);
-}
-
-void GridModel::fitPendingBefore(int end) const {
-    end = std::min(end, rows());
-    if (m_firstPendingFit >= end) return;
-    for (int r = m_firstPendingFit; r < end; ++r) fitIfPending(r);
-    m_firstPendingFit = end < rows() ? end : INT_MAX;
 }
 
 void GridModel::setRowHeight(int row, int height) {
@@ -303,9 +293,7 @@ void GridModel::rebuildColLefts() const {
 
 int GridModel::rowTop(int row) const {
     row = std::clamp(row, 0, rows());
-    // The end of the grid is its total height, waiting rows counted as they stand.
     if (row == rows()) return m_totalHeight;
-    fitPendingBefore(row);
     updateRowTops(row);
     return m_rowTops[static_cast<size_t>(row)];
 }
@@ -327,15 +315,13 @@ int SpanAt(const std::vector<int>& starts, int v) {
 }  // namespace
 
 int GridModel::rowAtY(int y) const {
-    // Waiting rows are fitted from the first of them down to the row at y.
-    for (int r = std::max(m_firstPendingFit, 0); r < rows(); ++r) {
-        updateRowTops(r);
-        if (m_rowTops[static_cast<size_t>(r)] > y) break;
-        fitIfPending(r);
-        m_firstPendingFit = r + 1 < rows() ? r + 1 : INT_MAX;
+    // A waiting row found at y is fitted; its top stays, but y may then lie past its new extent.
+    for (;;) {
+        updateRowTops(rows());
+        const int row = SpanAt(m_rowTops, y);
+        if (!isRowFitPending(row)) return row;
+        fitIfPending(row);
     }
-    updateRowTops(rows());
-    return SpanAt(m_rowTops, y);
 }
 
 int GridModel::colAtX(int x) const {

@@ -183,11 +183,11 @@ public:
     int defaultRowHeight() const { return m_defaultRowHeight; }
     void setDefaultRowHeight(int height) { m_defaultRowHeight = height < 0 ? 0 : height; }
 
-    // Rows fitted when first needed. A row can wait to be fitted to its texts until something
-    // needs its height: rowHeight() of the row, rowTop() of a row below it, or rowAtY() reaching
-    // it. Painting, printing and the workbook export read heights only that way, so a long grid
-    // filled at once measures only the rows that are looked at. totalHeight() (and rowTop(rows()))
-    // alone count a waiting row at its present height: a scroll range is refined as rows are fitted.
+    // Rows fitted when first needed. A row can wait to be fitted to its texts until its own height
+    // is needed: rowHeight() of the row, or rowAtY() landing on it. Painting, printing and the
+    // workbook export read heights that way, so a long grid filled at once measures only the rows
+    // that are looked at. Positions (rowTop, totalHeight) count a waiting row at its present
+    // height: rows below a waiting one move when it is fitted, as the scroll range does.
     // `measure` gives a row's height from its cells with column `skipCol` left out (-1: none);
     // 0 leaves the height as it is. Copies of the model share it.
     using RowMeasure = std::function<int(const GridModel& model, int row, int skipCol)>;
@@ -255,9 +255,8 @@ private:
     void invalidateRowGeometry(int fromRow) const {
         m_rowTopsValid = std::min(m_rowTopsValid, std::max(fromRow, 0));
     }
-    // Fits the row now if it waits; fitPendingBefore(end) fits every waiting row above `end`.
+    // Fits the row now if it waits.
     void fitIfPending(int row) const;
-    void fitPendingBefore(int end) const;
     void invalidateColGeometry() { m_colLeftsValid = false; }
     // Makes m_rowTops[0 .. row] valid.
     void updateRowTops(int row) const;
@@ -283,8 +282,6 @@ private:
     GridPageSetup m_pageSetup;
     mutable int m_totalHeight = 0;
     RowMeasure m_rowMeasure;
-    // No row above this one waits to be fitted (INT_MAX: none waits).
-    mutable int m_firstPendingFit = INT_MAX;
     mutable int m_lateFits = 0;
 
     // Row tops are prefix sums of the heights, brought up to date on demand from the first row

@@ -51,7 +51,7 @@ public:
     void AutoFitRow(int g);
     // Fits each (row g, skipCol)'s height as AutoFitRow would if none of its cells were merged,
     // leaving out column skipCol (-1: none); each grid does it only once the row's height is
-    // needed there (painted, printed, exported, or a row below it placed).
+    // needed there (painted, printed, exported or scrolled into view).
     void FitRowsIgnoringMergesLater(const std::vector<std::pair<int, int>>& rows);
 
 private:

@@ -303,7 +303,7 @@ TEST_F(E2eJourney, AnOpenShowsRoomLabelsWithoutWritingAnyFile) {
     EXPECT_EQ(FilesUnder(labels), before);
     // The first room's name and area show as pictures the grid holds.
     const GridModel& table = w.TablePage()->m_grid->Model();
-    for (int col : {kProject, kDesc}) {
+    for (int col : {BudgetCol::kProject, BudgetCol::kDesc}) {
         const QString key = table.cell(BudgetGridMirror::kTableFirstRow, col).imageKey;
         ASSERT_FALSE(key.isEmpty()) << col;
         EXPECT_NE(table.image(key), nullptr) << col;

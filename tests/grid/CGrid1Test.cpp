@@ -670,7 +670,8 @@ TEST(GridLateFit, AShownGridMeasuresWhatItPaints) {
     grid.viewport()->repaint();
     QApplication::processEvents();
     EXPECT_GT(measured, 0);
-    EXPECT_LE(measured, 300 / 48 + 2) << "only the rows on screen";
+    // The rows on screen, counted at their height before the fit.
+    EXPECT_LE(measured, 300 / GridModel::kDefaultRowHeight + 2);
     const int rangeBefore = 5001 * GridModel::kDefaultRowHeight - grid.viewport()->height();
     EXPECT_EQ(grid.verticalScrollBar()->maximum(), rangeBefore + measured * (48 - GridModel::kDefaultRowHeight));
 

@@ -401,10 +401,10 @@ TEST(GridModelIncremental, GeometryAndMergesMatchARecountAfterMixedEdits) {
     EXPECT_NE(m.text(0, 0), QStringLiteral("copy"));
 }
 
-// Rows waiting to be fitted are measured once each, only when their height, a position below
-// them or the row at a y below them is read; a height set meanwhile wins over the waiting fit.
-// The measure answers 40 for every row, the default height being 24, so each fitted row shows.
-TEST(GridModelLateFit, RowsAreMeasuredOnlyWhenAHeightBelowThemIsNeeded) {
+// Rows waiting to be fitted are measured once each, only when their own height is read or the
+// row at a y lands on them; positions count them as they stand; a height set meanwhile wins over
+// the waiting fit. The measure answers 40 for every row, the default height being 24.
+TEST(GridModelLateFit, RowsAreMeasuredOnlyWhenTheirOwnHeightIsNeeded) {
     constexpr int kDefault = GridModel::kDefaultRowHeight;
     GridModel m(100, 3);
     std::vector<int> measured;
@@ -429,9 +429,12 @@ TEST(GridModelLateFit, RowsAreMeasuredOnlyWhenAHeightBelowThemIsNeeded) {
     const Step steps[] = {
         {"OwnHeight", [&] { return m.rowHeight(50); }, 40, {50}},
         {"AgainMeasuresNothing", [&] { return m.rowHeight(50); }, 40, {}},
-        {"TopOfARow", [&] { return m.rowTop(13); }, 10 * kDefault + 3 * 40, {10, 11, 12}},
-        // Row 23 starts at 10 * 24 + 12 * 40 once the rows above are fitted (row 20 takes no room).
-        {"RowAtY", [&] { return m.rowAtY(10 * kDefault + 12 * 40 + 1); }, 23, {13, 14, 15, 16, 17, 18, 19, 21, 22, 23}},
+        // Row 20 takes no room; row 50 is fitted, the others above row 52 stand at 24.
+        {"TopCountsTheRowsAboveAsTheyStand", [&] { return m.rowTop(52); }, 51 * kDefault + 16, {}},
+        // Row 10 spans 240 to 264 before and 240 to 280 after its fit.
+        {"RowAtYFitsTheRowItFinds", [&] { return m.rowAtY(10 * kDefault + 5); }, 10, {10}},
+        // Row 11 (280 to 304) is passed over; row 12 grows from 304 to 344 and still holds y.
+        {"OnlyTheRowAtY", [&] { return m.rowAtY(10 * kDefault + 40 + kDefault + 1); }, 12, {12}},
         {"HiddenRow", [&] { return m.rowHeight(20); }, 0, {}},
     };
     for (const Step& s : steps) {
@@ -440,6 +443,7 @@ TEST(GridModelLateFit, RowsAreMeasuredOnlyWhenAHeightBelowThemIsNeeded) {
         EXPECT_EQ(s.read(), s.expected);
         EXPECT_EQ(measured, s.measuredNow);
     }
+    EXPECT_TRUE(m.isRowFitPending(11));
 
     // Rows removed above a waiting row: it moves up and still waits.
     m.removeRows(0, 4);
@@ -451,7 +455,7 @@ TEST(GridModelLateFit, RowsAreMeasuredOnlyWhenAHeightBelowThemIsNeeded) {
     EXPECT_EQ(copy.rowHeight(90), 40);
     EXPECT_EQ(measured, std::vector<int>{90});
     EXPECT_TRUE(m.isRowFitPending(90));
-    // Once every height is read (as printing reads them) the total is exact.
+    // Once every height is read (as printing reads them) positions and the total are exact.
     int sum = 0;
     for (int r = 0; r < m.rows(); ++r) sum += m.rowHeight(r);
     EXPECT_EQ(m.rowTop(m.rows()), sum);
