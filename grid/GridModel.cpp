@@ -317,11 +317,27 @@ int SpanAt(const std::vector<int>& starts, int v) {
 int GridModel::rowAtY(int y) const {
     // A waiting row found at y is fitted; its top stays, but y may then lie past its new extent.
     for (;;) {
-        updateRowTops(rows());
-        const int row = SpanAt(m_rowTops, y);
+        const int row = rowAtYAsTheyStand(y);
         if (!isRowFitPending(row)) return row;
         fitIfPending(row);
     }
+}
+
+int GridModel::rowAtYAsTheyStand(int y) const {
+    if (y < 0) return -1;
+    // Tops are brought up to date only as far down as y: after a change far above the end, a
+    // look near the change costs what lies between them, not the rest of the grid.
+    updateRowTops(std::min(m_rowTopsValid, rows()));
+    int valid = std::min(m_rowTopsValid, rows());
+    for (; valid < rows() && m_rowTops[static_cast<size_t>(valid)] <= y; ++valid) {
+        m_rowTops[static_cast<size_t>(valid) + 1] =
+            m_rowTops[static_cast<size_t>(valid)] + m_rows[static_cast<size_t>(valid)].height;
+    }
+    m_rowTopsValid = std::max(m_rowTopsValid, valid);
+    // Now tops[valid] > y, or valid is the last row's end; empty spans are never chosen.
+    const auto first = m_rowTops.begin();
+    const int row = static_cast<int>(std::upper_bound(first, first + valid + 1, y) - first) - 1;
+    return row >= valid ? -1 : row;
 }
 
 int GridModel::colAtX(int x) const {

@@ -257,6 +257,8 @@ private:
     }
     // Fits the row now if it waits.
     void fitIfPending(int row) const;
+    // rowAtY with every row at its present height.
+    int rowAtYAsTheyStand(int y) const;
     void invalidateColGeometry() { m_colLeftsValid = false; }
     // Makes m_rowTops[0 .. row] valid.
     void updateRowTops(int row) const;
