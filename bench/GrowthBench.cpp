@@ -13,6 +13,12 @@
 //   BillListShow/4000-8000       the detailed bill of an N-row budget shown on the bill-list page
 //   MainListGather/500-4000      the main materials of N rows, each with one of its own, merged
 //   TableShown/2000-20000        a budget of N items built through the table page while it is shown
+//
+// On a busy machine the large sizes also pay for caches and fresh pages; the instruction counts
+// tell the algorithm apart from that, one dump per run of the path (three small, then three large):
+//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='CAppData::WriteTemplateBlock()' \
+//       --dump-after='CAppData::WriteTemplateBlock()' build/bench/GrowthBench --benchmark_filter=TemplateBlockWrite
+//   grep ^summary callgrind.out.*.[1-6]
 
 #include <benchmark/benchmark.h>
 
