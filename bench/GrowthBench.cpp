@@ -16,7 +16,7 @@
 //
 // On a busy machine the large sizes also pay for caches and fresh pages; the instruction counts
 // tell the algorithm apart from that, one dump per run of the path (three small, then three large):
-//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='CAppData::WriteTemplateBlock()' \
+//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='CAppData::WriteTemplateBlock()'
 //       --dump-after='CAppData::WriteTemplateBlock()' build/bench/GrowthBench --benchmark_filter=TemplateBlockWrite
 //   grep ^summary callgrind.out.*.[1-6]
 
