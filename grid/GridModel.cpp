@@ -128,7 +128,8 @@ void GridModel::insertRows(int row, int count) {
         }
     }
     for (const GridArea& a : growing) placeMerge(a, false);
-    m_rows.insert(static_cast<size_t>(row), static_cast<size_t>(count), Row{{}, {}, m_defaultRowHeight});
+    m_rows.insert(static_cast<size_t>(row), static_cast<size_t>(count), Row{});
+    m_heights.insert(m_heights.begin() + row, static_cast<size_t>(count), m_defaultRowHeight);
     for (GridArea a : growing) {
         a.row2 += count;
         placeMerge(a, true);
@@ -146,12 +147,13 @@ void GridModel::removeRows(int row, int count) {
     std::vector<GridArea> touched;
     for (int r = row; r <= last; ++r) {
         const Row& removed = m_rows[static_cast<size_t>(r)];
-        m_totalHeight -= removed.height;
+        m_totalHeight -= m_heights[static_cast<size_t>(r)];
         for (const RowMerge& m : removed.merges) touched.push_back(areaOf(r, m));
     }
     Distinct(touched);
     for (const GridArea& a : touched) placeMerge(a, false);
     m_rows.erase(static_cast<size_t>(row), static_cast<size_t>(row + count));
+    m_heights.erase(m_heights.begin() + row, m_heights.begin() + row + count);
     // Each area loses the removed rows it held and moves up by those above it.
     for (GridArea a : touched) {
         const int removedAbove = std::clamp(a.row1 - row, 0, count);
@@ -223,7 +225,7 @@ int GridModel::effectiveAlignment(int row, int col) const {
 int GridModel::rowHeight(int row) const {
     if (row < 0 || row >= rows()) return 0;
     fitIfPending(row);
-    return m_rows[static_cast<size_t>(row)].height;
+    return m_heights[static_cast<size_t>(row)];
 }
 
 void GridModel::fitRowLater(int row, int skipCol) {
@@ -242,16 +244,17 @@ void GridModel::fitIfPending(int row) const {
     r.fitSkipCol = kNoFitPending;  // before measuring: the measure may read the row's height
     ++m_lateFits;
     const int height = m_rowMeasure ? m_rowMeasure(*this, row, skipCol) : 0;
-    if (height <= 0 || height == r.height) return;
-    m_totalHeight += height - r.height;
-    r.height = height;
+    int& own = m_heights[static_cast<size_t>(row)];
+    if (height <= 0 || height == own) return;
+    m_totalHeight += height - own;
+    own = height;
     invalidateRowGeometry(row);
 }
 
 void GridModel::setRowHeight(int row, int height) {
     if (row < 0 || row >= rows()) return;
     m_rows[static_cast<size_t>(row)].fitSkipCol = kNoFitPending;
-    int& own = m_rows[static_cast<size_t>(row)].height;
+    int& own = m_heights[static_cast<size_t>(row)];
     height = std::max(height, 0);
     if (own == height) return;
     m_totalHeight += height - own;
@@ -275,7 +278,7 @@ void GridModel::updateRowTops(int row) const {
     int valid = std::min(m_rowTopsValid, rows());
     for (; valid < row; ++valid) {
         m_rowTops[static_cast<size_t>(valid) + 1] =
-            m_rowTops[static_cast<size_t>(valid)] + m_rows[static_cast<size_t>(valid)].height;
+            m_rowTops[static_cast<size_t>(valid)] + m_heights[static_cast<size_t>(valid)];
     }
     m_rowTopsValid = std::max(m_rowTopsValid, valid);
 }
@@ -331,7 +334,7 @@ int GridModel::rowAtYAsTheyStand(int y) const {
     int valid = std::min(m_rowTopsValid, rows());
     for (; valid < rows() && m_rowTops[static_cast<size_t>(valid)] <= y; ++valid) {
         m_rowTops[static_cast<size_t>(valid) + 1] =
-            m_rowTops[static_cast<size_t>(valid)] + m_rows[static_cast<size_t>(valid)].height;
+            m_rowTops[static_cast<size_t>(valid)] + m_heights[static_cast<size_t>(valid)];
     }
     m_rowTopsValid = std::max(m_rowTopsValid, valid);
     // Now tops[valid] > y, or valid is the last row's end; empty spans are never chosen.

@@ -247,9 +247,7 @@ private:
     struct Row {
         std::vector<GridCell> cells;  // empty until a cell of the row is written
         std::vector<RowMerge> merges;
-        // Both change when a waiting row is fitted on a read.
-        mutable int height = kDefaultRowHeight;
-        mutable int fitSkipCol = kNoFitPending;  // the column a waiting fit leaves out
+        mutable int fitSkipCol = kNoFitPending;  // the column a waiting fit leaves out; cleared on a fit
     };
 
     void invalidateRowGeometry(int fromRow) const {
@@ -270,6 +268,9 @@ private:
     GridArea areaOf(int row, const RowMerge& m) const;
 
     OwningPtrVector<Row> m_rows;  // rows move by pointer when rows are inserted above them
+    // The rows' heights side by side, so that the row tops are summed over plain memory rather
+    // than through each row's pointer; a waiting row's height changes when it is fitted on a read.
+    mutable std::vector<int> m_heights;
     std::vector<int> m_colWidths;
     int m_fixedRows = 0;
     int m_fixedCols = 0;
