@@ -235,6 +235,8 @@ void CTarvelloDlg::StartFromCommandLine(const QString& commandLine) {
         SetTimer(TIMER_CAD_IMPORT, 500);
     } else {
         g_appData.m_pendingOperation = PENDING_OPEN_PROJECT;
+        // The first painted frame brings this forward (paintEvent); the timer only covers a window
+        // that is never painted.
         SetTimer(TIMER_OPEN_COMMAND_LINE_PROJECT, 500);
     }
 }
@@ -616,6 +618,8 @@ void CTarvelloDlg::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
     if (!m_firstPaintReported) {
         m_firstPaintReported = true;
+        // The window is up: the command-line project opens right after this frame.
+        if (HasTimer(TIMER_OPEN_COMMAND_LINE_PROJECT)) SetTimer(TIMER_OPEN_COMMAND_LINE_PROJECT, 0);
         // After this paint has reached the screen.
         if (m_onFirstPaint) QTimer::singleShot(0, this, [this] { m_onFirstPaint(); });
     }

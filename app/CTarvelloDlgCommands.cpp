@@ -302,7 +302,7 @@ void CTarvelloDlg::closeEvent(QCloseEvent* event) {
     done(QDialog::Rejected);
 }
 
-// The label pictures of this run: regular *.bmp files directly in the rc folder.
+// Label pictures that earlier versions wrote: regular *.bmp files directly in the rc folder.
 void CTarvelloDlg::DeleteLabelPictures() {
     const QString folder = g_appData.m_resDir;
     if (folder.isEmpty() || !QDir(folder).exists()) return;

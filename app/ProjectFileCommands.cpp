@@ -1,6 +1,7 @@
 #include "app/ProjectFileCommands.h"
 
 #include <QFileDialog>
+#include <malloc.h>
 
 #include "app/COpneFileDlg.h"
 #include "app/ProjectFile.h"
@@ -312,6 +313,18 @@ void ProjectFileCommands::OpenProjectWithDialog(bool ask) {
     m_data.m_unsavedNewProject = false;
 }
 
+namespace {
+
+// The file's text and its parsed copy are gone once the budget stands: their pages go back to the
+// system instead of staying in the process's heap.
+void ReturnFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
+}  // namespace
+
 void ProjectFileCommands::OpenCurrentProject() {
     if (m_aroundOpen) {
         m_aroundOpen([this] { OpenCurrentProjectNow(); });
@@ -324,6 +337,7 @@ void ProjectFileCommands::OpenCurrentProjectNow() {
     if (m_openDialog) m_openDialog->accept();
     if (m_viewState && m_viewState() != kViewBudgetTable && m_returnToBudgetTable) m_returnToBudgetTable();
     ReadProjectFile(m_data.m_openedFilePath);
+    ReturnFreedMemory();
     m_data.m_projectFilePath = m_data.m_openedFilePath;
     ShowBudgetName();
     if (m_hideProgress) m_hideProgress();

@@ -3,7 +3,8 @@
 // the template block). Modal steps are answered through the main window's hooks; everything else
 // is the shipped code path. Each figure runs to a painted frame: after the command the window is
 // repainted synchronously and the figure only counts when the shown grid's viewport received its
-// paint.
+// paint. The homes configure no service host, so, as in main.cpp for such a home, the web engine's
+// shared GL contexts are not asked for (StartToTable runs main.cpp itself).
 //
 //   Resident2000          resident memory with the project open, painted, its three lists shown
 //                         and both lists exported (rss_mb, target at most 150 MB); webengine is 1
@@ -23,6 +24,11 @@
 //                         the launch to its first painted frame (at most 1 s); median_ms is the
 //                         median of the runs, from_main_ms the part after main() began. Under
 //                         xvfb-run (DISPLAY set) the program runs on that display, else offscreen.
+//   StartToTable/rows:N   the program started as a user starts it, with a project of N table rows
+//                         on its command line (2,000 and 20,000), from the launch to the budget
+//                         table painted with those rows (at most 300 ms and 1 s); median_ms is
+//                         the median of the runs, rss_mb the median resident memory then (at most
+//                         100 and 180 MB). The home has seen one start before, as a user's has.
 //
 // The program beside this benchmark is build/bin, where the shipped data lies:
 //   build/bin/ProgramBench
@@ -297,24 +303,95 @@ void ExportList2000(benchmark::State& state) {
     state.counters["xlsx_kb"] = double(QFileInfo(program.exportPath).size()) / 1024.0;
 }
 
+// The figures of one probe line: the word after each key.
+struct ProbeLine {
+    QList<QByteArray> words;
+    double value(const char* key) const {
+        const int at = int(words.indexOf(key));
+        return at >= 0 && at + 1 < words.size() ? words[at + 1].toDouble() : -1;
+    }
+};
+
+ProbeLine FindProbeLine(const QByteArray& output, const char* prefix) {
+    ProbeLine found;
+    for (const QByteArray& line : output.split('\n'))
+        if (line.startsWith(prefix)) found.words = line.split(' ');
+    return found;
+}
+
+QProcessEnvironment ProgramEnvironment(const char* probe) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"),
+               qEnvironmentVariableIsEmpty("DISPLAY") ? QStringLiteral("offscreen") : QStringLiteral("xcb"));
+    env.insert(QStringLiteral("PELLINVALE_STARTUP_PROBE"), QString::fromLatin1(probe));
+    env.insert(QStringLiteral("PELLINVALE_STARTUP_PROBE_EXIT"), QStringLiteral("1"));
+    return env;
+}
+
+void StartToTable(benchmark::State& state) {
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/Pellinvale");
+    if (!QFileInfo(program).isExecutable()) {
+        state.SkipWithError("no Pellinvale beside the benchmark");
+        return;
+    }
+    const int rows = int(state.range(0));
+    TempHome home;
+    QTemporaryDir projects;
+    SampleProjectOptions options;
+    options.rows = rows;
+    const QString project = projects.filePath(QStringLiteral("样板工程.zov"));
+    if (!WriteSampleProject(project, options)) {
+        state.SkipWithError("the sample project was not written");
+        return;
+    }
+    // Runs the program once; the launch-to-table time in ms and the probe line, or a negative time.
+    const auto run = [&](ProbeLine& line) {
+        QProcess process;
+        process.setProcessEnvironment(ProgramEnvironment("table"));
+        const qint64 launched = QDateTime::currentMSecsSinceEpoch();
+        process.start(program, {project});
+        if (!process.waitForFinished(30000)) {
+            process.kill();
+            process.waitForFinished();
+            return -1.0;
+        }
+        line = FindProbeLine(process.readAllStandardError(), "table-frame-ms");
+        return line.words.isEmpty() ? -1.0 : line.value("epoch-ms") - double(launched);
+    };
+    ProbeLine line;
+    if (run(line) < 0) {  // the home's first start, untimed
+        state.SkipWithError("the program did not report its painted table within 30 s");
+        return;
+    }
+    std::vector<double> times, resident;
+    for (auto _ : state) {
+        const double ms = run(line);
+        if (ms < 0 || int(line.value("rows")) != rows) {
+            state.SkipWithError("the table was not painted with the project's rows");
+            return;
+        }
+        times.push_back(ms);
+        resident.push_back(line.value("rss-kb") / 1024.0);
+        state.SetIterationTime(ms / 1000);
+    }
+    state.counters["median_ms"] = Median(times);
+    state.counters["rss_mb"] = Median(resident);
+    state.counters["rows"] = rows;
+}
+
 void StartToFirstFrame(benchmark::State& state) {
     const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/Pellinvale");
     if (!QFileInfo(program).isExecutable()) {
         state.SkipWithError("no Pellinvale beside the benchmark");
         return;
     }
-    const bool onDisplay = !qEnvironmentVariableIsEmpty("DISPLAY");
     std::vector<double> times;
     std::vector<double> fromMain;
     for (auto _ : state) {
         // A fresh home for every run: the first start of a new user.
         TempHome home;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), onDisplay ? QStringLiteral("xcb") : QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("PELLINVALE_STARTUP_PROBE"), QStringLiteral("1"));
-        env.insert(QStringLiteral("PELLINVALE_STARTUP_PROBE_EXIT"), QStringLiteral("1"));
         QProcess process;
-        process.setProcessEnvironment(env);
+        process.setProcessEnvironment(ProgramEnvironment("1"));
         const qint64 launched = QDateTime::currentMSecsSinceEpoch();
         process.start(program, {});
         if (!process.waitForFinished(10000)) {
@@ -323,22 +400,19 @@ void StartToFirstFrame(benchmark::State& state) {
             state.SkipWithError("the program did not report its first frame within 10 s");
             return;
         }
-        QList<QByteArray> words;
-        for (const QByteArray& line : process.readAllStandardError().split('\n'))
-            if (line.startsWith("first-frame-ms")) words = line.split(' ');
-        const int at = int(words.indexOf("epoch-ms"));
-        if (at < 0 || at + 1 >= words.size()) {
+        const ProbeLine line = FindProbeLine(process.readAllStandardError(), "first-frame-ms");
+        if (line.value("epoch-ms") < 0) {
             state.SkipWithError("no first-frame line from the probe");
             return;
         }
-        const double ms = double(words[at + 1].toLongLong() - launched);
+        const double ms = line.value("epoch-ms") - double(launched);
         times.push_back(ms);
-        fromMain.push_back(words.value(1).toDouble());
+        fromMain.push_back(line.value("first-frame-ms"));
         state.SetIterationTime(ms / 1000);
     }
     state.counters["median_ms"] = Median(times);
     state.counters["from_main_ms"] = Median(fromMain);
-    state.counters["on_display"] = onDisplay ? 1 : 0;
+    state.counters["on_display"] = qEnvironmentVariableIsEmpty("DISPLAY") ? 0 : 1;
 }
 
 }  // namespace
@@ -361,4 +435,5 @@ BENCHMARK(ExportList2000)
     ->Iterations(15)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(StartToTable)->ArgName("rows")->Arg(2000)->Arg(20000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(StartToFirstFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);

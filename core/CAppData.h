@@ -52,15 +52,19 @@ public:
     // --- web requests and downloaded data ---
     bool PostToFile(const QString& host, const QString& path, const QString& body);
     void LoadDetailListDesc(const QString& path);
-    QImage WriteAreaIcon(const QString& text, const QString& fileName);
-    QImage WritePenIcon(const QString& text, int variant);
+    // Label pictures of the table grid, drawn in memory: an area, and a room name on the first
+    // (variant 1) or second background.
+    QImage DrawAreaIcon(const QString& text) const;
+    QImage DrawPenIcon(const QString& text, int variant) const;
+    // Whether the backgrounds are there to draw them (else names and areas show as text).
+    bool CanDrawAreaIcon() const;
+    bool CanDrawPenIcon(int variant) const;
 
     // Folders and text buffers. LoadSettings sets the folders on the user-interface thread;
     // a worker thread uses DataFolder() instead of reading them.
     QString m_programDir;
     QString m_dataDir;
     QString m_xmlText;
-    QStringList m_labelIconTexts;
     QList<DescriptionGroup> m_descriptionGroups;  // written by the start-up worker under m_sharedMutex
 
     // The loaded library
@@ -123,7 +127,6 @@ public:
     QString m_houseSummary;
     int m_pendingOperation = 0;
     QString m_account;
-    QString m_labelIconPath;
     std::atomic<bool> m_templateInDataFolder{false};
     QString m_downloadPath;  // guarded by m_sharedMutex while the start-up worker runs
     QString m_refreshedTemplatePath;

@@ -28,13 +28,26 @@ void CAppData::LoadDetailListDesc(const QString& path) {
     m_descriptionGroups = std::move(groups);
 }
 
-QImage CAppData::WriteAreaIcon(const QString& text, const QString& fileName) {
-    return DrawLabelBitmap(JoinPath(m_programDir, QStringLiteral("Icon_Area.bmp")),
-                    JoinPath(m_resDir, fileName + QStringLiteral(".bmp")), text, 19, QPoint(42, 3));
+namespace {
+
+QString PenBackground(int variant) {
+    return variant == 1 ? QStringLiteral("icon_Pen_back.bmp") : QStringLiteral("icon_Pen_back2.bmp");
 }
 
-QImage CAppData::WritePenIcon(const QString& text, int variant) {
-    const QString source =
-        variant == 1 ? QStringLiteral("icon_Pen_back.bmp") : QStringLiteral("icon_Pen_back2.bmp");
-    return DrawLabelBitmap(JoinPath(m_programDir, source), m_labelIconPath, text, 20, QPoint(43, 3));
+const QString kAreaBackground = QStringLiteral("Icon_Area.bmp");
+
+}  // namespace
+
+QImage CAppData::DrawAreaIcon(const QString& text) const {
+    return DrawLabelBitmap(JoinPath(m_programDir, kAreaBackground), text, 19, QPoint(42, 3));
+}
+
+QImage CAppData::DrawPenIcon(const QString& text, int variant) const {
+    return DrawLabelBitmap(JoinPath(m_programDir, PenBackground(variant)), text, 20, QPoint(43, 3));
+}
+
+bool CAppData::CanDrawAreaIcon() const { return LabelBackgroundReadable(JoinPath(m_programDir, kAreaBackground)); }
+
+bool CAppData::CanDrawPenIcon(int variant) const {
+    return LabelBackgroundReadable(JoinPath(m_programDir, PenBackground(variant)));
 }

@@ -6,10 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QHash>
-#include <cstdio>
 #include <mutex>
-
-#include "platform/TextFile.h"
 
 namespace {
 
@@ -39,28 +36,15 @@ QImage SourceBitmap(const QString& sourcePath) {
     QImage image;
     // A missing source is the common failure: the image readers are not asked about it.
     if (!QFile::exists(sourcePath) || !image.load(sourcePath, "BMP") || image.isNull()) return {};
-    // Palette images are drawn in true colour; the written file is then a 24-bit bitmap.
+    // Palette images are drawn in true colour.
     if (image.format() != QImage::Format_RGB32) image = image.convertToFormat(QImage::Format_RGB32);
     loaded.insert(sourcePath, image);
     return image;
 }
 
-bool WriteBitmapFile(const QImage& image, const QString& targetPath) {
-    const QString temporary = TemporaryFileOf(targetPath);
-    QFile file(temporary);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    const bool written = image.save(&file, "BMP") && file.flush();
-    file.close();
-    if (written && std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(targetPath).constData()) == 0)
-        return true;
-    QFile::remove(temporary);
-    return false;
-}
-
 }  // namespace
 
-QImage DrawLabelBitmap(const QString& sourcePath, const QString& targetPath, const QString& text,
-                       int fontHeight, QPoint origin) {
+QImage DrawLabelBitmap(const QString& sourcePath, const QString& text, int fontHeight, QPoint origin) {
     QImage image = SourceBitmap(sourcePath);
     if (image.isNull()) return {};
     {
@@ -71,6 +55,7 @@ QImage DrawLabelBitmap(const QString& sourcePath, const QString& targetPath, con
         painter.setBackgroundMode(Qt::TransparentMode);
         painter.drawText(origin + QPoint(0, QFontMetrics(font).ascent()), text);
     }
-    if (!WriteBitmapFile(image, targetPath)) return {};
     return image;
 }
+
+bool LabelBackgroundReadable(const QString& sourcePath) { return !SourceBitmap(sourcePath).isNull(); }

@@ -6,13 +6,12 @@
 #include <QPoint>
 #include <QString>
 
-// Draws `text` in black with a transparent background onto the bitmap at `sourcePath`, with the
-// top left of its line at `origin` and a line height of `fontHeight` pixels, and writes the result
-// as a bitmap file of the source's size to `targetPath` (a temporary file renamed over it, so a
-// reader never sees half a bitmap). Returns the drawn image; a null image, and no file written,
-// when the source cannot be read or the target cannot be written.
+// Draws `text` in black with a transparent background onto a copy of the bitmap at `sourcePath`,
+// with the top left of its line at `origin` and a line height of `fontHeight` pixels. Returns the
+// drawn image, of the source's size in true colour; a null image when the source cannot be read.
 //
-// Labels are scratch pictures, drawn again whenever they are missing: the file is not forced to
-// disk, and each source bitmap is read once per run.
-QImage DrawLabelBitmap(const QString& sourcePath, const QString& targetPath, const QString& text,
-                       int fontHeight, QPoint origin);
+// Labels live only in memory: the grid that shows them keeps its own copy and nothing outside the
+// program reads them, so no file is written. Each source bitmap is read once per run.
+QImage DrawLabelBitmap(const QString& sourcePath, const QString& text, int fontHeight, QPoint origin);
+// Whether DrawLabelBitmap can draw on the bitmap at `sourcePath` (read once, as there).
+bool LabelBackgroundReadable(const QString& sourcePath);

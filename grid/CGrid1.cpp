@@ -109,6 +109,8 @@ void CGrid1::UpdateScrollBars() {
 
 void CGrid1::paintEvent(QPaintEvent* event) {
     m_repaintPending = false;
+    // Rows fitted above the view since it was placed (printing, an export) leave it where it was.
+    KeepAnchor();
     if (!m_wholeTextPending.isEmpty()) {
         UpdateScrollBars();
         PlaceEditor();
@@ -119,6 +121,13 @@ void CGrid1::paintEvent(QPaintEvent* event) {
     const GridArea current =
         m_model.isValidCell(m_curRow, m_curCol) ? m_model.cellArea(m_curRow, m_curCol) : GridArea{};
     m_painter.paint(p, m_model, g, event->rect(), current, m_selection);
+    // Rows fitted for this paint changed the grid's height.
+    if (m_model.lateFitCount() != m_lateFitsSeen) {
+        m_lateFitsSeen = m_model.lateFitCount();
+        UpdateScrollBars();
+        PlaceEditor();
+    }
+    TakeAnchor();
 }
 
 void CGrid1::resizeEvent(QResizeEvent* event) {
@@ -141,8 +150,37 @@ void CGrid1::RevealPending() {
 }
 
 void CGrid1::scrollContentsBy(int, int) {
+    TakeAnchor();
     PlaceEditor();
     viewport()->update();
+}
+
+void CGrid1::FitRowsAround(const GridArea& area, int height) {
+    // Whether the area ends up at the top or the bottom of the screen, the rows that share the
+    // screen with it are the ones measured; rows further off keep their present heights.
+    int covered = 0;
+    for (int r = area.row2; r >= m_model.fixedRows() && covered < height; --r) covered += m_model.rowHeight(r);
+    covered = 0;
+    for (int r = area.row1; r < m_model.rows() && covered < height; ++r) covered += m_model.rowHeight(r);
+}
+
+void CGrid1::TakeAnchor() {
+    const int y = Geometry().fixedHeight() + verticalScrollBar()->value();
+    m_anchorRow = m_model.rowAtY(y);
+    m_anchorOffset = m_anchorRow >= 0 ? y - m_model.rowTop(m_anchorRow) : 0;
+    m_anchorFits = m_model.lateFitCount();
+}
+
+void CGrid1::KeepAnchor() {
+    if (m_model.lateFitCount() == m_anchorFits) return;
+    m_anchorFits = m_model.lateFitCount();
+    m_lateFitsSeen = m_anchorFits;
+    UpdateScrollBars();
+    if (m_anchorRow < 0 || m_anchorRow >= m_model.rows()) return;
+    const int anchorRow = m_anchorRow;
+    const int value = m_model.rowTop(anchorRow) + m_anchorOffset - Geometry().fixedHeight();
+    verticalScrollBar()->setValue(value);
+    PlaceEditor();
 }
 
 // ---- shape ------------------------------------------------------------------------------------
@@ -177,6 +215,7 @@ void CGrid1::InsertRows(int row, int count) {
     if (count <= 0) return;
     row = std::clamp(row, 0, m_model.rows());
     m_model.insertRows(row, count);
+    m_anchorRow = -1;
     if (m_editRow >= row) m_editRow += count;
     if (m_curRow >= row) m_curRow += count;
     ClampCurrent();
@@ -189,6 +228,7 @@ void CGrid1::RemoveRows(int row, int count) {
     if (row < 0 || row >= m_model.rows() || count <= 0) return;
     count = std::min(count, m_model.rows() - row);
     m_model.removeRows(row, count);
+    m_anchorRow = -1;
     if (m_editRow >= row && m_editRow < row + count) CloseEditor();
     if (m_editRow >= row + count) m_editRow -= count;
     if (m_curRow >= row + count) {
@@ -222,6 +262,11 @@ void CGrid1::AutoFitRow(int row) {
         height = std::max(height, m_painter.textHeight(m_model, row, c, width));
     }
     if (height > 0) SetRowHeight(row, height);
+}
+
+void CGrid1::FitRowLater(int row, int skipCol) {
+    m_model.fitRowLater(row, skipCol);
+    Changed(Change::Layout);
 }
 
 void CGrid1::SetColWidth(int col, int width) {
@@ -362,10 +407,14 @@ void CGrid1::EnsureVisible(int row, int col) {
         m_revealPending = true;
         return;
     }
-    if (m_layoutDirty) UpdateScrollBars();
-    const GridViewGeometry g = Geometry();
     const GridArea a = m_model.cellArea(row, col);
     const QSize view = viewport()->size();
+    FitRowsAround(a, view.height());
+    if (m_layoutDirty || m_model.lateFitCount() != m_lateFitsSeen) {
+        m_lateFitsSeen = m_model.lateFitCount();
+        UpdateScrollBars();
+    }
+    const GridViewGeometry g = Geometry();
     if (a.row1 >= m_model.fixedRows()) {
         const int top = m_model.rowTop(a.row1) - g.fixedHeight();
         const int bottom = m_model.rowTop(a.row2 + 1) - view.height();

@@ -76,6 +76,12 @@ public:
     // Sets the row's height to what its texts need (wrapped where the cell wraps); cells of
     // areas merged over several rows are left out.
     void AutoFitRow(int row);
+    // Fits the row with the measure given to SetRowMeasure only once its height is needed (it is
+    // painted, printed, exported or scrolled into view); see GridModel::fitRowLater.
+    void FitRowLater(int row, int skipCol);
+    void SetRowMeasure(GridModel::RowMeasure measure) { m_model.setRowMeasure(std::move(measure)); }
+    // Pictures drawn when first shown; see GridModel::setImageSource.
+    void SetImageSource(GridModel::ImageSource source) { m_model.setImageSource(std::move(source)); }
     int GetColWidth(int col) const { return m_model.colWidth(col); }
     // 0 hides the column. A shown column is never made narrower than its one-line numbers need in
     // the smallest font they shrink to (see KeepTextWhole).
@@ -191,6 +197,12 @@ private:
     void ClampCurrent();
     void RevealPending();
     bool WidenForWholeText();  // true when a column was widened
+    // Fits the rows that share a screen of `height` with the area above and below it.
+    void FitRowsAround(const GridArea& area, int height);
+    // The row at the top of the scrolled rows and how far into it the view starts; when rows
+    // above it are fitted later (printing, an export), KeepAnchor scrolls so it stays in place.
+    void TakeAnchor();
+    void KeepAnchor();
 
     GridModel m_model;
     GridPainter m_painter;
@@ -199,6 +211,10 @@ private:
     bool m_repaintPending = false;
     bool m_revealPending = false;  // bring the current cell into view once the grid is shown
     GridArea m_wholeTextPending;   // cells whose texts changed since the last layout
+    int m_lateFitsSeen = 0;        // the model's late fits the scroll range has taken in
+    int m_anchorRow = -1;
+    int m_anchorOffset = 0;
+    int m_anchorFits = 0;
 
     int m_curRow = -1;
     int m_curCol = -1;

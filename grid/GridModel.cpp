@@ -128,7 +128,8 @@ void GridModel::insertRows(int row, int count) {
         }
     }
     for (const GridArea& a : growing) placeMerge(a, false);
-    m_rows.insert(static_cast<size_t>(row), static_cast<size_t>(count), Row{{}, {}, m_defaultRowHeight});
+    m_rows.insert(static_cast<size_t>(row), static_cast<size_t>(count), Row{});
+    m_heights.insert(m_heights.begin() + row, static_cast<size_t>(count), m_defaultRowHeight);
     for (GridArea a : growing) {
         a.row2 += count;
         placeMerge(a, true);
@@ -146,12 +147,13 @@ void GridModel::removeRows(int row, int count) {
     std::vector<GridArea> touched;
     for (int r = row; r <= last; ++r) {
         const Row& removed = m_rows[static_cast<size_t>(r)];
-        m_totalHeight -= removed.height;
+        m_totalHeight -= m_heights[static_cast<size_t>(r)];
         for (const RowMerge& m : removed.merges) touched.push_back(areaOf(r, m));
     }
     Distinct(touched);
     for (const GridArea& a : touched) placeMerge(a, false);
     m_rows.erase(static_cast<size_t>(row), static_cast<size_t>(row + count));
+    m_heights.erase(m_heights.begin() + row, m_heights.begin() + row + count);
     // Each area loses the removed rows it held and moves up by those above it.
     for (GridArea a : touched) {
         const int removedAbove = std::clamp(a.row1 - row, 0, count);
@@ -221,12 +223,38 @@ int GridModel::effectiveAlignment(int row, int col) const {
 }
 
 int GridModel::rowHeight(int row) const {
-    return row >= 0 && row < rows() ? m_rows[static_cast<size_t>(row)].height : 0;
+    if (row < 0 || row >= rows()) return 0;
+    fitIfPending(row);
+    return m_heights[static_cast<size_t>(row)];
+}
+
+void GridModel::fitRowLater(int row, int skipCol) {
+    if (row < 0 || row >= rows()) return;
+    m_rows[static_cast<size_t>(row)].fitSkipCol = skipCol;
+}
+
+bool GridModel::isRowFitPending(int row) const {
+    return row >= 0 && row < rows() && m_rows[static_cast<size_t>(row)].fitSkipCol != kNoFitPending;
+}
+
+void GridModel::fitIfPending(int row) const {
+    const Row& r = m_rows[static_cast<size_t>(row)];
+    if (r.fitSkipCol == kNoFitPending) return;
+    const int skipCol = r.fitSkipCol;
+    r.fitSkipCol = kNoFitPending;  // before measuring: the measure may read the row's height
+    ++m_lateFits;
+    const int height = m_rowMeasure ? m_rowMeasure(*this, row, skipCol) : 0;
+    int& own = m_heights[static_cast<size_t>(row)];
+    if (height <= 0 || height == own) return;
+    m_totalHeight += height - own;
+    own = height;
+    invalidateRowGeometry(row);
 }
 
 void GridModel::setRowHeight(int row, int height) {
     if (row < 0 || row >= rows()) return;
-    int& own = m_rows[static_cast<size_t>(row)].height;
+    m_rows[static_cast<size_t>(row)].fitSkipCol = kNoFitPending;
+    int& own = m_heights[static_cast<size_t>(row)];
     height = std::max(height, 0);
     if (own == height) return;
     m_totalHeight += height - own;
@@ -250,7 +278,7 @@ void GridModel::updateRowTops(int row) const {
     int valid = std::min(m_rowTopsValid, rows());
     for (; valid < row; ++valid) {
         m_rowTops[static_cast<size_t>(valid) + 1] =
-            m_rowTops[static_cast<size_t>(valid)] + m_rows[static_cast<size_t>(valid)].height;
+            m_rowTops[static_cast<size_t>(valid)] + m_heights[static_cast<size_t>(valid)];
     }
     m_rowTopsValid = std::max(m_rowTopsValid, valid);
 }
@@ -290,8 +318,29 @@ int SpanAt(const std::vector<int>& starts, int v) {
 }  // namespace
 
 int GridModel::rowAtY(int y) const {
-    updateRowTops(rows());
-    return SpanAt(m_rowTops, y);
+    // A waiting row found at y is fitted; its top stays, but y may then lie past its new extent.
+    for (;;) {
+        const int row = rowAtYAsTheyStand(y);
+        if (!isRowFitPending(row)) return row;
+        fitIfPending(row);
+    }
+}
+
+int GridModel::rowAtYAsTheyStand(int y) const {
+    if (y < 0) return -1;
+    // Tops are brought up to date only as far down as y: after a change far above the end, a
+    // look near the change costs what lies between them, not the rest of the grid.
+    updateRowTops(std::min(m_rowTopsValid, rows()));
+    int valid = std::min(m_rowTopsValid, rows());
+    for (; valid < rows() && m_rowTops[static_cast<size_t>(valid)] <= y; ++valid) {
+        m_rowTops[static_cast<size_t>(valid) + 1] =
+            m_rowTops[static_cast<size_t>(valid)] + m_heights[static_cast<size_t>(valid)];
+    }
+    m_rowTopsValid = std::max(m_rowTopsValid, valid);
+    // Now tops[valid] > y, or valid is the last row's end; empty spans are never chosen.
+    const auto first = m_rowTops.begin();
+    const int row = static_cast<int>(std::upper_bound(first, first + valid + 1, y) - first) - 1;
+    return row >= valid ? -1 : row;
 }
 
 int GridModel::colAtX(int x) const {
@@ -388,5 +437,9 @@ void GridModel::addImage(const QString& key, const QImage& image) { m_images[key
 
 const QImage* GridModel::image(const QString& key) const {
     auto it = m_images.find(key);
-    return it == m_images.end() ? nullptr : &it->second;
+    if (it != m_images.end()) return &it->second;
+    if (!m_imageSource) return nullptr;
+    QImage drawn = m_imageSource(key);
+    if (drawn.isNull()) return nullptr;
+    return &m_images.emplace(key, std::move(drawn)).first->second;
 }

@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QString>
 #include <algorithm>
+#include <climits>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -181,6 +183,22 @@ public:
     int defaultRowHeight() const { return m_defaultRowHeight; }
     void setDefaultRowHeight(int height) { m_defaultRowHeight = height < 0 ? 0 : height; }
 
+    // Rows fitted when first needed. A row can wait to be fitted to its texts until its own height
+    // is needed: rowHeight() of the row, or rowAtY() landing on it. Painting, printing and the
+    // workbook export read heights that way, so a long grid filled at once measures only the rows
+    // that are looked at. Positions (rowTop, totalHeight) count a waiting row at its present
+    // height: rows below a waiting one move when it is fitted, as the scroll range does.
+    // `measure` gives a row's height from its cells with column `skipCol` left out (-1: none);
+    // 0 leaves the height as it is. Copies of the model share it.
+    using RowMeasure = std::function<int(const GridModel& model, int row, int skipCol)>;
+    void setRowMeasure(RowMeasure measure) { m_rowMeasure = std::move(measure); }
+    // Marks the row to be fitted later; setRowHeight() on it cancels that.
+    void fitRowLater(int row, int skipCol);
+    bool isRowFitPending(int row) const;
+    // How many waiting rows have been fitted so far: a view that laid out the old heights compares
+    // it to know that its scroll range is due.
+    int lateFitCount() const { return m_lateFits; }
+
     // Geometry of the whole grid laid out from (0, 0), hidden rows and columns taking no room.
     // rowTop(rows()) is the total height, colLeft(cols()) the total width.
     int rowTop(int row) const;
@@ -203,7 +221,13 @@ public:
 
     // Images by key; adding a key again replaces its picture. The model keeps its own copy.
     void addImage(const QString& key, const QImage& image);
+    // The picture of a key: an added one, else the one `source` draws for it the first time it
+    // is asked for (kept from then on like an added one); nullptr when there is none.
     const QImage* image(const QString& key) const;
+    // Draws pictures when first shown, printed or asked for, so that a grid with many distinct
+    // pictures holds only those looked at (a null image: none for that key). Copies share it.
+    using ImageSource = std::function<QImage(const QString& key)>;
+    void setImageSource(ImageSource source) { m_imageSource = std::move(source); }
     const std::map<QString, QImage>& images() const { return m_images; }
 
     GridPageSetup& pageSetup() { return m_pageSetup; }
@@ -219,13 +243,20 @@ private:
         int up;    // rows of the area above this one (0 in the anchor row)
         int down;  // the anchor row only: rows of the area below it
     };
+    static constexpr int kNoFitPending = INT_MIN;
     struct Row {
         std::vector<GridCell> cells;  // empty until a cell of the row is written
         std::vector<RowMerge> merges;
-        int height = kDefaultRowHeight;
+        mutable int fitSkipCol = kNoFitPending;  // the column a waiting fit leaves out; cleared on a fit
     };
 
-    void invalidateRowGeometry(int fromRow) { m_rowTopsValid = std::min(m_rowTopsValid, std::max(fromRow, 0)); }
+    void invalidateRowGeometry(int fromRow) const {
+        m_rowTopsValid = std::min(m_rowTopsValid, std::max(fromRow, 0));
+    }
+    // Fits the row now if it waits.
+    void fitIfPending(int row) const;
+    // rowAtY with every row at its present height.
+    int rowAtYAsTheyStand(int y) const;
     void invalidateColGeometry() { m_colLeftsValid = false; }
     // Makes m_rowTops[0 .. row] valid.
     void updateRowTops(int row) const;
@@ -237,6 +268,9 @@ private:
     GridArea areaOf(int row, const RowMerge& m) const;
 
     OwningPtrVector<Row> m_rows;  // rows move by pointer when rows are inserted above them
+    // The rows' heights side by side, so that the row tops are summed over plain memory rather
+    // than through each row's pointer; a waiting row's height changes when it is fitted on a read.
+    mutable std::vector<int> m_heights;
     std::vector<int> m_colWidths;
     int m_fixedRows = 0;
     int m_fixedCols = 0;
@@ -246,9 +280,12 @@ private:
     quint32 m_fixedBackColor = 0xF0F0F0;
     quint32 m_foreColor = 0x000000;
     quint32 m_gridLineColor = 0xC0C0C0;
-    std::map<QString, QImage> m_images;
+    mutable std::map<QString, QImage> m_images;
+    ImageSource m_imageSource;
     GridPageSetup m_pageSetup;
-    int m_totalHeight = 0;
+    mutable int m_totalHeight = 0;
+    RowMeasure m_rowMeasure;
+    mutable int m_lateFits = 0;
 
     // Row tops are prefix sums of the heights, brought up to date on demand from the first row
     // whose height or position changed, so that a change low in the grid costs little.

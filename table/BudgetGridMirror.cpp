@@ -84,11 +84,14 @@ void BudgetGridMirror::AutoFitRow(int g) {
     });
 }
 
-void BudgetGridMirror::FitRowIgnoringMerges(int g, int skipCol) {
-    RowHeightCache own;
-    RowHeightCache& heights = m_heights ? *m_heights : own;
+void BudgetGridMirror::FitRowsIgnoringMergesLater(const std::vector<std::pair<int, int>>& rows) {
+    // The measure outlives this call and may outlive the page: it holds its cache itself.
+    std::shared_ptr<RowHeightCache> heights = m_heights ? m_heights : std::make_shared<RowHeightCache>();
     ForSides(Side::Both, 0, 0, [&](CGrid1& grid, int offset, int, int) {
-        heights.FitRowIgnoringMerges(grid, g + offset, skipCol);
+        grid.SetRowMeasure([heights](const GridModel& model, int row, int skipCol) {
+            return heights->HeightIgnoringMerges(model, row, skipCol);
+        });
+        for (const auto& [g, skipCol] : rows) grid.FitRowLater(g + offset, skipCol);
     });
 }
 

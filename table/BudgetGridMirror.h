@@ -6,6 +6,9 @@
 // table grid row; either grid may be missing, and calls on a missing grid do nothing.
 
 #include <QString>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "table/BudgetTexts.h"
 
@@ -21,8 +24,8 @@ public:
     enum class Side { Both, Table, Detail };
 
     // `heights`, when given, remembers text heights for AutoFitRow across operations.
-    BudgetGridMirror(CGrid1* table, CGrid1* detail, RowHeightCache* heights = nullptr)
-        : m_table(table), m_detail(detail), m_heights(heights) {}
+    BudgetGridMirror(CGrid1* table, CGrid1* detail, std::shared_ptr<RowHeightCache> heights = nullptr)
+        : m_table(table), m_detail(detail), m_heights(std::move(heights)) {}
 
     CGrid1* Table() const { return m_table; }
     CGrid1* Detail() const { return m_detail; }
@@ -46,9 +49,10 @@ public:
     void Merge(int g1, int col1, int g2, int col2, Side side = Side::Both);
     // Fits the row's height to its texts in both grids.
     void AutoFitRow(int g);
-    // Fits the row's height as AutoFitRow would if none of its cells were merged, leaving out
-    // column `skipCol` (-1: none).
-    void FitRowIgnoringMerges(int g, int skipCol);
+    // Fits each (row g, skipCol)'s height as AutoFitRow would if none of its cells were merged,
+    // leaving out column skipCol (-1: none); each grid does it only once the row's height is
+    // needed there (painted, printed, exported or scrolled into view).
+    void FitRowsIgnoringMergesLater(const std::vector<std::pair<int, int>>& rows);
 
 private:
     int DetailRow(int g) const { return g + kDetailOffset; }
@@ -59,7 +63,7 @@ private:
 
     CGrid1* m_table;
     CGrid1* m_detail;
-    RowHeightCache* m_heights;
+    std::shared_ptr<RowHeightCache> m_heights;
 };
 
 // Holds back repainting and scroll-bar updates of both grids while one operation writes many

@@ -324,14 +324,17 @@ void BudgetTable::WriteItemRowLooks(int g) {
 }
 
 void BudgetTable::FitDeferredRows() {
-    BudgetGridMirror mirror = Mirror();
+    std::vector<std::pair<int, int>> rows;
+    rows.reserve(m_rows.size());
     for (int i = 0; i < RowCount(); ++i) {
         if (!IsConstruction(i)) continue;
         // Fitted as when the row was added, at the end of its run: the trade cell of a row that
         // joined a run was merged into the run's and left out; the first row's stood alone.
         const bool joined = SameTrade(i - 1, m_rows[static_cast<size_t>(i)].construction.kind);
-        mirror.FitRowIgnoringMerges(GridRowOf(i), joined ? kProject : -1);
+        rows.emplace_back(GridRowOf(i), joined ? kProject : -1);
     }
+    // Measured as the grids need them: an open measures only the rows on screen.
+    Mirror().FitRowsIgnoringMergesLater(rows);
 }
 
 // ---- re-rendering a row -----------------------------------------------------------------------
@@ -501,16 +504,22 @@ void BudgetTable::AddRoomRow(const RoomGeometry& geometry) {
 // background.
 QString BudgetTable::RoomLabelImage(const QString& name, bool collapsed) {
     const QString key = collapsed ? name + QStringLiteral("2") : name;
-    if (!m_grid) return {};
-    // A name drawn for another grid of the same data object is drawn again for this one.
-    if (m_data.m_labelIconTexts.contains(key) && m_grid->GetImages().Contains(key)) return key;
-    if (m_data.m_resDir.isEmpty()) return {};
-    const QString path = JoinPath(m_data.m_resDir, QStringLiteral("Room%1.bmp").arg(m_labelCounter++));
-    m_data.m_labelIconPath = path;
-    QFile::remove(path);
-    const QImage label = m_data.WritePenIcon(name, collapsed ? 2 : 1);
-    if (label.isNull() || !m_grid->AddImage(key, label)) return {};
-    if (!m_data.m_labelIconTexts.contains(key)) m_data.m_labelIconTexts.append(key);
+    const int variant = collapsed ? 2 : 1;
+    // Labels come with the settings' folders; before those are loaded names show as text.
+    if (!m_grid || m_data.m_resDir.isEmpty() || !m_data.CanDrawPenIcon(variant)) return {};
+    return ShowLabel(key, name, variant);
+}
+
+QString BudgetTable::ShowLabel(const QString& key, const QString& text, int kind) {
+    if (m_labelGrid != m_grid) {
+        m_labelGrid = m_grid;
+        m_grid->SetImageSource([labels = m_labels, data = &m_data](const QString& wanted) {
+            const auto found = labels->constFind(wanted);
+            if (found == labels->cend()) return QImage();
+            return found->kind == 0 ? data->DrawAreaIcon(found->text) : data->DrawPenIcon(found->text, found->kind);
+        });
+    }
+    m_labels->insert(key, LabelText{text, kind});
     return key;
 }
 
@@ -520,17 +529,10 @@ void BudgetTable::DrawAreaLabel(int roomIndex) {
     const float area = room.room.area;
     BudgetGridMirror mirror = Mirror();
     if (m_grid) {
+        // The key names the area and so the text: rooms of one area share one label.
         const QString key = AreaLabelKey(area);
-        bool drawn = false;
-        if (!m_data.m_resDir.isEmpty()) {
-            // The key names the area and so the text: a label the grid holds is shown again as
-            // drawn before, without drawing, writing and reading the same bitmap once more.
-            drawn = m_grid->GetImages().Contains(key);
-            if (!drawn) {
-                const QImage label = m_data.WriteAreaIcon(AreaLabelText(area), key);
-                drawn = !label.isNull() && m_grid->AddImage(key, label);
-            }
-        }
+        const bool drawn = !m_data.m_resDir.isEmpty() && m_data.CanDrawAreaIcon();
+        if (drawn) ShowLabel(key, AreaLabelText(area), 0);
         CGridCell cell = m_grid->Cell(g, kDesc);
         cell.SetImage(drawn ? key : QString());
         cell.SetText(drawn ? QString() : AreaBillText(area));

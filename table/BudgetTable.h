@@ -11,9 +11,11 @@
 // the room sums and the project totals and puts the new money in, so its cost follows the rows it
 // touches, never the size of the table.
 
+#include <QHash>
 #include <QString>
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "core/CAppData.h"
@@ -110,7 +112,7 @@ public:
     int RunStart(int index) const;
     int RunNumber(int index) const { return index - RunStart(index) + 1; }
     RoomCounts Counts() const;
-    BudgetGridMirror Mirror() { return BudgetGridMirror(m_grid, m_detailGrid, &m_rowHeights); }
+    BudgetGridMirror Mirror() { return BudgetGridMirror(m_grid, m_detailGrid, m_rowHeights); }
     // Puts back the colours of m_highlightedCells and empties the list.
     void RestoreHighlights();
     // The bill-list page's re-pricing of its material lists (none: nothing to re-price).
@@ -159,7 +161,6 @@ public:
     int m_kitchenCount = 0;
     int m_balconyCount = 0;
     int m_selectedGridRow = 0;
-    int m_labelCounter = 0;
     bool m_hardwareChecked = false;  // the box "五金/耗材"
     QString m_summaryText;           // the line under the grid
 
@@ -217,6 +218,8 @@ private:
     void DeleteRoom(int roomIndex);
     void ZeroTotalsWhenEmpty();
     QString RoomLabelImage(const QString& name, bool collapsed = false);
+    // Gives the label key its text, drawn by the table grid when it first shows the key.
+    QString ShowLabel(const QString& key, const QString& text, int kind);
     void DrawRoomLabel(int roomIndex);
     void RefreshRow(int index);
     void RefreshRow(int index, int roomIndex, int runNumber);
@@ -228,7 +231,16 @@ private:
     void ApplyNumberToRow(TableRow& row, int col, float value) const;
 
     IMaterialListPricing* m_listPricing = nullptr;
-    RowHeightCache m_rowHeights;
+    // The label pictures of the table grid by key: the text and the background (0 the area's,
+    // 1 and 2 a room's, as CAppData::DrawPenIcon). The grid draws each when it first shows it,
+    // so that an open draws only the labels on screen.
+    struct LabelText {
+        QString text;
+        int kind = 0;
+    };
+    std::shared_ptr<QHash<QString, LabelText>> m_labels = std::make_shared<QHash<QString, LabelText>>();
+    CGrid1* m_labelGrid = nullptr;  // the grid that draws from m_labels
+    std::shared_ptr<RowHeightCache> m_rowHeights = std::make_shared<RowHeightCache>();
     // While a project body is read (see ApplyProjectBody), rows may be fitted once at the end
     // (FitDeferredRows) instead of as each is added.
     bool m_deferRowFits = false;

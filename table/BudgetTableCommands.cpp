@@ -212,7 +212,7 @@ bool BudgetTable::ToggleRoomCollapse(int roomIndex) {
         if (collapse)
             m_grid->SetRowHeight(j + kFirstTableRow, 0);
         else
-            m_rowHeights.FitRow(*m_grid, j + kFirstTableRow);
+            m_rowHeights->FitRow(*m_grid, j + kFirstTableRow);
     }
     DrawRoomLabel(roomIndex);
     return true;
@@ -271,6 +271,6 @@ void BudgetTable::RefitRowHeights() {
     GridWriteBatch batch(Mirror());
     for (int j = 0; j < RowCount(); ++j) {
         const int g = j + kFirstTableRow;
-        if (IsConstruction(j) && m_grid->GetRowHeight(g) > 0) m_rowHeights.FitRow(*m_grid, g);
+        if (IsConstruction(j) && m_grid->GetRowHeight(g) > 0) m_rowHeights->FitRow(*m_grid, g);
     }
 }

@@ -1,5 +1,6 @@
 #include "table/ProjectBody.h"
 
+#include <QSet>
 #include <cmath>
 
 #include "core/CAppData.h"
@@ -173,35 +174,51 @@ void ReadOpenings(QStringView text, qsizetype from, qsizetype to, QStringView el
     }
 }
 
-MaterialLine ReadMaterial(QStringView tag, bool& damaged) {
+// A budget repeats the same names, units and material texts over thousands of rows: each distinct
+// text read is kept once and shared by every row (and grid cell) that shows it.
+class TextPool {
+public:
+    QString operator()(QString text) {
+        if (text.isEmpty()) return text;
+        const auto found = m_texts.constFind(text);
+        if (found != m_texts.cend()) return *found;
+        m_texts.insert(text);
+        return text;
+    }
+
+private:
+    QSet<QString> m_texts;
+};
+
+MaterialLine ReadMaterial(QStringView tag, TextPool& pool, bool& damaged) {
     const XmlAttrIndex a(tag, kMaterialNames);
     MaterialLine m;
-    m.kind = a.Text(0);
-    m.serial = a.Text(1);
-    m.name = a.Has(2) ? a.Text(2) : a.Text(3);
-    m.classify = a.Text(4);
-    m.model = a.Text(5);
-    m.unit = a.Text(6);
-    m.pack_unit = a.Text(7);
+    m.kind = pool(a.Text(0));
+    m.serial = pool(a.Text(1));
+    m.name = pool(a.Has(2) ? a.Text(2) : a.Text(3));
+    m.classify = pool(a.Text(4));
+    m.model = pool(a.Text(5));
+    m.unit = pool(a.Text(6));
+    m.pack_unit = pool(a.Text(7));
     m.price = FileNumber(a, 8, damaged);
     m.num = FileNumber(a, 9, damaged);
     m.pack_num = FileNumber(a, 10, damaged);
-    m.brand = a.Text(11);
-    m.desc = a.Text(12);
+    m.brand = pool(a.Text(11));
+    m.desc = pool(a.Text(12));
     return m;
 }
 
-ConstructionItem ReadConstruction(QStringView text, qsizetype pos, qsizetype end, bool& damaged) {
+ConstructionItem ReadConstruction(QStringView text, qsizetype pos, qsizetype end, TextPool& pool, bool& damaged) {
     ConstructionItem item;
     const XmlAttrIndex c(ElementView(text, pos, end), kConstructionNames);
-    item.name = c.Text(0);
-    item.desc = c.Text(1);
-    item.kind = c.Text(2);
+    item.name = pool(c.Text(0));
+    item.desc = pool(c.Text(1));
+    item.kind = pool(c.Text(2));
     const QStringView reach = text.first(end);
     const qsizetype brandAt = FindTag(reach, u"<brand", pos);
     if (brandAt >= 0) {
         const XmlAttrIndex b(ElementView(text, brandAt, end), kBrandNames);
-        item.unit = b.Text(0);
+        item.unit = pool(b.Text(0));
         item.num = FileNumber(b, 1, damaged);
         item.loss = FileNumber(b, 2, damaged);
         item.main = FileNumber(b, 3, damaged);
@@ -212,7 +229,7 @@ ConstructionItem ReadConstruction(QStringView text, qsizetype pos, qsizetype end
         item.laborprofit = FileNumber(b, 8, damaged);
     }
     for (qsizetype m = FindTag(reach, u"<mt", pos); m >= 0; m = FindTag(reach, u"<mt", m + 3)) {
-        MaterialLine line = ReadMaterial(ElementView(text, m, end), damaged);
+        MaterialLine line = ReadMaterial(ElementView(text, m, end), pool, damaged);
         (line.classify == u"主材" ? item.mainMaterials : item.auxiliaryMaterials).push_back(std::move(line));
     }
     return item;
@@ -302,6 +319,7 @@ void AppendProjectItemBlock(QString& out, const TableRowList& rows, const Projec
 
 ProjectBody ParseProjectBody(QStringView text) {
     ProjectBody body;
+    TextPool pool;
     ReadBoxAndRates(text, body);
     const qsizetype size = text.size();
     for (qsizetype pos = FindTag(text, u"<room"); pos >= 0;) {
@@ -321,7 +339,7 @@ ProjectBody ParseProjectBody(QStringView text) {
         for (qsizetype c = FindTag(roomText, u"<construction", pos); c >= 0;) {
             const qsizetype end =
                 ElementEnd(text, c, u"<construction", u"</construction>", roomEnd, body.damaged);
-            room.items.push_back(ReadConstruction(text, c, end, body.damaged));
+            room.items.push_back(ReadConstruction(text, c, end, pool, body.damaged));
             if (++body.rowCount > kMaxProjectRows) {
                 body.tooLarge = true;
                 return body;

@@ -38,9 +38,8 @@ int RowHeightCache::CellHeight(const GridModel& model, int row, int col, int wid
 }
 
 template <typename AreaOf>
-void RowHeightCache::Fit(CGrid1& grid, int row, AreaOf&& areaOf) {
-    const GridModel& model = grid.Model();
-    if (row < 0 || row >= model.rows()) return;
+int RowHeightCache::Height(const GridModel& model, int row, AreaOf&& areaOf) {
+    if (row < 0 || row >= model.rows()) return 0;
     int height = 0;
     for (int c = 0; c < model.cols(); ++c) {
         if (model.colWidth(c) == 0) continue;
@@ -50,15 +49,22 @@ void RowHeightCache::Fit(CGrid1& grid, int row, AreaOf&& areaOf) {
         const int width = model.colLeft(area->col2 + 1) - model.colLeft(area->col1);
         height = std::max(height, CellHeight(model, row, c, width));
     }
-    if (height > 0) grid.SetRowHeight(row, height);
+    return height;
 }
 
 void RowHeightCache::FitRow(CGrid1& grid, int row) {
-    Fit(grid, row, [row](const GridModel& model, int c) { return std::optional(model.cellArea(row, c)); });
+    const int height = Height(grid.Model(), row,
+                              [row](const GridModel& model, int c) { return std::optional(model.cellArea(row, c)); });
+    if (height > 0) grid.SetRowHeight(row, height);
+}
+
+int RowHeightCache::HeightIgnoringMerges(const GridModel& model, int row, int skipCol) {
+    return Height(model, row, [row, skipCol](const GridModel&, int c) {
+        return c == skipCol ? std::nullopt : std::optional(GridArea{row, c, row, c});
+    });
 }
 
 void RowHeightCache::FitRowIgnoringMerges(CGrid1& grid, int row, int skipCol) {
-    Fit(grid, row, [row, skipCol](const GridModel&, int c) {
-        return c == skipCol ? std::nullopt : std::optional(GridArea{row, c, row, c});
-    });
+    const int height = HeightIgnoringMerges(grid.Model(), row, skipCol);
+    if (height > 0) grid.SetRowHeight(row, height);
 }

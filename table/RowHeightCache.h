@@ -17,6 +17,8 @@ public:
     void FitRow(CGrid1& grid, int row);
     // FitRow as though no cell of the row were merged, leaving out column `skipCol` (-1: none).
     void FitRowIgnoringMerges(CGrid1& grid, int row, int skipCol);
+    // The height FitRowIgnoringMerges sets (0: none); a grid's measure for rows fitted later.
+    int HeightIgnoringMerges(const GridModel& model, int row, int skipCol);
 
 private:
     // What a cell's height depends on besides its picture.
@@ -38,7 +40,7 @@ private:
     // Sets the row's height to the tallest of its cells, each measured over the area
     // `areaOf(model, col)` gives it (none: left out).
     template <typename AreaOf>
-    void Fit(CGrid1& grid, int row, AreaOf&& areaOf);
+    int Height(const GridModel& model, int row, AreaOf&& areaOf);
     int CellHeight(const GridModel& model, int row, int col, int width);
 
     static constexpr qsizetype kMaxEntries = 8192;

@@ -4,6 +4,8 @@
 // insert and erase by iterator, push_back). Each row is held on its own, so that inserting or
 // erasing in the middle of a long budget moves pointers instead of whole rows: a row has some
 // twenty strings and lists, and shifting them made adding a row cost in proportion to the table.
+// The pointers are plain ones owned by the list, so that a shift is one block move of memory
+// rather than a move of each owning pointer in turn.
 
 #include <cstddef>
 #include <iterator>
@@ -13,7 +15,7 @@
 #include "core/Records.h"
 
 class TableRowList {
-    using Slots = std::vector<std::unique_ptr<TableRow>>;
+    using Slots = std::vector<TableRow*>;
 
     template <bool IsConst>
     class Iter {
@@ -33,7 +35,7 @@ class TableRowList {
         Iter(const Iter<false>& other) : m_base(other.Base_()) {}
 
         reference operator*() const { return **m_base; }
-        pointer operator->() const { return m_base->get(); }
+        pointer operator->() const { return *m_base; }
         reference operator[](difference_type n) const { return *m_base[n]; }
         Iter& operator++() { return ++m_base, *this; }
         Iter operator++(int) { return Iter(m_base++); }
@@ -64,14 +66,19 @@ public:
     TableRowList(const TableRowList& other) { *this = other; }
     TableRowList& operator=(const TableRowList& other) {
         if (this == &other) return *this;
-        Slots copy;
-        copy.reserve(other.m_slots.size());
-        for (const auto& row : other.m_slots) copy.push_back(std::make_unique<TableRow>(*row));
-        m_slots = std::move(copy);
+        TableRowList copy;
+        copy.m_slots.reserve(other.m_slots.size());
+        for (const TableRow* row : other.m_slots) copy.push_back(*row);
+        swap(copy);
         return *this;
     }
-    TableRowList(TableRowList&&) noexcept = default;
-    TableRowList& operator=(TableRowList&&) noexcept = default;
+    TableRowList(TableRowList&& other) noexcept { swap(other); }
+    TableRowList& operator=(TableRowList&& other) noexcept {
+        swap(other);
+        return *this;
+    }
+    ~TableRowList() { clear(); }
+    void swap(TableRowList& other) noexcept { m_slots.swap(other.m_slots); }
 
     size_type size() const { return m_slots.size(); }
     bool empty() const { return m_slots.empty(); }
@@ -92,14 +99,25 @@ public:
     const_iterator cend() const { return end(); }
 
     iterator insert(const_iterator pos, TableRow row) {
-        return iterator(m_slots.insert(pos.Base_(), std::make_unique<TableRow>(std::move(row))));
+        auto owned = std::make_unique<TableRow>(std::move(row));
+        const auto at = m_slots.insert(pos.Base_(), owned.get());
+        owned.release();
+        return iterator(at);
     }
-    iterator erase(const_iterator pos) { return iterator(m_slots.erase(pos.Base_())); }
+    iterator erase(const_iterator pos) { return erase(pos, pos + 1); }
     iterator erase(const_iterator first, const_iterator last) {
+        for (auto it = first.Base_(); it != last.Base_(); ++it) delete *it;
         return iterator(m_slots.erase(first.Base_(), last.Base_()));
     }
-    void push_back(TableRow row) { m_slots.push_back(std::make_unique<TableRow>(std::move(row))); }
-    void clear() { m_slots.clear(); }
+    void push_back(TableRow row) {
+        auto owned = std::make_unique<TableRow>(std::move(row));
+        m_slots.push_back(owned.get());
+        owned.release();
+    }
+    void clear() {
+        for (TableRow* row : m_slots) delete row;
+        m_slots.clear();
+    }
     void reserve(size_type n) { m_slots.reserve(n); }
 
 private:

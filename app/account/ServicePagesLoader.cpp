@@ -4,6 +4,7 @@
 
 #include "app/account/web/ServicePages.h"
 #include "core/CAppData.h"
+#include "core/ServiceHosts.h"
 #include "platform/Paths.h"
 
 namespace {
@@ -30,3 +31,7 @@ IServicePages* LoadServicePages(QString* error) {
 }
 
 bool ServicePagesLoaded() { return g_pages != nullptr; }
+
+bool ServicePagesMayOpen() {
+    return !ServiceHost(ServiceEndpoint::PortalHost).isEmpty() || !ServiceHost(ServiceEndpoint::AccountHost).isEmpty();
+}

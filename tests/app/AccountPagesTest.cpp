@@ -271,6 +271,27 @@ TEST_F(AccountNoEngineTest, WithoutPortalHostTheEngineIsNeverMapped) {
     EXPECT_FALSE(WebEngineMapped());
 }
 
+TEST_F(AccountNoEngineTest, ServicePagesMayOpenOnlyWithTheirHosts) {
+    struct Case {
+        const char* name;
+        ServiceEndpoint endpoint;
+        bool mayOpen;
+    };
+    const Case cases[] = {{"Portal", ServiceEndpoint::PortalHost, true},
+                          {"Account", ServiceEndpoint::AccountHost, true},
+                          {"DataOnly", ServiceEndpoint::DataHost, false},
+                          {"CheckOnly", ServiceEndpoint::NetworkCheckUrl, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (ServiceEndpoint e : {ServiceEndpoint::PortalHost, ServiceEndpoint::AccountHost, ServiceEndpoint::DataHost,
+                                  ServiceEndpoint::NetworkCheckUrl})
+            ASSERT_TRUE(SetServiceHost(e, {}));
+        EXPECT_FALSE(ServicePagesMayOpen());
+        ASSERT_TRUE(SetServiceHost(c.endpoint, QStringLiteral("127.0.0.1:9")));
+        EXPECT_EQ(ServicePagesMayOpen(), c.mayOpen);
+    }
+}
+
 TEST_F(AccountNoEngineTest, FirstFramePaintsAtOnceWithPortalHost) {
     FakeWebService service;
     SetServiceHost(ServiceEndpoint::PortalHost, service.Host());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -121,6 +122,21 @@ TEST_F(MainWindowCommandLine, KeywordStartsTheImportAndAnyOtherTextIsAPath) {
         EXPECT_EQ(opened, c.opens.isEmpty() ? QStringList{} : QStringList{c.opens});
         EXPECT_EQ(g_appData.m_showChooserAtStart, c.opens.isEmpty());
     }
+}
+
+TEST_F(MainWindowCommandLine, ProjectOpensRightAfterTheFirstFrame) {
+    const QString path = JoinPath(home.documents(), QStringLiteral("工程.zov"));
+    ASSERT_TRUE(WriteFile(path, "x"));
+    CTarvelloDlg& w = Make(path);
+    QElapsedTimer sinceFrame;
+    w.show();
+    w.repaint();
+    sinceFrame.start();
+    // Well inside the half second the window used to wait whatever happened.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 300));
+    EXPECT_LT(sinceFrame.elapsed(), 400);
+    EXPECT_EQ(opened, QStringList{path});
+    EXPECT_EQ(g_appData.m_pendingOperation, PENDING_NONE);
 }
 
 // ---- views -----------------------------------------------------------------------------------------------

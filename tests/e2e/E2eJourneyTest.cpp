@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QPushButton>
@@ -28,9 +29,11 @@
 #include "library/CItemDlg.h"
 #include "platform/Paths.h"
 #include "prompts/PromptResult.h"
+#include "table/BudgetGridMirror.h"
 #include "table/BudgetTexts.h"
 #include "table/CTableDlg.h"
 #include "tests/e2e/E2eFixture.h"
+#include "tests/support/SampleProject.h"
 #include "tests/support/XlsxReader.h"
 
 namespace {
@@ -298,6 +301,42 @@ TEST_F(E2eJourney, FromTheStartPageToCloseAsAnEstimatorWorks) {
     grid = openProject();
     EXPECT_EQ(grid->Model().text(typedRow, BudgetCol::kQuantity), QStringLiteral("3.75"));
     EXPECT_EQ(CellTexts(*grid), typed);
+}
+
+// Every file under `folder`, sub-folders included.
+QStringList FilesUnder(const QString& folder) {
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) files << it.next();
+    files.sort();
+    return files;
+}
+
+TEST_F(E2eJourney, AnOpenShowsRoomLabelsWithoutWritingAnyFile) {
+    projectFile = JoinPath(home.documents(), QStringLiteral("二十间.zov"));
+    SampleProjectOptions options;
+    options.rows = 160;
+    options.rooms = 20;
+    ASSERT_TRUE(WriteSampleProject(projectFile, options));
+    CTarvelloDlg& w = Open();
+    const QString labels = g_appData.m_resDir;
+    ASSERT_FALSE(labels.isEmpty());
+    const QStringList before = FilesUnder(labels);
+
+    w.ProjectFiles().m_runOpenDialog = [](COpneFileDlg& dialog) {
+        QTest::mouseClick(dialog.OpenLocalButton(), Qt::LeftButton);
+    };
+    Click(w.Button(IDC_OPEN));
+    ASSERT_EQ(w.CurrentViewState(), VIEW_BUDGET_TABLE);
+    ASSERT_EQ(w.TablePage()->RowCount(), options.rows);
+    EXPECT_EQ(FilesUnder(labels), before);
+    // The first room's name and area show as pictures the grid holds.
+    const GridModel& table = w.TablePage()->m_grid->Model();
+    for (int col : {BudgetCol::kProject, BudgetCol::kDesc}) {
+        const QString key = table.cell(BudgetGridMirror::kTableFirstRow, col).imageKey;
+        ASSERT_FALSE(key.isEmpty()) << col;
+        EXPECT_NE(table.image(key), nullptr) << col;
+    }
 }
 
 }  // namespace

@@ -760,3 +760,39 @@ TEST(GridHandles, OutliveTheirGridSafely) {
     EXPECT_FALSE(cell.IsValid());
     EXPECT_EQ(cell.GetWidth(), 0);
 }
+
+namespace {
+
+// A shown grid of 5,000 rows waiting to be fitted (each to 48 px) measures only the rows it
+// paints, and its scroll range follows the heights it has learnt; reading every height, as
+// printing does, fits every row.
+TEST(GridLateFit, AShownGridMeasuresWhatItPaints) {
+    QWidget window;
+    window.resize(400, 300);
+    CGrid1 grid(&window);
+    grid.setGeometry(0, 0, 400, 300);
+    grid.SetCols(3);
+    grid.SetRows(5001);
+    grid.SetFixedRows(1);
+    int measured = 0;
+    grid.SetRowMeasure([&](const GridModel&, int, int) {
+        ++measured;
+        return 48;
+    });
+    for (int r = 1; r <= 5000; ++r) grid.FitRowLater(r, -1);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    grid.viewport()->repaint();
+    QApplication::processEvents();
+    EXPECT_GT(measured, 0);
+    // The rows on screen, counted at their height before the fit.
+    EXPECT_LE(measured, 300 / GridModel::kDefaultRowHeight + 2);
+    const int rangeBefore = 5001 * GridModel::kDefaultRowHeight - grid.viewport()->height();
+    EXPECT_EQ(grid.verticalScrollBar()->maximum(), rangeBefore + measured * (48 - GridModel::kDefaultRowHeight));
+
+    for (int r = 1; r <= 5000; ++r) ASSERT_EQ(grid.GetRowHeight(r), 48) << r;
+    EXPECT_EQ(measured, 5000);
+    EXPECT_EQ(grid.Model().totalHeight(), GridModel::kDefaultRowHeight + 5000 * 48);
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include "grid/GridModel.h"
@@ -398,4 +399,67 @@ TEST(GridModelIncremental, GeometryAndMergesMatchARecountAfterMixedEdits) {
     copy.setText(0, 0, QStringLiteral("copy"));
     EXPECT_EQ(copy.rows(), m.rows() + 2);
     EXPECT_NE(m.text(0, 0), QStringLiteral("copy"));
+}
+
+// Rows waiting to be fitted are measured once each, only when their own height is read or the
+// row at a y lands on them; positions count them as they stand; a height set meanwhile wins over
+// the waiting fit. The measure answers 40 for every row, the default height being 24.
+TEST(GridModelLateFit, RowsAreMeasuredOnlyWhenTheirOwnHeightIsNeeded) {
+    constexpr int kDefault = GridModel::kDefaultRowHeight;
+    GridModel m(100, 3);
+    std::vector<int> measured;
+    m.setRowMeasure([&](const GridModel&, int row, int skipCol) {
+        measured.push_back(row);
+        EXPECT_EQ(skipCol, row % 2 ? 1 : -1) << row;
+        return 40;
+    });
+    for (int r = 10; r < 100; ++r) m.fitRowLater(r, r % 2 ? 1 : -1);
+    m.setRowHeight(20, 0);  // hidden meanwhile: stays hidden
+
+    EXPECT_TRUE(measured.empty());
+    EXPECT_TRUE(m.isRowFitPending(50));
+    EXPECT_EQ(m.totalHeight(), 99 * kDefault) << "waiting rows count at their present height";
+
+    struct Step {
+        const char* name;
+        std::function<int()> read;
+        int expected;
+        std::vector<int> measuredNow;
+    };
+    const Step steps[] = {
+        {"OwnHeight", [&] { return m.rowHeight(50); }, 40, {50}},
+        {"AgainMeasuresNothing", [&] { return m.rowHeight(50); }, 40, {}},
+        // Row 20 takes no room; row 50 is fitted, the others above row 52 stand at 24.
+        {"TopCountsTheRowsAboveAsTheyStand", [&] { return m.rowTop(52); }, 51 * kDefault + 16, {}},
+        // Row 10 spans 240 to 264 before and 240 to 280 after its fit.
+        {"RowAtYFitsTheRowItFinds", [&] { return m.rowAtY(10 * kDefault + 5); }, 10, {10}},
+        // Row 11 (280 to 304) is passed over; row 12 grows from 304 to 344 and still holds y.
+        {"OnlyTheRowAtY", [&] { return m.rowAtY(10 * kDefault + 40 + kDefault + 1); }, 12, {12}},
+        {"HiddenRow", [&] { return m.rowHeight(20); }, 0, {}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        measured.clear();
+        EXPECT_EQ(s.read(), s.expected);
+        EXPECT_EQ(measured, s.measuredNow);
+    }
+    EXPECT_TRUE(m.isRowFitPending(11));
+
+    // Rows removed above a waiting row: it moves up and still waits.
+    m.removeRows(0, 4);
+    EXPECT_TRUE(m.isRowFitPending(30 - 4));
+    EXPECT_FALSE(m.isRowFitPending(50 - 4));
+    // A copy fits its own rows with the same measure and leaves the original waiting.
+    const GridModel copy = m;
+    measured.clear();
+    EXPECT_EQ(copy.rowHeight(90), 40);
+    EXPECT_EQ(measured, std::vector<int>{90});
+    EXPECT_TRUE(m.isRowFitPending(90));
+    // Once every height is read (as printing reads them) positions and the total are exact.
+    int sum = 0;
+    for (int r = 0; r < m.rows(); ++r) sum += m.rowHeight(r);
+    EXPECT_EQ(m.rowTop(m.rows()), sum);
+    EXPECT_EQ(m.totalHeight(), sum);
+    EXPECT_EQ(sum, 6 * kDefault + 89 * 40);
+    for (int r = 0; r < m.rows(); ++r) EXPECT_FALSE(m.isRowFitPending(r)) << r;
 }

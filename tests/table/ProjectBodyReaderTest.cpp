@@ -305,6 +305,21 @@ TEST(ProjectBodyReader, OpeningGivesTheGridsThatAddingRowByRowGives) {
         ProjectBody read = ParseProjectBody(body);
         AssignTrades(read, opened.data.m_templateProjects);
         opened.page->LoadProjectBody(read);
+        // Rows fitted at the end are measured only once their heights are needed: in a shown
+        // table only those on screen with the last row, scrolled into view as the current one.
+        const bool fittedLater = setup.pending == PENDING_OPEN_PROJECT || !setup.shown;
+        if (fittedLater) {
+            for (CGrid1* grid : {&opened.Table(), &opened.Bill()}) {
+                int waiting = 0;
+                for (int r = 0; r < grid->GetRows(); ++r) waiting += grid->Model().isRowFitPending(r) ? 1 : 0;
+                if (setup.shown && grid == &opened.Table()) {
+                    EXPECT_GT(waiting, 0);
+                    EXPECT_FALSE(grid->Model().isRowFitPending(grid->GetRows() - 1));
+                } else {
+                    EXPECT_EQ(waiting, 9) << "every item row";
+                }
+            }
+        }
 
         // The rows one by one, as the page adds them, fitted as each is added.
         added.page->ResetBudget();
@@ -345,7 +360,9 @@ TEST(ProjectBodyReader, OpeningGivesTheGridsThatAddingRowByRowGives) {
         }
         EXPECT_TRUE(sawTallRow);
         EXPECT_EQ(opened.Table().CurrentRow(), added.Table().CurrentRow());
-        EXPECT_EQ(opened.Table().verticalScrollBar()->value(), added.Table().verticalScrollBar()->value());
+        if (!fittedLater) {
+            EXPECT_EQ(opened.Table().verticalScrollBar()->value(), added.Table().verticalScrollBar()->value());
+        }
         ExpectConsistent(opened);
     }
 }

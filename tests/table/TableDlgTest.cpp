@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
@@ -283,18 +284,16 @@ TEST(AddingRooms, LabelBitmapsAreDrawnOncePerNameAndShownInTheTable) {
         EXPECT_TRUE(table.text(g, kProject).isEmpty());
         EXPECT_EQ(b.detail->Model().text(g + 3, kProject), "主卧");
     }
-    EXPECT_EQ(b.data.m_labelIconTexts, QStringList{"主卧"});
-    EXPECT_EQ(b.page->m_labelCounter, 1) << "the second room reuses the first label";
-    EXPECT_TRUE(QFile::exists(labels.filePath("Room0.bmp")));
+    EXPECT_NE(table.image("主卧"), nullptr);
     EXPECT_EQ(table.cell(BudgetPage::G(0), kDesc).imageKey, "面积12.00");
     EXPECT_NE(table.image("面积12.00"), nullptr);
     EXPECT_EQ(b.detail->Model().text(BudgetPage::G(0) + 3, kDesc), "面积:12.00平米");
 
-    // A room of an area already labelled shows the label the grid holds, drawn once.
-    ASSERT_TRUE(QFile::remove(labels.filePath("面积12.00.bmp")));
+    // A room of an area already labelled shows the label the grid holds.
     b.AddRoom(Room("次卧", 4, 3));
     EXPECT_EQ(table.cell(BudgetPage::G(2), kDesc).imageKey, "面积12.00");
-    EXPECT_FALSE(QFile::exists(labels.filePath("面积12.00.bmp")));
+    // Labels live in the grid only: the label folder stays empty.
+    EXPECT_TRUE(QDir(labels.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 
     // A name the data object already knows is drawn again for a grid that does not hold it (a
     // second table page on the same data, as tests and a recreated page have).

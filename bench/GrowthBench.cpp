@@ -1,0 +1,196 @@
+// How the dear paths grow with the work: each benchmark runs its path at a small and a large size
+// in one run and reports the ratio of the two times. A path is linear enough when the ratio stays
+// within 2.2 per doubling of the work, and within 12 for ten times the work ("allowed").
+// Times are the median of three runs of the thread's CPU time, steadier than the wall clock on a
+// shared machine; only the path itself is timed, its input is made beforehand.
+//
+//   GrowthBench                                   every path
+//   GrowthBench --benchmark_filter=TableShown     one of them
+//
+//   TemplateLoad/2000-20000      a quota library file of N items read into the library
+//   TemplateBlockWrite/2000-20000  the project's template block of N heavy items (four lines,
+//                                four materials each)
+//   BillListShow/4000-8000       the detailed bill of an N-row budget shown on the bill-list page
+//   MainListGather/500-4000      the main materials of N rows, each with one of its own, merged
+//   TableShown/2000-20000        a budget of N items built through the table page while it is shown
+//
+// On a busy machine the large sizes also pay for caches and fresh pages; the instruction counts
+// tell the algorithm apart from that, one dump per run of the path (three small, then three large):
+//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='CAppData::WriteTemplateBlock()'
+//       --dump-after='CAppData::WriteTemplateBlock()' build/bench/GrowthBench --benchmark_filter=TemplateBlockWrite
+//   grep ^summary callgrind.out.*.[1-6]
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "bench/support/BenchBill.h"
+#include "bench/support/BenchBudget.h"
+#include "bills/MainMaterialList.h"
+#include "core/CAppData.h"
+#include "core/TemplateFormat.h"
+#include "platform/TextFile.h"
+
+namespace {
+
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// A path at one size: `make` prepares its input (untimed) and returns the work to time.
+using MakeRun = std::function<std::function<void()>(int size)>;
+
+double MedianRunMs(const MakeRun& make, int size) {
+    std::vector<double> times;
+    for (int i = 0; i < 3; ++i) {
+        const std::function<void()> work = make(size);
+        const double start = ThreadCpuMs();
+        work();
+        times.push_back(ThreadCpuMs() - start);
+    }
+    std::sort(times.begin(), times.end());
+    return times[1];
+}
+
+void Growth(benchmark::State& state, int small, int large, const MakeRun& make) {
+    double smallMs = 0, largeMs = 0;
+    for (auto _ : state) {
+        smallMs = MedianRunMs(make, small);
+        largeMs = MedianRunMs(make, large);
+        state.SetIterationTime(largeMs / 1000);
+    }
+    const double factor = double(large) / small;
+    state.counters["small_ms"] = smallMs;
+    state.counters["large_ms"] = largeMs;
+    state.counters["ratio"] = smallMs > 0 ? largeMs / smallMs : 0;
+    state.counters["allowed"] = factor == 10 ? 12 : std::pow(2.2, std::log2(factor));
+}
+
+// Items shaped like the shipped library's (two lines, two materials) or heavy ones (four each).
+LibraryItem QuotaItem(int index, int lines, int materials) {
+    LibraryItem item;
+    item.projectName = QStringLiteral("工程类%1").arg(index / 40);
+    item.kind = QStringLiteral("工种%1").arg(index / 40);
+    item.name = QStringLiteral("施工项目%1").arg(index);
+    item.desc = QStringLiteral("1:3水泥砂浆找平，厚度30mm以内，平整度每2m误差不大于3mm，阴阳角顺直。");
+    const int serials[] = {0, 4, 1, 7};
+    for (int l = 0; l < lines; ++l) {
+        QuantityFormula line;
+        line.serial = float(serials[l]);
+        line.bDefault = serials[l] == 0 ? 0 : 1;
+        line.RoomName = RoomTypeName(serials[l]);
+        line.Area = 1;
+        line.constant = float(index % 7) * 0.5f;
+        item.amountSlots[size_t(AmountSlotOfRoomType(serials[l]))] = int(item.amounts.size());
+        item.amounts.append(line);
+    }
+    item.currentAmount = item.amounts[0];
+    item.unit = QStringLiteral("㎡");
+    item.main = 125.5f;
+    item.laborcost = 45;
+    for (int m = 0; m < materials; ++m) {
+        MaterialLine material;
+        material.serial = QStringLiteral("M%1").arg(m);
+        material.name = QStringLiteral("材料%1").arg(index * 4 + m);
+        material.classify = m == materials - 1 ? QStringLiteral("主材") : QStringLiteral("泥工");
+        material.unit = QStringLiteral("袋");
+        material.price = 28.5f + float(m);
+        material.num = 0.35f;
+        (m == materials - 1 ? item.mainMaterials : item.auxiliaryMaterials).append(material);
+    }
+    return item;
+}
+
+QList<LibraryItem> QuotaLibrary(int count, int lines, int materials) {
+    QList<LibraryItem> items;
+    items.reserve(count);
+    for (int i = 0; i < count; ++i) items.append(QuotaItem(i, lines, materials));
+    return items;
+}
+
+void TemplateLoad(benchmark::State& state) {
+    QTemporaryDir dir;
+    Growth(state, 2000, 20000, [&dir](int size) -> std::function<void()> {
+        const QString path = dir.filePath(QStringLiteral("library%1.xml").arg(size));
+        if (!QFileInfo::exists(path))
+            WriteTextFile(path, WriteTemplateText(QuotaLibrary(size, 2, 2), g_appData.m_defaultRoomNames,
+                                                  TemplateLayout::File));
+        g_appData.m_currentTemplate = 0;
+        g_appData.m_projectTemplateSource.clear();
+        return [path] { benchmark::DoNotOptimize(g_appData.LoadTemplate(path)); };
+    });
+}
+
+void TemplateBlockWrite(benchmark::State& state) {
+    Growth(state, 2000, 20000, [](int size) -> std::function<void()> {
+        g_appData.m_libraryItems = QuotaLibrary(size, 4, 4);
+        g_appData.m_xmlText.clear();
+        return [] { g_appData.WriteTemplateBlock(); };
+    });
+}
+
+void BillListShow(benchmark::State& state) {
+    std::shared_ptr<bench_bill::ShownBill> bill;
+    Growth(state, 4000, 8000, [&bill](int size) -> std::function<void()> {
+        bill.reset();
+        bill = std::make_shared<bench_bill::ShownBill>(size);
+        return [&bill] { bill->list->ShowListPage(); };
+    });
+}
+
+void MainListGather(benchmark::State& state) {
+    auto rows = std::make_shared<TableRowList>();
+    Growth(state, 500, 4000, [rows](int size) -> std::function<void()> {
+        rows->clear();
+        TableRow room;
+        room.kind = QStringLiteral("room");
+        rows->push_back(room);
+        for (int k = 0; k < size; ++k) {
+            TableRow row;
+            row.kind = QStringLiteral("construct");
+            row.construction.num = 4.0f + float(k % 7);
+            MaterialLine m;
+            m.name = QStringLiteral("主材%1").arg(k);
+            m.classify = QStringLiteral("主材");
+            m.brand = QStringLiteral("品牌%1").arg(k % 37);
+            m.price = 12.5f + float(k % 90);
+            m.num = 1.25f;
+            row.construction.mainMaterials = {m};
+            rows->push_back(row);
+        }
+        return [rows] { benchmark::DoNotOptimize(GatherMainMaterials(*rows)); };
+    });
+}
+
+void TableShown(benchmark::State& state) {
+    std::shared_ptr<bench_budget::Budget> budget;
+    Growth(state, 2000, 20000, [&budget](int size) -> std::function<void()> {
+        budget.reset();
+        budget = std::make_shared<bench_budget::Budget>();
+        budget->page->resize(1200, 700);
+        budget->page->show();
+        QApplication::processEvents();
+        return [&budget, size] {
+            budget->AddRooms();
+            budget->AddItems(size);
+        };
+    });
+    budget.reset();
+}
+
+}  // namespace
+
+BENCHMARK(TemplateLoad)->Name("TemplateLoad/2000-20000")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(TemplateBlockWrite)->Name("TemplateBlockWrite/2000-20000")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BillListShow)->Name("BillListShow/4000-8000")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(MainListGather)->Name("MainListGather/500-4000")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(TableShown)->Name("TableShown/2000-20000")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
