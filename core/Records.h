@@ -144,6 +144,12 @@ struct RoomGeometry;
 // nearest whole number). A mode outside 0-2 measures as mode 1.
 void MeasureRoom(RoomGeometry& room);
 
+// The measuring mode of a room whose area alone was typed.
+constexpr int kRoomAreaTyped = 2;
+
+// `value` rounded to two decimals, as a float: the area of a room measured by its area alone.
+float RoundToHundredths(double value);
+
 struct RoomGeometry {
     QString name;
     float length = 0;

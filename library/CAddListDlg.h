@@ -69,8 +69,9 @@ public:
 
     MsgResult OnMessage(unsigned msg, MsgWParam wParam, MsgLParam lParam) override;
 
-    // 项目名称, 项目地址, 客户姓名, 居室户型, 建筑面积, 项目编号, 编制人, 联系电话, 编制日期
-    QString m_headerFields[kHeaderFieldCount];
+    // 项目名称, 项目地址, 客户姓名, 居室户型, 建筑面积, 项目编号, 编制人, 联系电话, 编制日期: the
+    // project's one header (CAppData::m_projectHeader), which the bills show and edit too.
+    QString (&m_headerFields)[kHeaderFieldCount];
 
     int m_previewItem = 1;
     int m_firstOwnTemplate = kSystemTemplateCount;
