@@ -55,7 +55,8 @@ void SetTextIfPresent(CGrid1& grid, int row, int col, const QString& text) {
 }
 
 void WriteHeaderTexts(CGrid1& grid, BillKind kind, const CAppData& data) {
-    for (const HeaderCellText& cell : BillHeaderTexts(kind, data)) SetTextIfPresent(grid, cell.row, cell.col, cell.text);
+    for (const HeaderCellText& cell : BillHeaderTexts(kind, data))
+        SetTextIfPresent(grid, cell.row, cell.col, cell.text);
 }
 
 BillKind KindOfView(int viewMode) {
@@ -79,15 +80,15 @@ CDetailListDlg::CDetailListDlg(QWidget* parent, CAppData& data)
     m_mainGrid = new CGrid1(this);
     m_previousButton = MakeButton(this, QStringLiteral("上一步"), "TableLast");
     m_excelButton = MakeButton(this, QStringLiteral("Excel"), "ExcelList");
-    const std::pair<CGrid1*, BillKind> bills[] = {
-        {m_detailGrid, BillKind::DetailBill}, {m_auxGrid, BillKind::AuxList}, {m_mainGrid, BillKind::MainList}};
+    const std::pair<CGrid1*, BillKind> bills[] = {{m_detailGrid, BillKind::DetailBill},
+                                                  {m_auxGrid, BillKind::AuxList},
+                                                  {m_mainGrid, BillKind::MainList}};
     for (const auto& [grid, kind] : bills) {
         grid->SetKeyHook([this, grid, kind](QKeyEvent* event) {
             return PreTranslateKey(event->key()) || TypeIntoHeaderCell(*grid, kind, *event);
         });
-        connect(grid, &CGrid1::CellEdited, this, [this, kind](int row, int col) {
-            RunGuarded([&] { OnHeaderCellEdited(kind, row, col); });
-        });
+        connect(grid, &CGrid1::CellEdited, this,
+                [this, kind](int row, int col) { RunGuarded([&] { OnHeaderCellEdited(kind, row, col); }); });
     }
     connect(m_previousButton, &QPushButton::clicked, this,
             [this] { RunGuarded([this] { OnBnClickedPrevious(); }); });
@@ -242,8 +243,11 @@ void CDetailListDlg::OnHeaderCellEdited(BillKind kind, int row, int col) {
     if (m_data.m_gridReady != 1) return;
     const std::optional<BillHeaderCell> cell = BillHeaderCellAt(kind, row, col);
     if (!cell) return;
-    CGrid1* grid = kind == BillKind::DetailBill ? m_detailGrid : kind == BillKind::AuxList ? m_auxGrid : m_mainGrid;
-    const bool changed = SetHeaderValue(m_data, cell->slot, TypedHeaderValue(*cell, grid->Model().text(row, col)));
+    CGrid1* grid = kind == BillKind::DetailBill ? m_detailGrid
+                   : kind == BillKind::AuxList  ? m_auxGrid
+                                                : m_mainGrid;
+    const bool changed =
+        SetHeaderValue(m_data, cell->slot, TypedHeaderValue(*cell, grid->Model().text(row, col)));
     // The typed cell gets its label back, and the other bills the same value.
     WriteProjectHeaderCells();
     if (!changed) return;

@@ -37,7 +37,7 @@ QList<HeaderCellText> BillHeaderTexts(BillKind kind, const CAppData& data) {
     QList<HeaderCellText> texts{{kBillNameRow, kBillTitleCol, name}, {kBillTitleRow, kBillTitleCol, name}};
     for (const BillHeaderCell& cell : BillHeaderCells(kind)) {
         const int field = FieldOf(cell.slot);
-        const QString value = field >= 0                           ? values[field]
+        const QString value = field >= 0                          ? values[field]
                               : cell.slot == HeaderSlot::Designer ? data.m_billDesigner
                                                                   : data.m_billCostClerk;
         texts.push_back({cell.row, cell.col, QString::fromUtf8(cell.label) + value});

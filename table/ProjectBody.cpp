@@ -92,7 +92,8 @@ void WriteRoom(QString& out, const RoomGeometry& room) {
     QString length = ExactNumberText(room.length, 2, false);
     QString width = ExactNumberText(room.width, 2, false);
     // A split that would read back as another area is written finely: the area is the one typed.
-    if (room.checkType == kRoomAreaTyped && AreaOfTypedRoom(room.length, room.width, length, width) != room.area) {
+    if (room.checkType == kRoomAreaTyped &&
+        AreaOfTypedRoom(room.length, room.width, length, width) != room.area) {
         length = ExactNumberText(room.length, kFineSplitDecimals, false);
         width = ExactNumberText(room.width, kFineSplitDecimals, false);
     }

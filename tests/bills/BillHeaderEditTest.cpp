@@ -67,7 +67,8 @@ void DoubleClick(CGrid1& grid, const QPoint& at) {
 // Keys as they reach the focused widget, one event per character.
 void Type(const QString& text) {
     for (const QChar ch : text)
-        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(ch),
+                            Qt::NoModifier);
 }
 
 void Enter() {
@@ -130,8 +131,8 @@ TEST(BillHeaderEdit, ATypedValueIsTheProjectsInEveryBill) {
          "项目地址:阳光路1号", true},
         {"customer in the auxiliary list", BillKind::AuxList, HeaderSlot::Customer, "", "客户姓名:李先生",
          "客户姓名:李先生", true},
-        {"area in the main list, blanks dropped", BillKind::MainList, HeaderSlot::Area, "", "建筑面积: 12 5.5 ",
-         "建筑面积:125.5", true},
+        {"area in the main list, blanks dropped", BillKind::MainList, HeaderSlot::Area, "",
+         "建筑面积: 12 5.5 ", "建筑面积:125.5", true},
         {"label typed over", BillKind::DetailBill, HeaderSlot::Model, "", "三室", "居室户型:三室", true},
         {"value emptied", BillKind::AuxList, HeaderSlot::Address, "北路2号", "项目地址:", "项目地址:", true},
         {"the same value again", BillKind::DetailBill, HeaderSlot::Address, "北路2号", "北路2号",

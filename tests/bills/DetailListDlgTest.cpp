@@ -344,7 +344,7 @@ TEST(ProjectHeaderCells, EveryBillShowsTheSameHeader) {
         const char* name;
         std::array<const char*, 5> fields;  // 项目名称, 项目地址, 客户姓名, 居室户型, 建筑面积
         std::array<const char*, 2> people;  // 设计师, 造价员
-        std::array<const char*, 7> shown;   // name, address, house type, customer, floor area, 设计师, 造价员
+        std::array<const char*, 7> shown;  // name, address, house type, customer, floor area, 设计师, 造价员
     };
     const Case cases[] = {
         {"labels",
@@ -365,7 +365,7 @@ TEST(ProjectHeaderCells, EveryBillShowsTheSameHeader) {
         int detailRow, detailCol, listRow, listCol;
     };
     // The hidden name cell and the title carry the name; then the six labelled cells.
-    const Place places[] = {{0, 1, 0, 1}, {2, 1, 2, 1}, {2, 5, 2, 4},  {3, 1, 3, 1},
+    const Place places[] = {{0, 1, 0, 1}, {2, 1, 2, 1},  {2, 5, 2, 4},  {3, 1, 3, 1},
                             {3, 5, 3, 4}, {2, 12, 2, 7}, {3, 12, 3, 7}, {1, 1, 1, 1}};
     const int shownOf[] = {0, 1, 2, 3, 4, 5, 6, 0};
     for (const Case& c : cases) {

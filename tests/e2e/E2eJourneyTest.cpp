@@ -285,7 +285,8 @@ TEST_F(E2eJourney, FromTheStartPageToCloseAsAnEstimatorWorks) {
         CTarvelloDlg& typed = openSaved();
         CGrid1& bill = *typed.ListPage()->m_detailGrid;
         // A double-click on each cell and the value typed over its whole text, label included.
-        const std::pair<int, QString> typedCells[] = {{2, QStringLiteral("阳光路1号")}, {3, QStringLiteral("李先生")}};
+        const std::pair<int, QString> typedCells[] = {{2, QStringLiteral("阳光路1号")},
+                                                      {3, QStringLiteral("李先生")}};
         for (const auto& [row, value] : typedCells) {
             DoubleClick(bill.viewport(), bill.CellRect(row, 1).center() - bill.viewport()->pos());
             ASSERT_TRUE(bill.IsEditing());

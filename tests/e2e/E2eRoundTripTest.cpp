@@ -41,8 +41,9 @@ protected:
         CTarvelloDlg& w = *window;
         std::map<QString, QStringList> texts;
         texts[QStringLiteral("table")] = CellTexts(*w.TablePage()->m_grid);
-        const std::pair<int, const char*> bills[] = {
-            {kDetailBillButton, "detailed bill"}, {kAuxListButton, "auxiliary list"}, {kMainListButton, "main list"}};
+        const std::pair<int, const char*> bills[] = {{kDetailBillButton, "detailed bill"},
+                                                     {kAuxListButton, "auxiliary list"},
+                                                     {kMainListButton, "main list"}};
         for (const auto& [button, name] : bills) {
             Click(w.ItemPane()->PageButton(button));
             texts[QString::fromUtf8(name)] = CellTexts(*w.ListPage()->CurrentGrid());
@@ -90,14 +91,16 @@ TEST_F(E2eRoundTrip, AReopenedProjectShowsEveryCellAsSaved) {
     ASSERT_EQ(table.RowCount(), 2);
 
     QStringList added;
-    for (int trade = 0; trade < w.ItemPane()->CategoryTree()->topLevelItemCount() && added.size() < 4; ++trade) {
+    for (int trade = 0; trade < w.ItemPane()->CategoryTree()->topLevelItemCount() && added.size() < 4;
+         ++trade) {
         for (int index : {0, 1}) {
             const QString name = AddItemFromTree(trade, index);
             if (!name.isEmpty()) added << name;
         }
     }
     ASSERT_GE(added.size(), 4);
-    const QString quantities[] = {QStringLiteral("12.3456"), QStringLiteral("0.0875"), QStringLiteral("33.1099")};
+    const QString quantities[] = {QStringLiteral("12.3456"), QStringLiteral("0.0875"),
+                                  QStringLiteral("33.1099")};
     for (int i = 0; i < 3; ++i) {
         const int row = FindRow(tableGrid, BudgetCol::kName, added[i].trimmed(), 3);
         ASSERT_GE(row, 0) << added[i].toStdString();
@@ -117,7 +120,8 @@ TEST_F(E2eRoundTrip, AReopenedProjectShowsEveryCellAsSaved) {
 
     const std::map<QString, QStringList> before = Snapshot();
     // The area typed, to the hundredth.
-    EXPECT_TRUE(before.at(QStringLiteral("detailed bill")).join(u'\n').contains(QStringLiteral("面积:17.35平米")));
+    EXPECT_TRUE(
+        before.at(QStringLiteral("detailed bill")).join(u'\n').contains(QStringLiteral("面积:17.35平米")));
 
     Click(w.Button(IDC_SAVE));
     ASSERT_TRUE(QFileInfo(projectFile).isFile());
@@ -155,13 +159,15 @@ TEST_F(E2eRoundTrip, AReopenedProjectShowsEveryCellAsSaved) {
     w.m_pageHooks.print = [&] {
         BillListPageGrids grids(*w.ListPage());
         PdfPrintOutput out(cover, body);
-        PrintCurrentList(grids, w.CurrentViewState(), [&] { w.ItemPane()->OnBnClickedProjectList(); },
-                         w.StartPage()->m_headerFields[0], out);
+        PrintCurrentList(
+            grids, w.CurrentViewState(), [&] { w.ItemPane()->OnBnClickedProjectList(); },
+            w.StartPage()->m_headerFields[0], out);
     };
     Click(w.Button(IDC_PRINT));
     const QString coverText = PdfPages(cover).join(QString());
     for (const char* value : {"阳光小区三期", "阳光路1号", "李先生", "三室两厅", "125.5"})
-        EXPECT_TRUE(coverText.contains(QString::fromUtf8(value))) << value << " in " << coverText.toStdString();
+        EXPECT_TRUE(coverText.contains(QString::fromUtf8(value)))
+            << value << " in " << coverText.toStdString();
     Click(w.ListPage()->PreviousButton());
 }
 

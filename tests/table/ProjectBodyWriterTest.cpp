@@ -87,10 +87,14 @@ TEST(ProjectBodyWriter, EveryNumberComesBackAsTheSameFloat) {
         EXPECT_EQ(room.width, 3.1416f);
         EXPECT_EQ(room.height, 2.8125f);
         const ConstructionItem& read = body.rooms[0].items[0];
-        const std::pair<float, float> numbers[] = {
-            {read.num, c.num},       {read.loss, c.loss},           {read.main, c.main},
-            {read.profit, c.profit}, {read.auxiliary, c.auxiliary}, {read.auxprofit, c.auxprofit},
-            {read.laborcost, c.labor}, {read.laborprofit, c.laborprofit}};
+        const std::pair<float, float> numbers[] = {{read.num, c.num},
+                                                   {read.loss, c.loss},
+                                                   {read.main, c.main},
+                                                   {read.profit, c.profit},
+                                                   {read.auxiliary, c.auxiliary},
+                                                   {read.auxprofit, c.auxprofit},
+                                                   {read.laborcost, c.labor},
+                                                   {read.laborprofit, c.laborprofit}};
         for (size_t i = 0; i < std::size(numbers); ++i) EXPECT_EQ(numbers[i].first, numbers[i].second) << i;
         ASSERT_EQ(read.auxiliaryMaterials.size(), 1);
         EXPECT_EQ(read.auxiliaryMaterials[0].price, paint.price);
@@ -112,7 +116,8 @@ TEST(ProjectBodyWriter, NumbersTheLayoutHoldsKeepItsText) {
     AppendProjectBody(text, rows, ProjectBodySettings{});
     EXPECT_TRUE(text.contains(QStringLiteral("long=\"4.00\" width=\"3.00\" height=\"2.80\" checkType=\"1\"")))
         << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("num=\"2.000\"  loss=\"5.00%\" main=\"10.000\" profit=\"10.00%\"")))
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("num=\"2.000\"  loss=\"5.00%\" main=\"10.000\" profit=\"10.00%\"")))
         << text.toStdString();
 }
 
