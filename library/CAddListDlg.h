@@ -3,8 +3,8 @@
 // The start page: shown in the main client area while no budget is on screen. It lists the system
 // templates, the user's own templates (eleven to a page) and the recent projects, previews the
 // chosen template (its trades and items, one item's prices and its materials) and starts the
-// budget ("下一步"). It also holds the nine project header strings that the project file writer
-// reads.
+// budget ("下一步"). Its nine project header strings are the project's one header
+// (CAppData::m_projectHeader), which the bills show and edit and the project file writer reads.
 //
 // The rules that need no window (entry names, paging, which file a delete may remove) are in
 // library/TemplateEntries.h; this page applies them. Every node of the template and recent trees
