@@ -103,6 +103,7 @@ void CTarvelloDlg::ClearBudgetForNew() {
     data.m_projectName = kNewProjectName;
     data.m_houseSummary.clear();
     m_startPage->ResetProjectHeaderLabels();
+    m_listPage->WriteProjectHeaderCells();
     m_tablePage->UpdateHouseSummary(0, false);
 
     data.m_modified = 0;

@@ -57,8 +57,7 @@ void AppendProjectHead(QString& out, const QStringList& values) {
     out += u"\n   <head>";
     out += kSixTabs;
     for (qsizetype i = 0; i < qsizetype(std::size(kHeadTags)); ++i) {
-        QString value = i < values.size() ? values[i] : QString();
-        value.remove(u' ');
+        const QString value = HeadValueOf(i < values.size() ? values[i] : QString());
         out += u"\n      ";
         out += kHeadTags[i].open;
         out += u' ';

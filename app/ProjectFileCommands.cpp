@@ -101,15 +101,7 @@ bool ProjectFileCommands::SaveProjectAs() {
 }
 
 void ProjectFileCommands::WriteProjectHead() {
-    QStringList values;
-    if (m_pages.startPage) {
-        values = m_pages.startPage->GetProjectHeaderValues();
-    } else {
-        QString fields[kProjectHeaderFieldCount];
-        ResetProjectHeaderFields(fields);
-        values = ProjectHeaderValues(fields);
-    }
-    AppendProjectHead(m_data.m_xmlText, values);
+    AppendProjectHead(m_data.m_xmlText, ProjectHeaderValues(m_data.m_projectHeader));
 }
 
 void ProjectFileCommands::WriteProjectBody() {
@@ -270,11 +262,8 @@ void ProjectFileCommands::ReadProjectHead(const QString& text) {
     m_data.m_projectTitle = m_data.m_projectName;
     ShowBudgetName();
     WriteTableTitle();
-    // The start page keeps the head too, so that saving again writes the same head.
-    for (int i = 0; i < kProjectHeaderFieldCount; ++i) {
-        if (m_pages.startPage) m_pages.startPage->m_headerFields[i] = shown.value(i);
-        if (m_pages.billList) m_pages.billList->m_headerFields[i] = shown.value(i);
-    }
+    // The project's header is the head read, so that saving again writes the same head.
+    for (int i = 0; i < kProjectHeaderFieldCount; ++i) m_data.m_projectHeader[i] = shown.value(i);
     if (m_pages.billList) m_pages.billList->WriteProjectHeaderCells();
 }
 

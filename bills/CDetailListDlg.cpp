@@ -54,12 +54,9 @@ void SetTextIfPresent(CGrid1& grid, int row, int col, const QString& text) {
     if (grid.Model().isValidCell(row, col)) grid.Cell(row, col).SetText(text);
 }
 
-void WriteHeaderTexts(CGrid1& grid, BillKind kind, const ProjectHeaderCellTexts& texts) {
-    SetTextIfPresent(grid, 0, 1, texts.name);
-    for (const ProjectHeaderCellText& field : texts.fields) {
-        const BillHeaderCell cell = FindBillHeaderCell(kind, field.label);
-        SetTextIfPresent(grid, cell.row, cell.col, field.text);
-    }
+void WriteHeaderTexts(CGrid1& grid, BillKind kind, const CAppData& data) {
+    for (const HeaderCellText& cell : BillHeaderTexts(kind, data))
+        SetTextIfPresent(grid, cell.row, cell.col, cell.text);
 }
 
 BillKind KindOfView(int viewMode) {
@@ -75,15 +72,23 @@ BillKind KindOfView(int viewMode) {
 
 }  // namespace
 
-CDetailListDlg::CDetailListDlg(QWidget* parent, CAppData& data) : QWidget(parent), m_data(data) {
+CDetailListDlg::CDetailListDlg(QWidget* parent, CAppData& data)
+    : QWidget(parent), m_headerFields(data.m_projectHeader), m_data(data) {
     dsSkinWindow(this, SKIN_KIND_PAGE, QStringLiteral("DetailListdialog"), 1);
     m_detailGrid = new CGrid1(this);
     m_auxGrid = new CGrid1(this);
     m_mainGrid = new CGrid1(this);
     m_previousButton = MakeButton(this, QStringLiteral("上一步"), "TableLast");
     m_excelButton = MakeButton(this, QStringLiteral("Excel"), "ExcelList");
-    for (CGrid1* grid : {m_detailGrid, m_auxGrid, m_mainGrid}) {
-        grid->SetKeyHook([this](QKeyEvent* event) { return PreTranslateKey(event->key()); });
+    const std::pair<CGrid1*, BillKind> bills[] = {{m_detailGrid, BillKind::DetailBill},
+                                                  {m_auxGrid, BillKind::AuxList},
+                                                  {m_mainGrid, BillKind::MainList}};
+    for (const auto& [grid, kind] : bills) {
+        grid->SetKeyHook([this, grid, kind](QKeyEvent* event) {
+            return PreTranslateKey(event->key()) || TypeIntoHeaderCell(*grid, kind, *event);
+        });
+        connect(grid, &CGrid1::CellEdited, this,
+                [this, kind](int row, int col) { RunGuarded([&] { OnHeaderCellEdited(kind, row, col); }); });
     }
     connect(m_previousButton, &QPushButton::clicked, this,
             [this] { RunGuarded([this] { OnBnClickedPrevious(); }); });
@@ -100,6 +105,7 @@ CDetailListDlg::CDetailListDlg(QWidget* parent, CAppData& data) : QWidget(parent
     m_mainList->InitMainGrid();
     m_viewMode = LIST_VIEW_DETAIL_BILL;
     ResetProjectHeaderFields(m_headerFields);
+    WriteProjectHeaderCells();
     // A page of the main window stays hidden until its view is chosen.
     hide();
 }
@@ -228,9 +234,28 @@ void CDetailListDlg::UpdateDetailSummary() {
 }
 
 void CDetailListDlg::WriteProjectHeaderCells() {
-    const ProjectHeaderCellTexts texts = ProjectHeaderTexts(m_headerFields);
-    WriteHeaderTexts(*m_detailGrid, BillKind::DetailBill, texts);
-    WriteHeaderTexts(*m_auxGrid, BillKind::AuxList, texts);
+    WriteHeaderTexts(*m_detailGrid, BillKind::DetailBill, m_data);
+    WriteHeaderTexts(*m_auxGrid, BillKind::AuxList, m_data);
+    WriteHeaderTexts(*m_mainGrid, BillKind::MainList, m_data);
+}
+
+void CDetailListDlg::OnHeaderCellEdited(BillKind kind, int row, int col) {
+    if (m_data.m_gridReady != 1) return;
+    const std::optional<BillHeaderCell> cell = BillHeaderCellAt(kind, row, col);
+    if (!cell) return;
+    CGrid1* grid = kind == BillKind::DetailBill ? m_detailGrid
+                   : kind == BillKind::AuxList  ? m_auxGrid
+                                                : m_mainGrid;
+    const bool changed =
+        SetHeaderValue(m_data, cell->slot, TypedHeaderValue(*cell, grid->Model().text(row, col)));
+    // The typed cell gets its label back, and the other bills the same value.
+    WriteProjectHeaderCells();
+    if (!changed) return;
+    m_data.m_modified = 1;
+    if (cell->slot == HeaderSlot::Name) {
+        m_data.m_projectName = ProjectHeaderValues(m_headerFields)[kHeaderName];
+        if (m_table) m_table->RenewProjectTitle();
+    }
 }
 
 // ---- keyboard -----------------------------------------------------------------------------------
@@ -246,6 +271,18 @@ bool CDetailListDlg::PreTranslateKey(int key) {
             break;
     }
     return false;
+}
+
+bool CDetailListDlg::TypeIntoHeaderCell(CGrid1& grid, BillKind kind, const QKeyEvent& event) {
+    if (grid.IsEditing() || (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    const QString typed = event.text();
+    if (typed.isEmpty() || !typed.at(0).isPrint()) return false;
+    const std::optional<BillHeaderCell> cell = BillHeaderCellAt(kind, grid.CurrentRow(), grid.CurrentCol());
+    if (!cell || cell->label[0] == '\0') return false;
+    // Typing over a labelled cell replaces its value; the label stays in front of it.
+    const QString text = QString::fromUtf8(cell->label) + typed;
+    return grid.StartEdit(&text);
 }
 
 void CDetailListDlg::MoveToNextField() {

@@ -28,6 +28,7 @@
 #include "core/ProjectHeaderFields.h"
 #include "core/Records.h"
 #include "platform/Messages.h"
+#include "table/BillHeaderCells.h"
 #include "table/CTableDlg.h"
 #include "table/IMaterialListPricing.h"
 
@@ -81,8 +82,14 @@ public:
     void ShowListPage();
     // Rewrites the detailed bill's price and total lines from the project totals (view 0 only).
     void UpdateDetailSummary();
-    // Writes m_headerFields into the header cells of the detailed bill and the auxiliary list.
+    // Writes the project header (m_headerFields with the bills' 设计师 and 造价员) into the header
+    // cells of the three bills: the name into the hidden cell (0, 1) and the title, each labelled
+    // cell its label and value.
     void WriteProjectHeaderCells();
+    // A user's edit of cell (row, col) of a bill: a title or labelled header cell sets its value
+    // of the project header (the text after the label), which all three bills then show; a change
+    // marks the budget modified, and a new name renews the table's title.
+    void OnHeaderCellEdited(BillKind kind, int row, int col);
 
     // Exports the current view to `path`: the lists through m_listExporter, the detailed bill
     // through the web conversion after a network check. Failures are reported to the user here.
@@ -118,8 +125,9 @@ public:
     CGrid1* m_mainGrid = nullptr;    // 1111, the main-material list
     int m_viewMode = LIST_VIEW_DETAIL_BILL;
     bool m_showProfitColumns = false;
-    // 项目名称, 项目地址, 客户姓名, 居室户型, 建筑面积, 项目编号, 编制人, 联系电话, 编制日期
-    QString m_headerFields[kProjectHeaderFieldCount];
+    // 项目名称, 项目地址, 客户姓名, 居室户型, 建筑面积, 项目编号, 编制人, 联系电话, 编制日期: the
+    // project's one header (CAppData::m_projectHeader), shared with the start page.
+    QString (&m_headerFields)[kProjectHeaderFieldCount];
 
     // ---- the two material lists (each keeps the state of its last build) ----
     AuxMaterialList& AuxList() { return *m_auxList; }
@@ -168,6 +176,9 @@ private:
     void ShowGrid(CGrid1* shown, int pageWidth, int gridHeight);
     void PlaceButtons(int pageWidth, int gridHeight);
     void MoveToNextField();
+    // A key typed on a labelled header cell that is not being edited opens its editor with the
+    // label and the key; true when it did.
+    bool TypeIntoHeaderCell(CGrid1& grid, BillKind kind, const QKeyEvent& event);
     void ShowExportPrompt(int mode);
     QWidget* DialogParent();
     QString AskExportPath();

@@ -8,6 +8,7 @@
 #include "grid/CGrid1.h"
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
+#include "table/BillHeaderCells.h"
 #include "table/BudgetTexts.h"
 #include "table/DetailBillLayout.h"
 
@@ -316,8 +317,9 @@ void MainMaterialList::RefreshMainTotalsForProfit() {
 }
 
 void MainMaterialList::OnMainGridCellEdited(int row, int col) {
-    Q_UNUSED(row);
-    Q_UNUSED(col);
+    // The project header's cells are the bill-list page's: an edit that leaves their value as it
+    // was changes nothing.
+    if (BillHeaderCellAt(BillKind::MainList, row, col)) return;
     if (m_data.m_gridReady != 1) return;
     GridBusy busy(m_data, nullptr);
     m_data.m_modified = 1;

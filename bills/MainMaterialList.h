@@ -106,7 +106,8 @@ public:
     // Re-prices the item rows with the project-wide profit rate (CAppData::m_profitRate) and
     // rewrites the total line. Rows without a snapshot entry are not touched.
     void RefreshMainTotalsForProfit();
-    // The grid's CellEdited: marks the budget changed while the grid is ready.
+    // The grid's CellEdited: marks the budget changed while the grid is ready; the project
+    // header's cells are left to the bill-list page.
     void OnMainGridCellEdited(int row, int col);
 
     int TotalRow() const;  // the grid row of the total line

@@ -1,23 +1,31 @@
 #pragma once
 
-// The texts that the project header fields put into the bills' header cells: the project name
-// for the hidden name cell (0, 1) and the four labelled fields "项目地址:", "居室户型:",
-// "客户姓名:" and "建筑面积:" followed by their values. A field that still holds its own label
-// counts as empty, and an empty name becomes "新工程" (ProjectHeaderValues). Headless.
+// The project header as the three bills show it and as the user types it into them. Every bill
+// shows the project name in its hidden name cell (0, 1) and its visible title (1, 1), and each
+// labelled header cell its label followed by its value ("项目地址:" and the address). A head
+// field that still holds its own label counts as empty, and an empty name shows as "新工程"
+// (ProjectHeaderValues). Headless: the bill-list page writes these texts and hands these edits on.
 
+#include <QList>
 #include <QString>
-#include <array>
 
-#include "core/ProjectHeaderFields.h"
+#include "table/BillHeaderCells.h"
 
-struct ProjectHeaderCellText {
-    QString label;  // the header cell's label with its colon, as the header-cell table names it
-    QString text;   // the label followed by the value
+class CAppData;
+
+struct HeaderCellText {
+    int row;
+    int col;
+    QString text;
 };
 
-struct ProjectHeaderCellTexts {
-    QString name;
-    std::array<ProjectHeaderCellText, 4> fields;  // address, house type, customer, floor area
-};
+// Every header text of one bill, from the project header and the bills' 设计师 and 造价员 in `data`.
+QList<HeaderCellText> BillHeaderTexts(BillKind kind, const CAppData& data);
 
-ProjectHeaderCellTexts ProjectHeaderTexts(const QString (&fields)[kProjectHeaderFieldCount]);
+// The value that text typed into `cell` gives: the text after the cell's label (all of it when the
+// label was typed over), as a project file keeps it (HeadValueOf).
+QString TypedHeaderValue(const BillHeaderCell& cell, const QString& text);
+
+// Makes `value` what `slot` holds in `data`; an empty value unsets a head field. True when the
+// project's header changed (an unset field and an empty value are the same).
+bool SetHeaderValue(CAppData& data, HeaderSlot slot, const QString& value);

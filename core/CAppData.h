@@ -12,6 +12,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "core/ProjectHeaderFields.h"
 #include "core/Records.h"
 
 class IMainWindow;
@@ -125,6 +126,13 @@ public:
     QString m_projectTitle;
     QString m_projectName;
     QString m_houseSummary;
+    // The open project's header, one set for the start page, the three bills and the project
+    // file: the nine head fields, each its own label while unset.
+    QString m_projectHeader[kProjectHeaderFieldCount];
+    // The bills' 设计师 and 造价员: no head field holds them, so they keep what the user typed for
+    // the whole run.
+    QString m_billDesigner;
+    QString m_billCostClerk;
     int m_pendingOperation = 0;
     QString m_account;
     std::atomic<bool> m_templateInDataFolder{false};

@@ -20,3 +20,5 @@ QStringList ProjectHeaderValues(const QString (&fields)[kProjectHeaderFieldCount
 void ResetProjectHeaderFields(QString (&fields)[kProjectHeaderFieldCount]) {
     for (int i = 0; i < kProjectHeaderFieldCount; ++i) fields[i] = ProjectHeaderLabels()[i];
 }
+
+QString HeadValueOf(QString typed) { return typed.remove(u' ').trimmed(); }

@@ -8,6 +8,15 @@
 
 constexpr int kProjectHeaderFieldCount = 9;
 
+// Positions of the fields that the bills show.
+enum ProjectHeaderField : int {
+    kHeaderName = 0,
+    kHeaderAddress = 1,
+    kHeaderCustomer = 2,
+    kHeaderModel = 3,
+    kHeaderArea = 4,
+};
+
 // The labels, in field order.
 const QStringList& ProjectHeaderLabels();
 
@@ -17,3 +26,7 @@ QStringList ProjectHeaderValues(const QString (&fields)[kProjectHeaderFieldCount
 
 // Sets every field to its own label.
 void ResetProjectHeaderFields(QString (&fields)[kProjectHeaderFieldCount]);
+
+// A typed header value as a project file keeps it: every blank removed (the head holds none) and
+// other white space at both ends trimmed, so what the bills show is what an open gives back.
+QString HeadValueOf(QString typed);

@@ -47,6 +47,8 @@ Opening OpeningOfSize(float width, float height, const QString& name) {
     return opening;
 }
 
+float RoundToHundredths(double value) { return static_cast<float>(std::round(value * 100) / 100); }
+
 void MeasureRoom(RoomGeometry& room) {
     switch (room.checkType) {
     case 0:

@@ -145,8 +145,15 @@ struct RoomGeometry;
 // Floor area, perimeter and wall area of a stored room from its length, width, height and
 // measuring mode `checkType`: 0 area and perimeter typed (carried in length and width),
 // 1 length x width, 2 area typed (stored as a length and width whose product is rounded to the
-// nearest whole number). A mode outside 0-2 measures as mode 1.
+// nearest whole number; a project file's finely written split gives the area to the hundredth,
+// which its reader sets). A mode outside 0-2 measures as mode 1.
 void MeasureRoom(RoomGeometry& room);
+
+// The measuring mode of a room whose area alone was typed.
+constexpr int kRoomAreaTyped = 2;
+
+// `value` rounded to two decimals, as a float: the area of a room measured by its area alone.
+float RoundToHundredths(double value);
 
 struct RoomGeometry {
     QString name;

@@ -110,13 +110,6 @@ QStringView FindAttrValue(QStringView text, QStringView name, qsizetype start) {
     return ValueAt(text, FindAttrName(text, name, start));
 }
 
-float ValueNumber(QStringView value) {
-    if (value.isEmpty()) return 0.0f;
-    double number = ParseNumber(value);
-    if (ContainsChar(value, u'%')) number /= 100.0;
-    return static_cast<float>(number);
-}
-
 struct Entity {
     QStringView text;
     QChar character;
@@ -132,8 +125,15 @@ QString GetXmlAttrText(QStringView text, QStringView name, qsizetype start) {
     return XmlValueText(FindAttrValue(text, name, start));
 }
 
+float XmlValueNumber(QStringView value) {
+    if (value.isEmpty()) return 0.0f;
+    double number = ParseNumber(value);
+    if (ContainsChar(value, u'%')) number /= 100.0;
+    return static_cast<float>(number);
+}
+
 float GetXmlAttrNumber(QStringView text, QStringView name, qsizetype start) {
-    return ValueNumber(FindAttrValue(text, name, start));
+    return XmlValueNumber(FindAttrValue(text, name, start));
 }
 
 XmlAttrIndex::XmlAttrIndex(QStringView element, std::span<const QStringView> names) : m_element(element) {
@@ -187,7 +187,7 @@ QString XmlAttrIndex::Text(int name) const {
 }
 
 float XmlAttrIndex::Number(int name) const {
-    return ValueNumber(ValueAt(m_element, m_positions[static_cast<size_t>(name)]));
+    return XmlValueNumber(ValueAt(m_element, m_positions[static_cast<size_t>(name)]));
 }
 
 int TruncateToInt(double value) {

@@ -25,6 +25,9 @@ QString GetXmlAttrText(QStringView text, QStringView name, qsizetype start = 0);
 // holds "%" is divided by 100, so "15%" and "0.15" both read as 0.15.
 float GetXmlAttrNumber(QStringView text, QStringView name, qsizetype start = 0);
 
+// A raw attribute value read as GetXmlAttrNumber reads it.
+float XmlValueNumber(QStringView value);
+
 // Several attributes of one element looked up in a single pass. Gives exactly what
 // GetXmlAttrText / GetXmlAttrNumber give for each name from the start of the element, without
 // scanning the element once per name. Names end with "=".

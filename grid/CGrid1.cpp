@@ -749,10 +749,13 @@ int CGrid1::ResizeColumnAt(QPoint pos) const {
     const GridViewGeometry g = Geometry();
     if (pos.y() < 0 || pos.y() >= std::min(g.fixedHeight(), viewport()->height())) return -1;
     const int col = g.colAt(pos.x());
+    const int row = g.rowAt(pos.y());
     // The grip belongs to the column under the pointer or the visible one before it (hidden
-    // columns have no grip of their own).
+    // columns have no grip of their own). An edge inside a merged cell is no edge the user sees:
+    // a press there is on the cell.
     for (int c : {col, col < 0 ? -1 : NextVisibleCol(col - 1, -1)}) {
         if (c < 0 || m_model.colWidth(c) == 0) continue;
+        if (m_model.isValidCell(row, c) && m_model.cellArea(row, c).col2 > c) continue;
         const int right = g.clientX(c) + m_model.colWidth(c);
         if (std::abs(pos.x() - right) <= kResizeGrip) return c;
     }

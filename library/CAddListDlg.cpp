@@ -57,7 +57,8 @@ QStringList CatalogFileNames(const CAppData& data) {
 
 }  // namespace
 
-CAddListDlg::CAddListDlg(QWidget* parent, CAppData& data) : QWidget(parent), m_data(data) {
+CAddListDlg::CAddListDlg(QWidget* parent, CAppData& data)
+    : QWidget(parent), m_headerFields(data.m_projectHeader), m_data(data) {
     ResetProjectHeaderLabels();
     CreateControls();
     hide();

@@ -3,8 +3,8 @@
 // The start page: shown in the main client area while no budget is on screen. It lists the system
 // templates, the user's own templates (eleven to a page) and the recent projects, previews the
 // chosen template (its trades and items, one item's prices and its materials) and starts the
-// budget ("下一步"). It also holds the nine project header strings that the project file writer
-// reads.
+// budget ("下一步"). Its nine project header strings are the project's one header
+// (CAppData::m_projectHeader), which the bills show and edit and the project file writer reads.
 //
 // The rules that need no window (entry names, paging, which file a delete may remove) are in
 // library/TemplateEntries.h; this page applies them. Every node of the template and recent trees
@@ -69,8 +69,9 @@ public:
 
     MsgResult OnMessage(unsigned msg, MsgWParam wParam, MsgLParam lParam) override;
 
-    // 项目名称, 项目地址, 客户姓名, 居室户型, 建筑面积, 项目编号, 编制人, 联系电话, 编制日期
-    QString m_headerFields[kHeaderFieldCount];
+    // 项目名称, 项目地址, 客户姓名, 居室户型, 建筑面积, 项目编号, 编制人, 联系电话, 编制日期: the
+    // project's one header (CAppData::m_projectHeader), which the bills show and edit too.
+    QString (&m_headerFields)[kHeaderFieldCount];
 
     int m_previewItem = 1;
     int m_firstOwnTemplate = kSystemTemplateCount;

@@ -8,22 +8,24 @@
 namespace {
 
 constexpr std::array<BillHeaderCell, 6> kDetailBillCells{{
-    {"项目地址:", 2, 1},
-    {"客户姓名:", 3, 1},
-    {"居室户型:", 2, 5},
-    {"建筑面积:", 3, 5},
-    {"设计师:", 2, 12},
-    {"造价员:", 3, 12},
+    {"项目地址:", 2, 1, HeaderSlot::Address},
+    {"客户姓名:", 3, 1, HeaderSlot::Customer},
+    {"居室户型:", 2, 5, HeaderSlot::Model},
+    {"建筑面积:", 3, 5, HeaderSlot::Area},
+    {"设计师:", 2, 12, HeaderSlot::Designer},
+    {"造价员:", 3, 12, HeaderSlot::CostClerk},
 }};
 
 constexpr std::array<BillHeaderCell, 6> kListCells{{
-    {"项目地址:", 2, 1},
-    {"客户姓名:", 3, 1},
-    {"居室户型:", 2, 4},
-    {"建筑面积:", 3, 4},
-    {"设计师:", 2, 7},
-    {"造价员:", 3, 7},
+    {"项目地址:", 2, 1, HeaderSlot::Address},
+    {"客户姓名:", 3, 1, HeaderSlot::Customer},
+    {"居室户型:", 2, 4, HeaderSlot::Model},
+    {"建筑面积:", 3, 4, HeaderSlot::Area},
+    {"设计师:", 2, 7, HeaderSlot::Designer},
+    {"造价员:", 3, 7, HeaderSlot::CostClerk},
 }};
+
+constexpr BillHeaderCell kTitleCell{"", kBillTitleRow, kBillTitleCol, HeaderSlot::Name};
 
 bool HoldsCell(const CGrid1& grid, int row, int col) {
     return row >= 0 && col >= 0 && row < grid.GetRows() && col < grid.GetCols();
@@ -73,7 +75,15 @@ BillHeaderCell FindBillHeaderCell(BillKind kind, const QString& label) {
             return cell;
         }
     }
-    return {"", -1, -1};
+    return {"", -1, -1, HeaderSlot::Name};
+}
+
+std::optional<BillHeaderCell> BillHeaderCellAt(BillKind kind, int row, int col) {
+    if (row == kTitleCell.row && col == kTitleCell.col) return kTitleCell;
+    for (const BillHeaderCell& cell : BillHeaderCells(kind)) {
+        if (cell.row == row && cell.col == col) return cell;
+    }
+    return std::nullopt;
 }
 
 QString BillHeaderValue(const GridModel& grid, const BillHeaderCell& cell) {

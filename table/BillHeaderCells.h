@@ -7,23 +7,38 @@
 
 #include <QString>
 #include <array>
+#include <optional>
 
 class CGrid1;
 class GridModel;
 
 enum class BillKind { DetailBill, AuxList, MainList };
 
+// What a header cell shows: the project name, a labelled field of the project header, or one of
+// the two values that no field of a project file's head holds (设计师, 造价员).
+enum class HeaderSlot { Name, Address, Customer, Model, Area, Designer, CostClerk };
+
 struct BillHeaderCell {
-    const char* label;  // UTF-8, with its colon
+    const char* label;  // UTF-8, with its colon; empty for the title
     int row;
     int col;
+    HeaderSlot slot;
 };
+
+// Every bill shows the project name in its visible title (1, 1) and in the hidden cell (0, 1)
+// that printing and the exports read.
+constexpr int kBillNameRow = 0;
+constexpr int kBillTitleRow = 1;
+constexpr int kBillTitleCol = 1;
 
 // The six labelled cells in cover order: 项目地址:, 客户姓名:, 居室户型:, 建筑面积:, 设计师:, 造价员:.
 const std::array<BillHeaderCell, 6>& BillHeaderCells(BillKind kind);
 
 // The cell that carries `label` (with its colon) in `kind`; row -1 when the bill has none.
 BillHeaderCell FindBillHeaderCell(BillKind kind, const QString& label);
+
+// The title or labelled header cell anchored at (row, col) of `kind`; none for any other cell.
+std::optional<BillHeaderCell> BillHeaderCellAt(BillKind kind, int row, int col);
 
 // A header value: the cell's text with every occurrence of its label removed.
 QString BillHeaderValue(const GridModel& grid, const BillHeaderCell& cell);

@@ -554,6 +554,8 @@ void BudgetTable::CountRemovedRoom(TableRow room) {
     SetHouseSummary(HouseSummaryText(m_data.m_buildingArea, Counts(), 0));
 }
 
+void BudgetTable::RenewProjectTitle() { SetHouseSummary(m_data.m_houseSummary); }
+
 void BudgetTable::SetHouseSummary(const QString& summary) {
     m_data.m_houseSummary = summary;
     m_data.m_projectTitle = m_data.m_projectName + summary;

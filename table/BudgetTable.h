@@ -66,6 +66,8 @@ public:
     // Rewrites the house summary in the title; with drawRoom, first the area label and subtotal of
     // room row `roomIndex`.
     void UpdateHouseSummary(int roomIndex, bool drawRoom);
+    // The title again from CAppData::m_projectName and the house summary as it stands.
+    void RenewProjectTitle();
     // Takes a removed room out of the room counts and rewrites the house summary (no decimals).
     void CountRemovedRoom(TableRow room);
     // Empties the budget: every row of both grids in one range, the four totals, the floor area,

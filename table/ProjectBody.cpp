@@ -20,13 +20,32 @@ void Attr(QString& out, QStringView name, QStringView value) {
     out += u'"';
 }
 
-void NumberAttr(QString& out, QStringView name, float value, int decimals, bool percent = false) {
+constexpr int kMostDecimals = 17;
+
+// The number's text with the fewest decimals, `decimals` at least, that the reader takes back as
+// `value` itself (a percent as value x 100 with its "%"). A quantity or price the table computed
+// with more digits than the layout's would otherwise come back different and price its row anew.
+QString ExactNumberText(float value, int decimals, bool percent) {
+    const QString sign = percent ? QStringLiteral("%") : QString();
+    // The layout's own text first, as it has always been written.
+    QString text = FormatFixed(static_cast<double>(percent ? value * 100 : value), decimals) + sign;
+    if (!std::isfinite(value)) return text;
+    const double shown = percent ? static_cast<double>(value) * 100 : static_cast<double>(value);
+    for (int d = decimals; XmlValueNumber(text) != value && d < kMostDecimals;)
+        text = FormatFixed(shown, ++d) + sign;
+    return text;
+}
+
+void WriteNumber(QString& out, QStringView name, const QString& text) {
     out += u' ';
     out += name;
     out += u"=\"";
-    out += FormatFixed(static_cast<double>(value), decimals);
-    if (percent) out += u'%';
+    out += text;
     out += u'"';
+}
+
+void NumberAttr(QString& out, QStringView name, float value, int decimals, bool percent = false) {
+    WriteNumber(out, name, ExactNumberText(value, decimals, percent));
 }
 
 void ElementText(QString& out, QStringView tag, QStringView value) {
@@ -48,11 +67,39 @@ void WriteOpening(QString& out, QStringView element, QStringView nameAttr, const
     out += u" />";
 }
 
+// A room measured by its area alone carries that area in its length and width. Older files split
+// it with two decimals, and their product rounded to whole square metres is the area. Written
+// finer than two decimals, they tell the reader that their product is the area to the hundredth.
+constexpr int kFineSplitDecimals = 6;
+
+// Digits after the decimal point of a number as written.
+qsizetype DecimalsOf(QStringView written) {
+    const qsizetype point = written.indexOf(u'.');
+    if (point < 0) return 0;
+    qsizetype digits = 0;
+    while (point + 1 + digits < written.size() && written[point + 1 + digits].isDigit()) ++digits;
+    return digits;
+}
+
+float AreaOfTypedRoom(float length, float width, QStringView lengthText, QStringView widthText) {
+    if (DecimalsOf(lengthText) > 2 || DecimalsOf(widthText) > 2)
+        return RoundToHundredths(static_cast<double>(length) * static_cast<double>(width));
+    return std::round(length * width);
+}
+
 void WriteRoom(QString& out, const RoomGeometry& room) {
     out += u"\n      <room";
     Attr(out, u"name", room.name);
-    NumberAttr(out, u"long", room.length, 2);
-    NumberAttr(out, u"width", room.width, 2);
+    QString length = ExactNumberText(room.length, 2, false);
+    QString width = ExactNumberText(room.width, 2, false);
+    // A split that would read back as another area is written finely: the area is the one typed.
+    if (room.checkType == kRoomAreaTyped &&
+        AreaOfTypedRoom(room.length, room.width, length, width) != room.area) {
+        length = ExactNumberText(room.length, kFineSplitDecimals, false);
+        width = ExactNumberText(room.width, kFineSplitDecimals, false);
+    }
+    WriteNumber(out, u"long", length);
+    WriteNumber(out, u"width", width);
     NumberAttr(out, u"height", room.height, 2);
     out += u" checkType=\"";
     out += FormatInt(room.checkType);
@@ -88,13 +135,13 @@ void WriteConstruction(QString& out, const ConstructionItem& item) {
     Attr(out, u"unit", item.unit);
     NumberAttr(out, u"num", item.num, 3);
     out += u' ';  // two blanks before loss
-    NumberAttr(out, u"loss", item.loss * 100, 2, true);
+    NumberAttr(out, u"loss", item.loss, 2, true);
     NumberAttr(out, u"main", item.main, 3);
-    NumberAttr(out, u"profit", item.profit * 100, 2, true);
+    NumberAttr(out, u"profit", item.profit, 2, true);
     NumberAttr(out, u"auxiliary", item.auxiliary, 3);
-    NumberAttr(out, u"auxprofit", item.auxprofit * 100, 2, true);
+    NumberAttr(out, u"auxprofit", item.auxprofit, 2, true);
     NumberAttr(out, u"laborcost", item.laborcost, 3);
-    NumberAttr(out, u"laborprofit", item.laborprofit * 100, 2, true);
+    NumberAttr(out, u"laborprofit", item.laborprofit, 2, true);
     out += u'>';
     for (const MaterialLine& m : item.auxiliaryMaterials) WriteMaterial(out, m, u"0");
     for (const MaterialLine& m : item.mainMaterials) WriteMaterial(out, m, u"1");
@@ -252,6 +299,15 @@ void ReadBoxAndRates(QStringView text, ProjectBody& body) {
     }
 }
 
+// The room's tag measured with its doors and windows; a room measured by its area alone takes its
+// area as AreaOfTypedRoom gives it.
+void MeasureReadRoom(RoomGeometry& room, QStringView tag) {
+    MeasureRoom(room);
+    if (room.checkType != kRoomAreaTyped) return;
+    const XmlAttrIndex a(tag, kRoomNames);
+    room.area = AreaOfTypedRoom(room.length, room.width, a.RawValue(1), a.RawValue(2));
+}
+
 RoomGeometry ReadRoomTag(QStringView tag, bool& damaged) {
     const XmlAttrIndex a(tag, kRoomNames);
     RoomGeometry room;
@@ -325,12 +381,13 @@ ProjectBody ParseProjectBody(QStringView text) {
     for (qsizetype pos = FindTag(text, u"<room"); pos >= 0;) {
         const qsizetype roomEnd = ElementEnd(text, pos, u"<room", u"</room>", size, body.damaged);
         ProjectRoom room;
-        room.geometry = ReadRoomTag(ElementView(text, pos, roomEnd), body.damaged);
+        const QStringView roomTag = ElementView(text, pos, roomEnd);
+        room.geometry = ReadRoomTag(roomTag, body.damaged);
         ReadOpenings(text, pos, roomEnd, u"<door", u"doorName=", QStringLiteral("门%1"), room.geometry.doors,
                      body.damaged);
         ReadOpenings(text, pos, roomEnd, u"<window", u"windowName=", QStringLiteral("窗%1"),
                      room.geometry.windows, body.damaged);
-        MeasureRoom(room.geometry);
+        MeasureReadRoom(room.geometry, roomTag);
         if (++body.rowCount > kMaxProjectRows) {
             body.tooLarge = true;
             return body;

@@ -249,8 +249,8 @@ RoomFormResult RoomForm::Accept(bool addDefaults) const {
             room.height = kAreaOnlyHeight;
         }
         MeasureRoom(room);
-        // The area typed here is the room's area; the rounding is for rooms read back from files.
-        room.area = values[0];
+        // The area typed here is the room's area, to the hundredth a project file keeps of it.
+        room.area = RoundToHundredths(values[0]);
     } else {
         room.length = values[0];
         room.width = values[1];

@@ -21,6 +21,16 @@ void WriteBytes(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
+// Whether the rows of a budget sum to an amount whose fen a float still holds and that the
+// surcharge rule does not hold at 0 (a mutated rate can make rows negative).
+bool OrdinarySize(budget_test::BudgetPage& b) {
+    double total = 0;
+    for (int i = 0; i < b.Rows(); ++i) {
+        if (!b.page->IsConstruction(i)) total += b.Row(i).total;
+    }
+    return total >= 0 && total < 2e4;
+}
+
 // Opens the bytes in a window that holds a budget; the budget is either replaced by a consistent
 // one or, after a refusal, left exactly as it was.
 void ExpectOpenEndsCleanly(ProjectEnv& env, const QByteArray& bytes, const std::string& what) {
@@ -35,7 +45,8 @@ void ExpectOpenEndsCleanly(ProjectEnv& env, const QByteArray& bytes, const std::
         EXPECT_EQ(env.b.Rows(), rowsBefore) << what;
         EXPECT_FLOAT_EQ(env.b.data.m_projectTotal, totalBefore) << what;
         EXPECT_EQ(env.b.data.m_libraryItems.size(), libraryBefore) << what;
-    } else if (env.b.data.m_projectTotal < 2e4f) {
+    } else if (OrdinarySize(env.b)) {
+        SCOPED_TRACE(what);
         budget_test::ExpectConsistent(env.b);
     }
     EXPECT_TRUE(env.b.data.m_projectTemplateSource.isEmpty()) << what;

@@ -339,50 +339,50 @@ TEST(DetailSummary, TheTablesOperationsKeepTheShownBillInStep) {
 
 // ---- project header cells -----------------------------------------------------------------------
 
-TEST(ProjectHeaderCells, LabelsAndEmptyFieldsShowBareLabels) {
+TEST(ProjectHeaderCells, EveryBillShowsTheSameHeader) {
     struct Case {
         const char* name;
         std::array<const char*, 5> fields;  // 项目名称, 项目地址, 客户姓名, 居室户型, 建筑面积
-        std::array<const char*, 5> shown;  // name, address, house type, customer, floor area
+        std::array<const char*, 2> people;  // 设计师, 造价员
+        std::array<const char*, 7> shown;  // name, address, house type, customer, floor area, 设计师, 造价员
     };
     const Case cases[] = {
         {"labels",
          {"项目名称", "项目地址", "客户姓名", "居室户型", "建筑面积"},
-         {"新工程", "项目地址:", "居室户型:", "客户姓名:", "建筑面积:"}},
-        {"empty", {"", "", "", "", ""}, {"新工程", "项目地址:", "居室户型:", "客户姓名:", "建筑面积:"}},
+         {"", ""},
+         {"新工程", "项目地址:", "居室户型:", "客户姓名:", "建筑面积:", "设计师:", "造价员:"}},
+        {"empty",
+         {"", "", "", "", ""},
+         {"", ""},
+         {"新工程", "项目地址:", "居室户型:", "客户姓名:", "建筑面积:", "设计师:", "造价员:"}},
         {"values",
          {"李宅", "和平路1号", "李先生", "三室两厅", "120"},
-         {"李宅", "项目地址:和平路1号", "居室户型:三室两厅", "客户姓名:李先生", "建筑面积:120"}},
+         {"王工", "赵工"},
+         {"李宅", "项目地址:和平路1号", "居室户型:三室两厅", "客户姓名:李先生", "建筑面积:120", "设计师:王工",
+          "造价员:赵工"}},
     };
     struct Place {
-        int detailRow, detailCol, auxRow, auxCol;
+        int detailRow, detailCol, listRow, listCol;
     };
-    const Place places[5] = {{0, 1, 0, 1}, {2, 1, 2, 1}, {2, 5, 2, 4}, {3, 1, 3, 1}, {3, 5, 3, 4}};
+    // The hidden name cell and the title carry the name; then the six labelled cells.
+    const Place places[] = {{0, 1, 0, 1}, {2, 1, 2, 1},  {2, 5, 2, 4},  {3, 1, 3, 1},
+                            {3, 5, 3, 4}, {2, 12, 2, 7}, {3, 12, 3, 7}, {1, 1, 1, 1}};
+    const int shownOf[] = {0, 1, 2, 3, 4, 5, 6, 0};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ListPage p;
-        CGrid1& detail = p.Detail();
-        CGrid1& aux = *p.list->m_auxGrid;
-        // Cells the header fields never touch.
-        detail.Cell(1, 1).SetText(QStringLiteral("标题"));
-        detail.Cell(2, 12).SetText(QStringLiteral("设计师:王工"));
-        detail.Cell(3, 12).SetText(QStringLiteral("造价员:赵工"));
-        aux.Cell(1, 1).SetText(QStringLiteral("标题"));
-        aux.Cell(2, 7).SetText(QStringLiteral("设计师:王工"));
         for (int i = 0; i < 5; ++i)
             p.list->m_headerFields[i] = QString::fromUtf8(c.fields[static_cast<size_t>(i)]);
+        p.b.data.m_billDesigner = QString::fromUtf8(c.people[0]);
+        p.b.data.m_billCostClerk = QString::fromUtf8(c.people[1]);
         p.list->WriteProjectHeaderCells();
-        for (int i = 0; i < 5; ++i) {
+        for (size_t i = 0; i < std::size(places); ++i) {
             const Place& at = places[i];
-            const QString shown = QString::fromUtf8(c.shown[static_cast<size_t>(i)]);
-            EXPECT_EQ(detail.Model().text(at.detailRow, at.detailCol), shown) << i;
-            EXPECT_EQ(aux.Model().text(at.auxRow, at.auxCol), shown) << i;
+            const QString shown = QString::fromUtf8(c.shown[static_cast<size_t>(shownOf[i])]);
+            EXPECT_EQ(p.Detail().Model().text(at.detailRow, at.detailCol), shown) << i;
+            EXPECT_EQ(p.list->m_auxGrid->Model().text(at.listRow, at.listCol), shown) << i;
+            EXPECT_EQ(p.list->m_mainGrid->Model().text(at.listRow, at.listCol), shown) << i;
         }
-        EXPECT_EQ(detail.Model().text(1, 1), QStringLiteral("标题"));
-        EXPECT_EQ(detail.Model().text(2, 12), QStringLiteral("设计师:王工"));
-        EXPECT_EQ(detail.Model().text(3, 12), QStringLiteral("造价员:赵工"));
-        EXPECT_EQ(aux.Model().text(1, 1), QStringLiteral("标题"));
-        EXPECT_EQ(aux.Model().text(2, 7), QStringLiteral("设计师:王工"));
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QPushButton>
 
@@ -301,6 +302,43 @@ TEST_F(E2eJourney, FromTheStartPageToCloseAsAnEstimatorWorks) {
     grid = openProject();
     EXPECT_EQ(grid->Model().text(typedRow, BudgetCol::kQuantity), QStringLiteral("3.75"));
     EXPECT_EQ(CellTexts(*grid), typed);
+    window.reset();
+    prompts.clear();
+
+    // ---- header values typed into a bill survive closing with the save prompt and a reopen ----
+    auto openSaved = [this]() -> CTarvelloDlg& {
+        CTarvelloDlg& again = Open();
+        again.ProjectFiles().m_runOpenDialog = [](COpneFileDlg& dialog) {
+            QTest::mouseClick(dialog.OpenLocalButton(), Qt::LeftButton);
+        };
+        Click(again.Button(IDC_OPEN));
+        Click(again.ItemPane()->PageButton(1003));
+        return again;
+    };
+    {
+        CTarvelloDlg& session = openSaved();
+        CGrid1& bill = *session.ListPage()->m_detailGrid;
+        // A double-click on each cell and the value typed over its whole text, label included.
+        const std::pair<int, QString> typedCells[] = {{2, QStringLiteral("阳光路1号")},
+                                                      {3, QStringLiteral("李先生")}};
+        for (const auto& [row, value] : typedCells) {
+            DoubleClick(bill.viewport(), bill.CellRect(row, 1).center() - bill.viewport()->pos());
+            ASSERT_TRUE(bill.IsEditing());
+            bill.Editor()->selectAll();
+            TypeText(bill.Editor(), value);
+            QTest::keyClick(bill.Editor(), Qt::Key_Return);
+            Settle();
+        }
+        promptAnswer = IDOK;
+        EXPECT_TRUE(session.close());
+        EXPECT_EQ(prompts.size(), 1u) << "typed header values ask to be saved";
+        window.reset();
+    }
+    CTarvelloDlg& reopened = openSaved();
+    for (CGrid1* bill : {reopened.ListPage()->m_detailGrid, reopened.ListPage()->m_mainGrid}) {
+        EXPECT_EQ(bill->Model().text(2, 1), QStringLiteral("项目地址:阳光路1号"));
+        EXPECT_EQ(bill->Model().text(3, 1), QStringLiteral("客户姓名:李先生"));
+    }
 }
 
 // Every file under `folder`, sub-folders included.
