@@ -10,8 +10,10 @@
 #include <QStringList>
 #include <QStringView>
 
+#include "platform/ReadLimits.h"
+
 // Files above this size are refused unread.
-constexpr qint64 kMaxProjectFileBytes = 64ll * 1024 * 1024;
+constexpr qint64 kMaxProjectFileBytes = ReadLimits::kFileBytes;
 
 // Appends layout item 1 and the template index line.
 void AppendProjectFileStart(QString& out, int currentTemplate);
