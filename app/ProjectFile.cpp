@@ -90,7 +90,7 @@ QString ProjectFileText(int currentTemplate, const QStringList& headValues, cons
 
 ProjectFileContents ReadProjectFileContents(const QString& path) {
     ProjectFileContents contents;
-    const FileBytes file = ReadRegularFile(path, kMaxProjectFileBytes);
+    const FileBytes file = ReadRegularFile(path);
     if (file.error == FileReadError::Missing) {
         contents.status = ProjectFileStatus::Missing;
         return contents;

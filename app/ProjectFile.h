@@ -10,10 +10,6 @@
 #include <QStringList>
 #include <QStringView>
 
-#include "platform/ReadLimits.h"
-
-// Files above this size are refused unread.
-constexpr qint64 kMaxProjectFileBytes = ReadLimits::kFileBytes;
 
 // Appends layout item 1 and the template index line.
 void AppendProjectFileStart(QString& out, int currentTemplate);
@@ -32,7 +28,7 @@ QString ProjectFileText(int currentTemplate, const QStringList& headValues, cons
 enum class ProjectFileStatus {
     Ok,
     Missing,  // no such file
-    Corrupt,  // unreadable, too large, or the project part is not closed
+    Corrupt,  // not a regular file, unreadable, too large, or the project part is not closed
 };
 
 struct ProjectFileContents {
