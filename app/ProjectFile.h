@@ -10,7 +10,6 @@
 #include <QStringList>
 #include <QStringView>
 
-
 // Appends layout item 1 and the template index line.
 void AppendProjectFileStart(QString& out, int currentTemplate);
 // Appends the head block of nine values (name, address, customer, model, area, number, writer,

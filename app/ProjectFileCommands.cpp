@@ -141,7 +141,8 @@ ProjectFileCommands::ParsedFile ProjectFileCommands::ReadAndParse(const QString&
     }
     TemplateLibrary library;
     bool tooLarge = false;
-    if (ParseTemplateText(ExtractFileTemplateBlock(contents.text), m_data.m_defaultRoomNames, library, &tooLarge)) {
+    if (ParseTemplateText(ExtractFileTemplateBlock(contents.text), m_data.m_defaultRoomNames, library,
+                          &tooLarge)) {
         parsed.library = std::move(library);
     } else if (tooLarge) {
         Refuse(corrupt);

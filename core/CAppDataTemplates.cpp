@@ -17,7 +17,8 @@ bool CAppData::LoadTemplate(const QString& path) {
     QString text;
     FileReadError error = FileReadError::None;
     if (!ReadTextFile(fromProject ? m_projectTemplateSource : path, text, &error)) {
-        if (error == FileReadError::NotRegular || error == FileReadError::TooLarge) ShowNotice(DamagedFileNotice());
+        if (error == FileReadError::NotRegular || error == FileReadError::TooLarge)
+            ShowNotice(DamagedFileNotice());
         return false;
     }
     if (fromProject) text = ExtractFileTemplateBlock(text);

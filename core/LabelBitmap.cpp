@@ -3,9 +3,9 @@
 #include <QFile>
 #include <QFont>
 #include <QFontMetrics>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
-#include <QHash>
 #include <cstdio>
 #include <mutex>
 
@@ -40,7 +40,8 @@ QImage SourceBitmap(const QString& sourcePath) {
     // Only a regular file is handed to the image reader, which would wait on a FIFO for good.
     const FileBytes file = ReadRegularFile(sourcePath);
     QImage image;
-    if (file.error != FileReadError::None || !image.loadFromData(file.bytes, "BMP") || image.isNull()) return {};
+    if (file.error != FileReadError::None || !image.loadFromData(file.bytes, "BMP") || image.isNull())
+        return {};
     // Palette images are drawn in true colour; the written file is then a 24-bit bitmap.
     if (image.format() != QImage::Format_RGB32) image = image.convertToFormat(QImage::Format_RGB32);
     loaded.insert(sourcePath, image);

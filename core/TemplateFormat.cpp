@@ -436,8 +436,8 @@ void WriteRoomLine(TextOut& out, const QStringList& roomNames) {
 
 }  // namespace
 
-bool ParseTemplateText(const QString& rawText, const QStringList& defaultRoomNames,
-                       TemplateLibrary& library, bool* tooLarge) {
+bool ParseTemplateText(const QString& rawText, const QStringList& defaultRoomNames, TemplateLibrary& library,
+                       bool* tooLarge) {
     if (tooLarge) *tooLarge = false;
     // Values may be quoted either way; the copy is made only when there is an apostrophe.
     QString text = rawText;

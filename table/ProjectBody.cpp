@@ -196,7 +196,8 @@ MaterialLine ReadMaterial(QStringView tag, bool& damaged) {
 }
 
 // `tooLarge` is set when the construction holds more materials than any real one.
-ConstructionItem ReadConstruction(QStringView text, qsizetype pos, qsizetype end, bool& damaged, bool& tooLarge) {
+ConstructionItem ReadConstruction(QStringView text, qsizetype pos, qsizetype end, bool& damaged,
+                                  bool& tooLarge) {
     ConstructionItem item;
     const XmlAttrIndex c(ElementView(text, pos, end), kConstructionNames);
     item.name = c.Text(0);
@@ -318,11 +319,10 @@ ProjectBody ParseProjectBody(QStringView text) {
         const qsizetype roomEnd = ElementEnd(text, pos, u"<room", u"</room>", size, body.damaged);
         ProjectRoom room;
         room.geometry = ReadRoomTag(ElementView(text, pos, roomEnd), body.damaged);
-        const bool openingsFit =
-            ReadOpenings(text, pos, roomEnd, u"<door", u"doorName=", QStringLiteral("门%1"),
-                         room.geometry.doors, body.damaged) &&
-            ReadOpenings(text, pos, roomEnd, u"<window", u"windowName=", QStringLiteral("窗%1"),
-                         room.geometry.windows, body.damaged);
+        const bool openingsFit = ReadOpenings(text, pos, roomEnd, u"<door", u"doorName=",
+                                              QStringLiteral("门%1"), room.geometry.doors, body.damaged) &&
+                                 ReadOpenings(text, pos, roomEnd, u"<window", u"windowName=",
+                                              QStringLiteral("窗%1"), room.geometry.windows, body.damaged);
         MeasureRoom(room.geometry);
         if (!openingsFit || ++body.rowCount > ReadLimits::kRows) {
             body.tooLarge = true;

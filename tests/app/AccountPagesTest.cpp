@@ -281,10 +281,11 @@ TEST_F(AccountPagesTest, ShownUpdatePopupThatGoesToAnotherHostHides) {
     FakeWebService other;
     other.SetDefaultReply(Html("<html><body><input id='updateok' value='true'></body></html>"));
     FakeWebService service;
-    service.SetDefaultReply(Html("<html><body><input id='updateok' value='true'><script>"
-                                 "window.addEventListener('load', function () { setTimeout(function () {"
-                                 " location.href = 'http://" +
-                                 other.Host().toLatin1() + "/'; }, 1500); });</script></body></html>"));
+    service.SetDefaultReply(
+        Html("<html><body><input id='updateok' value='true'><script>"
+             "window.addEventListener('load', function () { setTimeout(function () {"
+             " location.href = 'http://" +
+             other.Host().toLatin1() + "/'; }, 1500); });</script></body></html>"));
     SetServiceHost(ServiceEndpoint::PortalHost, service.Host());
     QWidget mainWindow;
     AccountEvents events(g_appData);

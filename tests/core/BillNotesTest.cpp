@@ -120,8 +120,9 @@ TEST_F(LoadDetailListDescTest, RefusedNotesKeepTheGroupsHeld) {
     const QString fifo = m_user.filePath("fifo.xml");
     ASSERT_TRUE(MakeFifo(fifo));
     const QString many = m_user.filePath("many.xml");
-    ASSERT_TRUE(WriteTextFile(many, QStringLiteral("<construction name=\"g\"></construction>")
-                                        .repeated(ReadLimits::kNoteGroups + 1)));
+    ASSERT_TRUE(WriteTextFile(
+        many,
+        QStringLiteral("<construction name=\"g\"></construction>").repeated(ReadLimits::kNoteGroups + 1)));
     for (const QString& path : {fifo, many}) {
         g_appData.LoadDetailListDesc(path);
         EXPECT_EQ(Names(Groups()), QStringList{"旧"}) << path.toStdString();

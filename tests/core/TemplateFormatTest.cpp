@@ -597,7 +597,8 @@ TEST_F(LoadTemplateTest, OwnerLineDecidesWhetherTheTemplateIsEditable) {
 
 // ---------------------------------------------------------------- limits
 
-const QString kMaterial = QStringLiteral("        <mt id=\"水泥\" classify=\"辅材\" price=\"1\" num=\"1\"/>\n");
+const QString kMaterial =
+    QStringLiteral("        <mt id=\"水泥\" classify=\"辅材\" price=\"1\" num=\"1\"/>\n");
 
 // Template text with `count` of one kind of element, the others one each.
 struct LimitCase {
@@ -612,8 +613,8 @@ std::vector<LimitCase> LimitCases() {
          [](int n) { return TemplateText(QStringLiteral("<construction/>").repeated(n)); }},
         {"materials of an item", ReadLimits::kMaterialsPerItem,
          [](int n) {
-             return TemplateText(Construction("a", QStringLiteral("      <brand unit=\"m\">\n") + kMaterial.repeated(n) +
-                                                       "      </brand>\n"));
+             return TemplateText(Construction("a", QStringLiteral("      <brand unit=\"m\">\n") +
+                                                       kMaterial.repeated(n) + "      </brand>\n"));
          }},
         {"amount lines of an item", ReadLimits::kAmountLinesPerItem,
          [](int n) { return TemplateText(Construction("a", Amount("0").repeated(n) + kBrand)); }},

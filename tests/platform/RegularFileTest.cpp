@@ -47,7 +47,8 @@ TEST(RegularFile, ReadsOnlyRegularFilesAndNeverPastTheCap) {
         {"dangling link", [](const QString& p) { QFile::link(p + ".gone", p); }, FileReadError::Missing, ""},
         {"folder", [](const QString& p) { QDir().mkpath(p); }, FileReadError::NotRegular, ""},
         {"FIFO without a writer", [](const QString& p) { MakeFifo(p); }, FileReadError::NotRegular, ""},
-        {"link to /dev/zero", [](const QString& p) { LinkToEndlessDevice(p); }, FileReadError::NotRegular, ""},
+        {"link to /dev/zero", [](const QString& p) { LinkToEndlessDevice(p); }, FileReadError::NotRegular,
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

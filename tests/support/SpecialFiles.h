@@ -10,7 +10,9 @@
 
 inline bool MakeFifo(const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }
 
-inline bool LinkToEndlessDevice(const QString& path) { return QFile::link(QStringLiteral("/dev/zero"), path); }
+inline bool LinkToEndlessDevice(const QString& path) {
+    return QFile::link(QStringLiteral("/dev/zero"), path);
+}
 
 // A regular file of `size` bytes that costs no disk (a hole).
 inline bool MakeSparseFile(const QString& path, qint64 size) {

@@ -524,7 +524,8 @@ QString Repeated(const QString& piece, int times) { return piece.repeated(times)
 const QString kListDoor = "<door width=\"0.9\" long=\"2\"/>";
 const QString kBodyDoor = "\n           <door doorName=\"门\" long=\"0.90\" width=\"2.00\" />";
 const QString kBodyMaterial =
-    "\n             <mt kind=\"0\" serial=\"M1\" id=\"水泥\" classify=\"辅材\" unit=\"袋\" price=\"1\" num=\"1\" />";
+    "\n             <mt kind=\"0\" serial=\"M1\" id=\"水泥\" classify=\"辅材\" unit=\"袋\" price=\"1\" "
+    "num=\"1\" />";
 
 }  // namespace
 
@@ -543,19 +544,21 @@ TEST(ProjectBodyReader, CountsUpToTheirLimitReadAndOnePastIsTooLarge) {
          ReadLimits::kOpeningsPerRoom, false},
         {"windows of a room",
          [&](int n) {
-             return kHead + Room(room, Repeated("\n           <window windowName=\"窗\" long=\"1\" width=\"1\" />", n));
+             return kHead +
+                    Room(room,
+                         Repeated("\n           <window windowName=\"窗\" long=\"1\" width=\"1\" />", n));
          },
          ReadLimits::kOpeningsPerRoom, false},
         {"materials of a construction",
-         [&](int n) {
-             return kHead + Room(room, Construction("a", "泥工", {}, Repeated(kBodyMaterial, n)));
-         },
+         [&](int n) { return kHead + Room(room, Construction("a", "泥工", {}, Repeated(kBodyMaterial, n))); },
          ReadLimits::kMaterialsPerItem, false},
         {"rooms of a room list",
-         [](int n) { return Repeated("<room name=\"A\" area=\"5\" perimeter=\"9\"/>", n); }, ReadLimits::kRows,
-         true},
+         [](int n) { return Repeated("<room name=\"A\" area=\"5\" perimeter=\"9\"/>", n); },
+         ReadLimits::kRows, true},
         {"doors of a room-list room",
-         [](int n) { return "<room name=\"A\" area=\"5\" perimeter=\"9\">" + Repeated(kListDoor, n) + "</room>"; },
+         [](int n) {
+             return "<room name=\"A\" area=\"5\" perimeter=\"9\">" + Repeated(kListDoor, n) + "</room>";
+         },
          ReadLimits::kOpeningsPerRoom, true},
         {"windows of a room-list room",
          [](int n) {
@@ -601,9 +604,11 @@ TEST(RoomListReader, RefusedListsImportNothingAndSaySo) {
          }},
         {"a room with one door past the limit",
          [](const QString& p) {
-             ASSERT_TRUE(WriteTextFile(p, "<room name=\"A\" area=\"5\" perimeter=\"9\"/><room name=\"B\" area=\"5\" "
-                                          "perimeter=\"9\">" +
-                                              Repeated(kListDoor, ReadLimits::kOpeningsPerRoom + 1) + "</room>"));
+             ASSERT_TRUE(
+                 WriteTextFile(p,
+                               "<room name=\"A\" area=\"5\" perimeter=\"9\"/><room name=\"B\" area=\"5\" "
+                               "perimeter=\"9\">" +
+                                   Repeated(kListDoor, ReadLimits::kOpeningsPerRoom + 1) + "</room>"));
          }},
     };
     for (const Case& c : cases) {
