@@ -45,6 +45,15 @@ FakeWebService::Reply Html(const QByteArray& body) {
     return FakeWebService::Reply::Ok(body, "text/html; charset=utf-8");
 }
 
+// A page with `elements` whose own script sends it to `address` `ms` after it has loaded, as a
+// link or a hostile script would.
+FakeWebService::Reply PageThatLeaves(const QByteArray& elements, const QString& address, int ms) {
+    return Html("<html><body style='background:#eef'>" + elements +
+                "<script>window.addEventListener('load', function () { setTimeout(function () {"
+                " location.href = '" +
+                address.toLatin1() + "'; }, " + QByteArray::number(ms) + "); });</script></body></html>");
+}
+
 // Web-engine tests: the engine's sandbox cannot run as root, so it is turned off for this
 // process only; the plugin is loaded from beside the test program.
 class AccountPagesTest : public AccountTest {
@@ -114,18 +123,14 @@ TEST_F(AccountPagesTest, PageReachedByRedirectElsewhereStaysHiddenAndDeaf) {
     EXPECT_EQ(RememberedSignIn::Read().auth, 0u);
 }
 
-// A sign-in page already shown that then goes to another host (here by its own script, as a
-// link or a hostile script would) is hidden at once and the user is told, so a look-alike form
-// elsewhere never takes the password in the program's window; its clicks stay unheard.
+// A sign-in page already shown that then goes to another host is hidden at once and the user is told, so a
+// look-alike form elsewhere never takes the password in the program's window; its clicks stay unheard.
 TEST_F(AccountPagesTest, ShownPageThatGoesToAnotherHostIsHiddenAndSaysSo) {
     FakeWebService other;
     other.SetDefaultReply(Html(SignInPage("intruder", "true")));
     FakeWebService service;
     service.SetDefaultReply(
-        Html("<html><body style='background:#eef'><input id='name'><script>"
-             "window.addEventListener('load', function () { setTimeout(function () {"
-             " location.href = 'http://" +
-             other.Host().toLatin1() + "/tarvello/login'; }, 800); });</script></body></html>"));
+        PageThatLeaves("<input id='name'>", "http://" + other.Host() + "/tarvello/login", 800));
     SetServiceHost(ServiceEndpoint::AccountHost, service.Host());
     g_appData.m_account = QStringLiteral("before");
     AccountEvents events(g_appData);
@@ -282,10 +287,7 @@ TEST_F(AccountPagesTest, ShownUpdatePopupThatGoesToAnotherHostHides) {
     other.SetDefaultReply(Html("<html><body><input id='updateok' value='true'></body></html>"));
     FakeWebService service;
     service.SetDefaultReply(
-        Html("<html><body><input id='updateok' value='true'><script>"
-             "window.addEventListener('load', function () { setTimeout(function () {"
-             " location.href = 'http://" +
-             other.Host().toLatin1() + "/'; }, 1500); });</script></body></html>"));
+        PageThatLeaves("<input id='updateok' value='true'>", "http://" + other.Host() + "/", 1500));
     SetServiceHost(ServiceEndpoint::PortalHost, service.Host());
     QWidget mainWindow;
     AccountEvents events(g_appData);
