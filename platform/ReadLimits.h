@@ -21,7 +21,7 @@ struct ReadLimits {
     // Items of a quota library (a template file or a project's template block).
     static constexpr int kLibraryItems = 100000;
     // Project elements (trades) of a quota library.
-    static constexpr int kLibraryProjects = 10000;
+    static constexpr int kLibraryProjects = 100000;
     // Groups of the bill notes, and lines of one group.
     static constexpr int kNoteGroups = 10000;
     static constexpr int kNoteLinesPerGroup = 1000;
