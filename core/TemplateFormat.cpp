@@ -279,10 +279,23 @@ void FillRoomTypeLists(TemplateLibrary& library) {
     }
 }
 
+// What a library holds so far, against the limits no real one reaches.
+struct ReadTotals {
+    qsizetype materials = 0;
+    qsizetype amountLines = 0;
+    bool tooLarge = false;
+
+    void Add(const LibraryItem& item) {
+        materials += item.mainMaterials.size() + item.auxiliaryMaterials.size();
+        amountLines += item.amounts.size();
+        if (materials > ReadLimits::kMaterials || amountLines > ReadLimits::kAmountLines) tooLarge = true;
+    }
+};
+
 // Reads the project element at `pos` and its items; returns where the next search starts.
-// `tooLarge` is set, and reading stops, at a count no real library reaches.
+// Reading stops at a count no real library reaches (`totals` then says so).
 qsizetype ReadProject(QStringView text, qsizetype pos, TemplateLibrary& library, TextCache& cache,
-                      bool& tooLarge) {
+                      ReadTotals& totals) {
     const qsizetype end = RangeEnd(text, pos, text.size(), u"</project>", u"<project");
     const QStringView tag = ElementView(text, pos, end);
     LibraryItem projectFields;
@@ -292,9 +305,11 @@ qsizetype ReadProject(QStringView text, qsizetype pos, TemplateLibrary& library,
     library.projects.append({projectFields.kind, projectFields.projectName});
 
     qsizetype itemPos = FindText(text.first(end), u"<construction", pos);
-    while (itemPos >= 0 && !tooLarge) {
+    while (itemPos >= 0 && !totals.tooLarge) {
         const qsizetype itemEnd = RangeEnd(text, itemPos, end, u"</construction>", u"<construction");
-        library.items.append(ReadItem(text.mid(itemPos, itemEnd - itemPos), projectFields, cache, tooLarge));
+        library.items.append(
+            ReadItem(text.mid(itemPos, itemEnd - itemPos), projectFields, cache, totals.tooLarge));
+        totals.Add(library.items.last());
         itemPos = FindText(text.first(end), u"<construction", itemEnd);
     }
     return end;
@@ -446,25 +461,26 @@ bool ParseTemplateText(const QString& rawText, const QStringList& defaultRoomNam
 
     TemplateLibrary read;
     const TagSurvey survey = SurveyTags(text);
-    bool overLimit = survey.itemTags > ReadLimits::kLibraryItems;
+    ReadTotals totals;
+    totals.tooLarge = survey.itemTags > ReadLimits::kLibraryItems;
     if (survey.ownerPos >= 0) {
         read.hasOwner = true;
         read.owner = GetXmlAttrText(ElementView(text, survey.ownerPos, text.size()), u"user=");
     }
     read.roomNames = ReadRoomNames(text, defaultRoomNames);
     // Every item starts with an item tag: counting them first allocates the list once.
-    if (!overLimit) read.items.reserve(survey.itemTags);
+    if (!totals.tooLarge) read.items.reserve(survey.itemTags);
     TextCache cache;
     qsizetype pos = FindText(text, u"<project");
-    while (pos >= 0 && !overLimit) {
+    while (pos >= 0 && !totals.tooLarge) {
         if (read.projects.size() >= ReadLimits::kLibraryProjects) {
-            overLimit = true;
+            totals.tooLarge = true;
             break;
         }
-        const qsizetype end = ReadProject(text, pos, read, cache, overLimit);
+        const qsizetype end = ReadProject(text, pos, read, cache, totals);
         pos = FindText(text, u"<project", end);
     }
-    if (overLimit) {
+    if (totals.tooLarge) {
         if (tooLarge) *tooLarge = true;
         return false;
     }

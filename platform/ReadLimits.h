@@ -12,12 +12,15 @@ struct ReadLimits {
     static constexpr qint64 kFileBytes = 64ll * 1024 * 1024;
     // Rows of a project body (rooms plus constructions), rooms of a room list.
     static constexpr int kRows = 100000;
-    // Doors, and windows, of one room.
+    // Doors, and windows, of one room; doors and windows of a whole file.
     static constexpr int kOpeningsPerRoom = 10000;
-    // Materials (main and auxiliary together) of one construction.
+    static constexpr int kOpenings = 100000;
+    // Materials (main and auxiliary together) of one construction, and of a whole file.
     static constexpr int kMaterialsPerItem = 1000;
-    // Amount lines of one library item (a real one has one per room type).
+    static constexpr int kMaterials = 200000;
+    // Amount lines of one library item (a real one has one per room type), and of a library.
     static constexpr int kAmountLinesPerItem = 1000;
+    static constexpr int kAmountLines = 200000;
     // Items of a quota library (a template file or a project's template block).
     static constexpr int kLibraryItems = 100000;
     // Project elements (trades) of a quota library.

@@ -168,9 +168,9 @@ bool ReadOpenings(QStringView text, qsizetype from, qsizetype to, QStringView el
     for (qsizetype p = FindTag(reach, element, from); p >= 0;
          p = FindTag(reach, element, p + element.size())) {
         const QStringView tag = ElementView(text, p, to);
+        if (out.size() >= ReadLimits::kOpeningsPerRoom) return false;
         const XmlAttrIndex named(tag, nameWithEq);
         const XmlAttrIndex values(tag, kOpeningNames);
-        if (out.size() >= ReadLimits::kOpeningsPerRoom) return false;
         const QString name = named.Has(0) ? named.Text(0) : defaultName.arg(++counter);
         out.push_back(OpeningOfSize(FileNumber(values, 0, damaged), FileNumber(values, 1, damaged), name));
     }
@@ -313,6 +313,8 @@ void AppendProjectItemBlock(QString& out, const TableRowList& rows, const Projec
 
 ProjectBody ParseProjectBody(QStringView text) {
     ProjectBody body;
+    qsizetype openings = 0;
+    qsizetype materials = 0;
     ReadBoxAndRates(text, body);
     const qsizetype size = text.size();
     for (qsizetype pos = FindTag(text, u"<room"); pos >= 0;) {
@@ -324,7 +326,8 @@ ProjectBody ParseProjectBody(QStringView text) {
                                  ReadOpenings(text, pos, roomEnd, u"<window", u"windowName=",
                                               QStringLiteral("窗%1"), room.geometry.windows, body.damaged);
         MeasureRoom(room.geometry);
-        if (!openingsFit || ++body.rowCount > ReadLimits::kRows) {
+        openings += room.geometry.doors.size() + room.geometry.windows.size();
+        if (!openingsFit || openings > ReadLimits::kOpenings || ++body.rowCount > ReadLimits::kRows) {
             body.tooLarge = true;
             return body;
         }
@@ -333,7 +336,8 @@ ProjectBody ParseProjectBody(QStringView text) {
             const qsizetype end =
                 ElementEnd(text, c, u"<construction", u"</construction>", roomEnd, body.damaged);
             room.items.push_back(ReadConstruction(text, c, end, body.damaged, body.tooLarge));
-            if (body.tooLarge || ++body.rowCount > ReadLimits::kRows) {
+            materials += room.items.last().mainMaterials.size() + room.items.last().auxiliaryMaterials.size();
+            if (body.tooLarge || materials > ReadLimits::kMaterials || ++body.rowCount > ReadLimits::kRows) {
                 body.tooLarge = true;
                 return body;
             }
@@ -400,6 +404,7 @@ bool ReadListOpenings(QStringView text, qsizetype from, qsizetype to, QStringVie
 
 RoomList ParseRoomList(QStringView text) {
     RoomList list;
+    qsizetype openings = 0;
     const QStringView roomNames[] = {u"name=", u"area=", u"perimeter="};
     for (qsizetype pos = FindTag(text, u"<room"); pos >= 0;) {
         const qsizetype tagEnd = FindText(text, u">", pos + 5);
@@ -432,7 +437,9 @@ RoomList ParseRoomList(QStringView text) {
         }
         MeasureRoom(room);
         entry.defaultsCommand = RoomDefaultsCommand(room.name);
-        if (list.rooms.size() >= ReadLimits::kRows) {
+        // A closed room's standard door and window are not the file's: the room limit bounds them.
+        if (!closed) openings += room.doors.size() + room.windows.size();
+        if (list.rooms.size() >= ReadLimits::kRows || openings > ReadLimits::kOpenings) {
             list.tooLarge = true;
             break;
         }

@@ -616,6 +616,23 @@ std::vector<LimitCase> LimitCases() {
              return TemplateText(Construction("a", QStringLiteral("      <brand unit=\"m\">\n") +
                                                        kMaterial.repeated(n) + "      </brand>\n"));
          }},
+        {"materials of a library", ReadLimits::kMaterials,
+         [](int n) {
+             QString items;
+             for (int left = n; left > 0; left -= ReadLimits::kMaterialsPerItem)
+                 items += Construction("a", "<brand/>" + QStringLiteral("<mt/>").repeated(
+                                                             std::min(left, ReadLimits::kMaterialsPerItem)));
+             return TemplateText(items);
+         }},
+        {"amount lines of a library", ReadLimits::kAmountLines,
+         [](int n) {
+             QString items;
+             for (int left = n; left > 0; left -= ReadLimits::kAmountLinesPerItem)
+                 items += Construction("a", QStringLiteral("<amount/>").repeated(
+                                                std::min(left, ReadLimits::kAmountLinesPerItem)) +
+                                                "<brand/>");
+             return TemplateText(items);
+         }},
         {"amount lines of an item", ReadLimits::kAmountLinesPerItem,
          [](int n) { return TemplateText(Construction("a", Amount("0").repeated(n) + kBrand)); }},
         {"trades", ReadLimits::kLibraryProjects,

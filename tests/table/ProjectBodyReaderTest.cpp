@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QScrollBar>
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -521,6 +522,13 @@ namespace {
 
 QString Repeated(const QString& piece, int times) { return piece.repeated(times); }
 
+// `count` pieces spread over elements of at most `perElement` each, each element made by `wrap`.
+QString Spread(const QString& piece, int count, int perElement, const std::function<QString(const QString&)>& wrap) {
+    QString text;
+    for (int left = count; left > 0; left -= perElement) text += wrap(Repeated(piece, std::min(left, perElement)));
+    return text;
+}
+
 const QString kListDoor = "<door width=\"0.9\" long=\"2\"/>";
 const QString kBodyDoor = "\n           <door doorName=\"门\" long=\"0.90\" width=\"2.00\" />";
 const QString kBodyMaterial =
@@ -552,6 +560,26 @@ TEST(ProjectBodyReader, CountsUpToTheirLimitReadAndOnePastIsTooLarge) {
         {"materials of a construction",
          [&](int n) { return kHead + Room(room, Construction("a", "泥工", {}, Repeated(kBodyMaterial, n))); },
          ReadLimits::kMaterialsPerItem, false},
+        {"doors of a whole project",
+         [&](int n) {
+             return kHead + Spread(kBodyDoor, n, ReadLimits::kOpeningsPerRoom,
+                                   [&](const QString& doors) { return Room(room, doors); });
+         },
+         ReadLimits::kOpenings, false},
+        {"materials of a whole project",
+         [&](int n) {
+             return kHead + Room(room, Spread("<mt/>", n, ReadLimits::kMaterialsPerItem, [](const QString& mts) {
+                                    return Construction("a", "泥工", {}, mts);
+                                }));
+         },
+         ReadLimits::kMaterials, false},
+        {"doors of a whole room list",
+         [](int n) {
+             return Spread(kListDoor, n, ReadLimits::kOpeningsPerRoom, [](const QString& doors) {
+                 return "<room name=\"A\" area=\"5\" perimeter=\"9\">" + doors + "</room>";
+             });
+         },
+         ReadLimits::kOpenings, true},
         {"rooms of a room list",
          [](int n) { return Repeated("<room name=\"A\" area=\"5\" perimeter=\"9\"/>", n); },
          ReadLimits::kRows, true},
@@ -578,7 +606,7 @@ TEST(ProjectBodyReader, CountsUpToTheirLimitReadAndOnePastIsTooLarge) {
                 const ProjectBody body = ParseProjectBody(c.text(count));
                 EXPECT_EQ(body.tooLarge, over) << count;
                 if (!over) {
-                    EXPECT_EQ(body.rooms.size(), 1);
+                    EXPECT_FALSE(body.rooms.isEmpty());
                 }
             }
         }
