@@ -628,9 +628,10 @@ std::vector<LimitCase> LimitCases() {
          [](int n) {
              QString items;
              for (int left = n; left > 0; left -= ReadLimits::kAmountLinesPerItem)
-                 items += Construction("a", QStringLiteral("<amount/>").repeated(
-                                                std::min(left, ReadLimits::kAmountLinesPerItem)) +
-                                                "<brand/>");
+                 items += Construction(
+                     "a",
+                     QStringLiteral("<amount/>").repeated(std::min(left, ReadLimits::kAmountLinesPerItem)) +
+                         "<brand/>");
              return TemplateText(items);
          }},
         {"amount lines of an item", ReadLimits::kAmountLinesPerItem,

@@ -523,9 +523,11 @@ namespace {
 QString Repeated(const QString& piece, int times) { return piece.repeated(times); }
 
 // `count` pieces spread over elements of at most `perElement` each, each element made by `wrap`.
-QString Spread(const QString& piece, int count, int perElement, const std::function<QString(const QString&)>& wrap) {
+QString Spread(const QString& piece, int count, int perElement,
+               const std::function<QString(const QString&)>& wrap) {
     QString text;
-    for (int left = count; left > 0; left -= perElement) text += wrap(Repeated(piece, std::min(left, perElement)));
+    for (int left = count; left > 0; left -= perElement)
+        text += wrap(Repeated(piece, std::min(left, perElement)));
     return text;
 }
 
@@ -568,9 +570,9 @@ TEST(ProjectBodyReader, CountsUpToTheirLimitReadAndOnePastIsTooLarge) {
          ReadLimits::kOpenings, false},
         {"materials of a whole project",
          [&](int n) {
-             return kHead + Room(room, Spread("<mt/>", n, ReadLimits::kMaterialsPerItem, [](const QString& mts) {
-                                    return Construction("a", "泥工", {}, mts);
-                                }));
+             return kHead +
+                    Room(room, Spread("<mt/>", n, ReadLimits::kMaterialsPerItem,
+                                      [](const QString& mts) { return Construction("a", "泥工", {}, mts); }));
          },
          ReadLimits::kMaterials, false},
         {"doors of a whole room list",
