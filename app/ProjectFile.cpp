@@ -8,6 +8,7 @@
 #include "core/XmlAttr.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
+#include "platform/RegularFile.h"
 #include "platform/TextFile.h"
 
 namespace {
@@ -91,20 +92,16 @@ QString ProjectFileText(int currentTemplate, const QStringList& headValues, cons
 
 ProjectFileContents ReadProjectFileContents(const QString& path) {
     ProjectFileContents contents;
-    QFile file(path);
-    if (!file.exists()) {
+    const FileBytes file = ReadRegularFile(path);
+    if (file.error == FileReadError::Missing) {
         contents.status = ProjectFileStatus::Missing;
         return contents;
     }
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxProjectFileBytes) {
+    if (file.error != FileReadError::None) {
         contents.status = ProjectFileStatus::Corrupt;
         return contents;
     }
-    const QByteArray bytes = file.read(kMaxProjectFileBytes + 1);
-    if (bytes.size() > kMaxProjectFileBytes || file.error() != QFileDevice::NoError) {
-        contents.status = ProjectFileStatus::Corrupt;
-        return contents;
-    }
+    const QByteArray& bytes = file.bytes;
     QStringDecoder check(QStringDecoder::Utf8);
     (void)QString(check(bytes));
     contents.damaged = check.hasError();

@@ -10,9 +10,6 @@
 #include <QStringList>
 #include <QStringView>
 
-// Files above this size are refused unread.
-constexpr qint64 kMaxProjectFileBytes = 64ll * 1024 * 1024;
-
 // Appends layout item 1 and the template index line.
 void AppendProjectFileStart(QString& out, int currentTemplate);
 // Appends the head block of nine values (name, address, customer, model, area, number, writer,
@@ -30,7 +27,7 @@ QString ProjectFileText(int currentTemplate, const QStringList& headValues, cons
 enum class ProjectFileStatus {
     Ok,
     Missing,  // no such file
-    Corrupt,  // unreadable, too large, or the project part is not closed
+    Corrupt,  // not a regular file, unreadable, too large, or the project part is not closed
 };
 
 struct ProjectFileContents {

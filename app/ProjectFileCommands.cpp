@@ -123,7 +123,7 @@ void ProjectFileCommands::Refuse(const QString& message) {
 ProjectFileCommands::ParsedFile ProjectFileCommands::ReadAndParse(const QString& path, bool withBody) {
     const ProjectFileContents contents = ReadProjectFileContents(path);
     if (contents.status == ProjectFileStatus::Missing) Refuse(QStringLiteral("该文件已不存在，请重新选择"));
-    const QString corrupt = QStringLiteral("文件已损坏或过大，读取失败");
+    const QString corrupt = DamagedFileNotice();
     if (contents.status == ProjectFileStatus::Corrupt) Refuse(corrupt);
 
     ParsedFile parsed;
@@ -135,8 +135,12 @@ ProjectFileCommands::ParsedFile ProjectFileCommands::ReadAndParse(const QString&
         parsed.damaged = parsed.damaged || parsed.body.damaged;
     }
     TemplateLibrary library;
-    if (ParseTemplateText(ExtractFileTemplateBlock(contents.text), m_data.m_defaultRoomNames, library)) {
+    bool tooLarge = false;
+    if (ParseTemplateText(ExtractFileTemplateBlock(contents.text), m_data.m_defaultRoomNames, library,
+                          &tooLarge)) {
         parsed.library = std::move(library);
+    } else if (tooLarge) {
+        Refuse(corrupt);
     } else if (contents.text.contains(u"<fileTemplate>")) {
         // The file carried its library but it cannot be read: the budget opens on the system
         // template, and the user is told that part of the file was lost.

@@ -171,7 +171,9 @@ bool CExcelAutomation::WriteWorkbook(const QByteArray& file) const {
                 XlsxCellText(cell.text).constData(), formatOf(cell)));
         }
         for (const auto& [key, cell] : m_cells) {
-            const auto [row, col] = key;
+            // Plain copies: clang 14 cannot capture a structured binding in the lambda below.
+            const int row = key.first;
+            const int col = key.second;
             const auto r = static_cast<lxw_row_t>(row - 1);
             const auto c = static_cast<lxw_col_t>(col - 1);
             const auto merge = std::find_if(m_merges.begin(), m_merges.end(),

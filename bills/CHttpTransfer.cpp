@@ -11,6 +11,7 @@
 #include "core/WebRequests.h"
 #include "platform/Notice.h"
 #include "platform/Paths.h"
+#include "platform/RegularFile.h"
 #include "platform/TextFile.h"
 
 namespace {
@@ -89,17 +90,12 @@ QString CHttpTransfer::UploadPath(const QString& account, int number) {
 
 bool CHttpTransfer::Upload(const QUrl& url, const QString& localPath, QString& reply) {
     reply.clear();
-    QFile file(localPath);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const FileBytes file = ReadRegularFile(localPath);
+    if (file.error != FileReadError::None) {
         ShowNotice(QStringLiteral("文件使用中,打开失败."));
         return false;
     }
-    const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        ShowNotice(QStringLiteral("文件使用中,打开失败."));
-        return false;
-    }
-    file.close();
+    const QByteArray& content = file.bytes;
     // The stop flag is read once, before anything goes out.
     if (g_appData.m_exportState.load() != 0) return false;
     if (!url.isValid() || url.host().isEmpty()) return false;

@@ -15,5 +15,6 @@
 #include "core/Records.h"
 
 // One group per construction element, in file order; bShow and site truncated to integers,
-// the content of each Desc element as a line. Apostrophes do not quote values here.
-QList<DescriptionGroup> ParseBillNotes(const QString& text);
+// the content of each Desc element as a line. Apostrophes do not quote values here. Text beyond a
+// count limit of ReadLimits gives no groups and sets `tooLarge` when given.
+QList<DescriptionGroup> ParseBillNotes(const QString& text, bool* tooLarge = nullptr);

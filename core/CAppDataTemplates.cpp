@@ -13,12 +13,22 @@ bool CAppData::LoadTemplate(const QString& path) {
     }
     // A project being opened brings its own library in its template block.
     const bool fromProject = !m_projectTemplateSource.isEmpty();
+    // A file that is not a regular file, too large, or beyond a count limit is refused as damaged.
     QString text;
-    if (!ReadTextFile(fromProject ? m_projectTemplateSource : path, text)) return false;
+    FileReadError error = FileReadError::None;
+    if (!ReadTextFile(fromProject ? m_projectTemplateSource : path, text, &error)) {
+        if (error == FileReadError::NotRegular || error == FileReadError::TooLarge)
+            ShowNotice(DamagedFileNotice());
+        return false;
+    }
     if (fromProject) text = ExtractFileTemplateBlock(text);
 
     TemplateLibrary library;
-    if (!ParseTemplateText(text, m_defaultRoomNames, library)) return false;
+    bool tooLarge = false;
+    if (!ParseTemplateText(text, m_defaultRoomNames, library, &tooLarge)) {
+        if (tooLarge) ShowNotice(DamagedFileNotice());
+        return false;
+    }
 
     // Only a template file itself may later be written back as the default template.
     if (m_currentTemplate == 0 && !fromProject) m_defaultTemplateText = text;

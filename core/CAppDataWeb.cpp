@@ -21,9 +21,13 @@ void CAppData::LoadDetailListDesc(const QString& path) {
     // user-interface thread sets it): the shipped copy is found from the program folder itself.
     QString file = path;
     if (!FileExists(file)) file = JoinPath(ProgramFolder(), QStringLiteral("DetailListDesc.xml"));
+    // Notes that cannot be read whole leave the ones held as they are; on this thread no notice
+    // can be shown.
     QString text;
     if (!FileExists(file) || !ReadTextFile(file, text)) return;
-    QList<DescriptionGroup> groups = ParseBillNotes(text);
+    bool tooLarge = false;
+    QList<DescriptionGroup> groups = ParseBillNotes(text, &tooLarge);
+    if (tooLarge) return;
     std::lock_guard<std::mutex> lock(m_sharedMutex);
     m_descriptionGroups = std::move(groups);
 }

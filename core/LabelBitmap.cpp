@@ -1,12 +1,13 @@
 #include "core/LabelBitmap.h"
 
-#include <QFile>
 #include <QFont>
 #include <QFontMetrics>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
-#include <QHash>
 #include <mutex>
+
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -33,9 +34,11 @@ QImage SourceBitmap(const QString& sourcePath) {
     std::lock_guard lock(mutex);
     const auto found = loaded.constFind(sourcePath);
     if (found != loaded.cend()) return *found;
+    // Only a regular file is handed to the image reader, which would wait on a FIFO for good.
+    const FileBytes file = ReadRegularFile(sourcePath);
     QImage image;
-    // A missing source is the common failure: the image readers are not asked about it.
-    if (!QFile::exists(sourcePath) || !image.load(sourcePath, "BMP") || image.isNull()) return {};
+    if (file.error != FileReadError::None || !image.loadFromData(file.bytes, "BMP") || image.isNull())
+        return {};
     // Palette images are drawn in true colour.
     if (image.format() != QImage::Format_RGB32) image = image.convertToFormat(QImage::Format_RGB32);
     loaded.insert(sourcePath, image);

@@ -8,6 +8,7 @@
 
 #include "core/XmlAttr.h"
 #include "platform/Numbers.h"
+#include "platform/ReadLimits.h"
 #include "platform/TextBuffer.h"
 
 namespace {
@@ -180,11 +181,16 @@ QuantityFormula ReadAmountLine(QStringView element, TextCache& cache) {
     return line;
 }
 
-// Amount lines are the amount elements before the brand element.
-void ReadAmountLines(QStringView block, qsizetype brandPos, ConstructionItem& item, TextCache& cache) {
+// Amount lines are the amount elements before the brand element. False, with nothing read, when
+// there are more than any real item has.
+bool ReadAmountLines(QStringView block, qsizetype brandPos, ConstructionItem& item, TextCache& cache) {
     const QStringView region = block.first(brandPos < 0 ? block.size() : brandPos);
     qsizetype pos = FindText(region, u"<amount");
-    if (pos >= 0) item.amounts.reserve(CountText(region.sliced(pos), u"<amount"));
+    if (pos >= 0) {
+        const qsizetype count = CountText(region.sliced(pos), u"<amount");
+        if (count > ReadLimits::kAmountLinesPerItem) return false;
+        item.amounts.reserve(count);
+    }
     while (pos >= 0) {
         const qsizetype next = FindText(region, u"<amount", pos + 1);
         const QStringView element = region.first(next < 0 ? region.size() : next);
@@ -202,6 +208,7 @@ void ReadAmountLines(QStringView block, qsizetype brandPos, ConstructionItem& it
     }
     const int defaultLine = item.amountSlots[0];
     item.currentAmount = defaultLine == kNoAmountLine ? QuantityFormula{} : item.amounts[defaultLine];
+    return true;
 }
 
 void ReadPrices(QStringView block, qsizetype pos, ConstructionItem& item, TextCache& cache) {
@@ -226,27 +233,31 @@ MaterialLine ReadMaterial(QStringView element, TextCache& cache) {
     return material;
 }
 
-void ReadMaterials(QStringView block, ConstructionItem& item, TextCache& cache) {
+// False when the item has more materials than any real one.
+bool ReadMaterials(QStringView block, ConstructionItem& item, TextCache& cache) {
     qsizetype pos = FindText(block, u"<mt");
-    while (pos >= 0) {
+    for (int count = 1; pos >= 0; ++count) {
+        if (count > ReadLimits::kMaterialsPerItem) return false;
         MaterialLine material = ReadMaterial(ElementView(block, pos, block.size()), cache);
         QList<MaterialLine>& list =
             material.classify == kMainMaterialClass ? item.mainMaterials : item.auxiliaryMaterials;
         list.append(std::move(material));
         pos = FindText(block, u"<mt", pos + 3);
     }
+    return true;
 }
 
-LibraryItem ReadItem(QStringView block, const LibraryItem& projectFields, TextCache& cache) {
+// `tooLarge` is set when the item holds more lines than any real one.
+LibraryItem ReadItem(QStringView block, const LibraryItem& projectFields, TextCache& cache, bool& tooLarge) {
     LibraryItem item = projectFields;
     const QStringView tag = ElementView(block, 0, block.size());
     item.constructionId = GetXmlAttrText(tag, u"id=");
     item.name = GetXmlAttrText(tag, u"name=");
     item.desc = GetXmlAttrText(tag, u"desc=");
     const qsizetype brandPos = FindText(block, u"<brand");
-    ReadAmountLines(block, brandPos, item, cache);
+    if (!ReadAmountLines(block, brandPos, item, cache)) tooLarge = true;
     ReadPrices(block, brandPos, item, cache);
-    ReadMaterials(block, item, cache);
+    if (!ReadMaterials(block, item, cache)) tooLarge = true;
     return item;
 }
 
@@ -268,8 +279,23 @@ void FillRoomTypeLists(TemplateLibrary& library) {
     }
 }
 
+// What a library holds so far, against the limits no real one reaches.
+struct ReadTotals {
+    qsizetype materials = 0;
+    qsizetype amountLines = 0;
+    bool tooLarge = false;
+
+    void Add(const LibraryItem& item) {
+        materials += item.mainMaterials.size() + item.auxiliaryMaterials.size();
+        amountLines += item.amounts.size();
+        if (materials > ReadLimits::kMaterials || amountLines > ReadLimits::kAmountLines) tooLarge = true;
+    }
+};
+
 // Reads the project element at `pos` and its items; returns where the next search starts.
-qsizetype ReadProject(QStringView text, qsizetype pos, TemplateLibrary& library, TextCache& cache) {
+// Reading stops at a count no real library reaches (`totals` then says so).
+qsizetype ReadProject(QStringView text, qsizetype pos, TemplateLibrary& library, TextCache& cache,
+                      ReadTotals& totals) {
     const qsizetype end = RangeEnd(text, pos, text.size(), u"</project>", u"<project");
     const QStringView tag = ElementView(text, pos, end);
     LibraryItem projectFields;
@@ -279,9 +305,11 @@ qsizetype ReadProject(QStringView text, qsizetype pos, TemplateLibrary& library,
     library.projects.append({projectFields.kind, projectFields.projectName});
 
     qsizetype itemPos = FindText(text.first(end), u"<construction", pos);
-    while (itemPos >= 0) {
+    while (itemPos >= 0 && !totals.tooLarge) {
         const qsizetype itemEnd = RangeEnd(text, itemPos, end, u"</construction>", u"<construction");
-        library.items.append(ReadItem(text.mid(itemPos, itemEnd - itemPos), projectFields, cache));
+        library.items.append(
+            ReadItem(text.mid(itemPos, itemEnd - itemPos), projectFields, cache, totals.tooLarge));
+        totals.Add(library.items.last());
         itemPos = FindText(text.first(end), u"<construction", itemEnd);
     }
     return end;
@@ -423,8 +451,9 @@ void WriteRoomLine(TextOut& out, const QStringList& roomNames) {
 
 }  // namespace
 
-bool ParseTemplateText(const QString& rawText, const QStringList& defaultRoomNames,
-                       TemplateLibrary& library) {
+bool ParseTemplateText(const QString& rawText, const QStringList& defaultRoomNames, TemplateLibrary& library,
+                       bool* tooLarge) {
+    if (tooLarge) *tooLarge = false;
     // Values may be quoted either way; the copy is made only when there is an apostrophe.
     QString text = rawText;
     if (rawText.contains(u'\'')) text.replace(u'\'', u'"');
@@ -432,18 +461,28 @@ bool ParseTemplateText(const QString& rawText, const QStringList& defaultRoomNam
 
     TemplateLibrary read;
     const TagSurvey survey = SurveyTags(text);
+    ReadTotals totals;
+    totals.tooLarge = survey.itemTags > ReadLimits::kLibraryItems;
     if (survey.ownerPos >= 0) {
         read.hasOwner = true;
         read.owner = GetXmlAttrText(ElementView(text, survey.ownerPos, text.size()), u"user=");
     }
     read.roomNames = ReadRoomNames(text, defaultRoomNames);
     // Every item starts with an item tag: counting them first allocates the list once.
-    read.items.reserve(survey.itemTags);
+    if (!totals.tooLarge) read.items.reserve(survey.itemTags);
     TextCache cache;
     qsizetype pos = FindText(text, u"<project");
-    while (pos >= 0) {
-        const qsizetype end = ReadProject(text, pos, read, cache);
+    while (pos >= 0 && !totals.tooLarge) {
+        if (read.projects.size() >= ReadLimits::kLibraryProjects) {
+            totals.tooLarge = true;
+            break;
+        }
+        const qsizetype end = ReadProject(text, pos, read, cache, totals);
         pos = FindText(text, u"<project", end);
+    }
+    if (totals.tooLarge) {
+        if (tooLarge) *tooLarge = true;
+        return false;
     }
     FillRoomTypeLists(read);
     library = std::move(read);

@@ -28,8 +28,10 @@ struct TemplateLibrary {
 };
 
 // Reads template text as read from a file (apostrophes may quote values). Returns false, and
-// leaves `library` untouched, when the text holds no "<project".
-bool ParseTemplateText(const QString& text, const QStringList& defaultRoomNames, TemplateLibrary& library);
+// leaves `library` untouched, when the text holds no "<project" or holds more than a count limit
+// of ReadLimits allows (then `tooLarge`, when given, is set: the file is to be refused as damaged).
+bool ParseTemplateText(const QString& text, const QStringList& defaultRoomNames, TemplateLibrary& library,
+                       bool* tooLarge = nullptr);
 
 enum class TemplateLayout {
     File,          // a template file: XML declaration and <root>

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/RegularFile.h"
 #include "platform/TextFile.h"
 
 namespace {
@@ -171,11 +172,13 @@ IniDocument* Load(IniFileShared& shared, const QString& path, bool fresh = false
     shared.cached = false;
     shared.document = {};
     if (signature.exists) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) return nullptr;
-        const QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError) return nullptr;
-        shared.document = Parse(DecodeTextBytes(bytes));
+        // Only a regular file of sensible size and line count is taken; anything else reads as
+        // unreadable, so that a write does not replace what the user has there.
+        const FileBytes file = ReadRegularFile(path);
+        if (file.error != FileReadError::None) return nullptr;
+        const QString text = DecodeTextBytes(file.bytes);
+        if (text.count(u'\n') >= ReadLimits::kSettingsLines) return nullptr;
+        shared.document = Parse(text);
     }
     shared.cached = true;
     shared.signature = signature;

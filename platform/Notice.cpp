@@ -23,6 +23,8 @@ void ShowNotice(const QString& text, const QString& title) {
     box.exec();
 }
 
+QString DamagedFileNotice() { return QStringLiteral("文件已损坏或过大，读取失败"); }
+
 NoticeHandler SetNoticeHandler(NoticeHandler handler) {
     NoticeHandler previous = std::move(CurrentHandler());
     CurrentHandler() = std::move(handler);

@@ -44,7 +44,8 @@ bool ReadAll(int fd, unsigned char* out, size_t size) {
 // Reads the key when the file is a regular file of this user that nobody else may touch.
 bool LoadKey(const QString& path, Key& key) {
     const QByteArray native = QFile::encodeName(path);
-    const int fd = open(native.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // Non-blocking: a FIFO in the key's place must not stall the program until it is refused.
+    const int fd = open(native.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
     struct stat info {};
     bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid() &&

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/RegularFile.h"
 #include "platform/TextBuffer.h"
 
 namespace {
@@ -99,16 +100,13 @@ bool DecodePieces(qsizetype expectedBytes, qsizetype pieceSize, Read read, QStri
     return true;
 }
 
-// Reads and decodes the rest of `file`; false on a read error.
-bool ReadDecoded(QFile& file, QString& text) {
+// Reads and decodes the rest of `file`; false on a read error or past the file's cap.
+bool ReadDecoded(RegularFile& file, QString& text) {
     constexpr qsizetype kPieceSize = 256 * 1024;
     const bool read = DecodePieces(
-        file.size(), kPieceSize, [&file](char* to, qsizetype max) { return file.read(to, max); }, text);
-    if (!read || file.error() != QFileDevice::NoError) {
-        text.clear();
-        return false;
-    }
-    return true;
+        file.Size(), kPieceSize, [&file](char* to, qsizetype max) { return file.Read(to, max); }, text);
+    if (!read) text.clear();
+    return read;
 }
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
@@ -175,11 +173,13 @@ QByteArray EncodeTextBytes(const QString& text) {
     return kUtf8Mark + crlf.toUtf8();
 }
 
-bool ReadTextFile(const QString& path, QString& text) {
+bool ReadTextFile(const QString& path, QString& text, FileReadError* error) {
     text.clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
-    return ReadDecoded(file, text);
+    RegularFile file;
+    FileReadError why = file.Open(path);
+    if (why == FileReadError::None && !ReadDecoded(file, text)) why = file.Error();
+    if (error) *error = why;
+    return why == FileReadError::None;
 }
 
 bool WriteTextFile(const QString& path, const QString& text) {

@@ -10,8 +10,11 @@
 #include <QByteArray>
 #include <QString>
 
-// Reads a whole text file; false when it cannot be opened (text is then empty).
-bool ReadTextFile(const QString& path, QString& text);
+#include "platform/RegularFile.h"
+
+// Reads a whole text file: only a regular file of at most ReadLimits::kFileBytes; false, with
+// the reason in `error` when given, otherwise (text is then empty).
+bool ReadTextFile(const QString& path, QString& text, FileReadError* error = nullptr);
 // Writes text: "\n" (and an existing "\r\n") become "\r\n"; false on any failure.
 bool WriteTextFile(const QString& path, const QString& text);
 // Decodes file bytes as above (mark dropped, line ends folded).

@@ -1,7 +1,5 @@
 // CTableDlg: the project body and room-list readers around the budget they rebuild.
 
-#include <QFileInfo>
-
 #include "core/WindowMessages.h"
 #include "core/XmlAttr.h"
 #include "grid/CGrid1.h"
@@ -10,11 +8,6 @@
 #include "platform/TextFile.h"
 #include "table/CTableDlg.h"
 #include "table/ProjectBody.h"
-
-namespace {
-// Larger room lists are refused unread.
-constexpr qint64 kMaxRoomListBytes = 64ll * 1024 * 1024;
-}  // namespace
 
 void CTableDlg::LoadProjectBody(const QString& text) {
     ProjectBody body = ParseProjectBody(text);
@@ -32,12 +25,15 @@ bool CTableDlg::LoadProjectBody(const ProjectBody& body) {
 void CTableDlg::ImportRoomsFile() {
     const QString path = JoinPath(m_data.m_dataDir, QStringLiteral("Tarvello_Room.xml"));
     if (!FileExists(path)) return;
+    // Read and parsed whole before the budget changes: a list that cannot be read whole, or
+    // holds more than any real dwelling, is refused and the budget stays as it was.
     QString text;
-    if (QFileInfo(path).size() > kMaxRoomListBytes || !ReadTextFile(path, text)) {
-        ShowNotice(QStringLiteral("文件已损坏或过大，读取失败"));
+    const bool read = ReadTextFile(path, text);
+    const RoomList list = read ? ParseRoomList(text) : RoomList();
+    if (!read || list.tooLarge) {
+        ShowNotice(DamagedFileNotice());
         return;
     }
-    const RoomList list = ParseRoomList(text);
     setEnabled(false);
     if (m_grid) m_grid->SetAutoRedraw(false);
     // In the import mode a room type's defaults are added without asking through the room editor.

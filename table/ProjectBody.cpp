@@ -6,6 +6,7 @@
 #include "core/CAppData.h"
 #include "core/XmlAttr.h"
 #include "platform/Numbers.h"
+#include "platform/ReadLimits.h"
 #include "table/TableRowList.h"
 
 namespace {
@@ -206,7 +207,8 @@ constexpr QStringView kMaterialNames[] = {u"kind=",     u"serial=", u"name=",   
                                           u"model=",    u"unit=",   u"pack_unit=", u"price=", u"num=",
                                           u"pack_num=", u"brand=",  u"desc="};
 
-void ReadOpenings(QStringView text, qsizetype from, qsizetype to, QStringView element, QStringView nameAttr,
+// False when the room holds more openings of the kind than any real room.
+bool ReadOpenings(QStringView text, qsizetype from, qsizetype to, QStringView element, QStringView nameAttr,
                   const QString& defaultName, QList<Opening>& out, bool& damaged) {
     int counter = 0;
     const QStringView nameWithEq[] = {nameAttr};
@@ -214,11 +216,13 @@ void ReadOpenings(QStringView text, qsizetype from, qsizetype to, QStringView el
     for (qsizetype p = FindTag(reach, element, from); p >= 0;
          p = FindTag(reach, element, p + element.size())) {
         const QStringView tag = ElementView(text, p, to);
+        if (out.size() >= ReadLimits::kOpeningsPerRoom) return false;
         const XmlAttrIndex named(tag, nameWithEq);
         const XmlAttrIndex values(tag, kOpeningNames);
         const QString name = named.Has(0) ? named.Text(0) : defaultName.arg(++counter);
         out.push_back(OpeningOfSize(FileNumber(values, 0, damaged), FileNumber(values, 1, damaged), name));
     }
+    return true;
 }
 
 // A budget repeats the same names, units and material texts over thousands of rows: each distinct
@@ -255,7 +259,9 @@ MaterialLine ReadMaterial(QStringView tag, TextPool& pool, bool& damaged) {
     return m;
 }
 
-ConstructionItem ReadConstruction(QStringView text, qsizetype pos, qsizetype end, TextPool& pool, bool& damaged) {
+// `tooLarge` is set when the construction holds more materials than any real one.
+ConstructionItem ReadConstruction(QStringView text, qsizetype pos, qsizetype end, TextPool& pool, bool& damaged,
+                                  bool& tooLarge) {
     ConstructionItem item;
     const XmlAttrIndex c(ElementView(text, pos, end), kConstructionNames);
     item.name = pool(c.Text(0));
@@ -275,7 +281,12 @@ ConstructionItem ReadConstruction(QStringView text, qsizetype pos, qsizetype end
         item.laborcost = FileNumber(b, 7, damaged);
         item.laborprofit = FileNumber(b, 8, damaged);
     }
+    int materials = 0;
     for (qsizetype m = FindTag(reach, u"<mt", pos); m >= 0; m = FindTag(reach, u"<mt", m + 3)) {
+        if (++materials > ReadLimits::kMaterialsPerItem) {
+            tooLarge = true;
+            break;
+        }
         MaterialLine line = ReadMaterial(ElementView(text, m, end), pool, damaged);
         (line.classify == u"主材" ? item.mainMaterials : item.auxiliaryMaterials).push_back(std::move(line));
     }
@@ -376,6 +387,8 @@ void AppendProjectItemBlock(QString& out, const TableRowList& rows, const Projec
 ProjectBody ParseProjectBody(QStringView text) {
     ProjectBody body;
     TextPool pool;
+    qsizetype openings = 0;
+    qsizetype materials = 0;
     ReadBoxAndRates(text, body);
     const qsizetype size = text.size();
     for (qsizetype pos = FindTag(text, u"<room"); pos >= 0;) {
@@ -383,12 +396,13 @@ ProjectBody ParseProjectBody(QStringView text) {
         ProjectRoom room;
         const QStringView roomTag = ElementView(text, pos, roomEnd);
         room.geometry = ReadRoomTag(roomTag, body.damaged);
-        ReadOpenings(text, pos, roomEnd, u"<door", u"doorName=", QStringLiteral("门%1"), room.geometry.doors,
-                     body.damaged);
-        ReadOpenings(text, pos, roomEnd, u"<window", u"windowName=", QStringLiteral("窗%1"),
-                     room.geometry.windows, body.damaged);
+        const bool openingsFit = ReadOpenings(text, pos, roomEnd, u"<door", u"doorName=",
+                                              QStringLiteral("门%1"), room.geometry.doors, body.damaged) &&
+                                 ReadOpenings(text, pos, roomEnd, u"<window", u"windowName=",
+                                              QStringLiteral("窗%1"), room.geometry.windows, body.damaged);
         MeasureReadRoom(room.geometry, roomTag);
-        if (++body.rowCount > kMaxProjectRows) {
+        openings += room.geometry.doors.size() + room.geometry.windows.size();
+        if (!openingsFit || openings > ReadLimits::kOpenings || ++body.rowCount > ReadLimits::kRows) {
             body.tooLarge = true;
             return body;
         }
@@ -396,8 +410,9 @@ ProjectBody ParseProjectBody(QStringView text) {
         for (qsizetype c = FindTag(roomText, u"<construction", pos); c >= 0;) {
             const qsizetype end =
                 ElementEnd(text, c, u"<construction", u"</construction>", roomEnd, body.damaged);
-            room.items.push_back(ReadConstruction(text, c, end, pool, body.damaged));
-            if (++body.rowCount > kMaxProjectRows) {
+            room.items.push_back(ReadConstruction(text, c, end, pool, body.damaged, body.tooLarge));
+            materials += room.items.last().mainMaterials.size() + room.items.last().auxiliaryMaterials.size();
+            if (body.tooLarge || materials > ReadLimits::kMaterials || ++body.rowCount > ReadLimits::kRows) {
                 body.tooLarge = true;
                 return body;
             }
@@ -443,24 +458,28 @@ namespace {
 
 constexpr float kListRoomHeight = 2.65f;
 
-void ReadListOpenings(QStringView text, qsizetype from, qsizetype to, QStringView element,
+// False when the room holds more openings of the kind than any real room.
+bool ReadListOpenings(QStringView text, qsizetype from, qsizetype to, QStringView element,
                       const QString& nameFormat, QList<Opening>& out, bool& damaged) {
     int counter = 0;
     const QStringView reach = text.first(to);
     for (qsizetype p = FindTag(reach, element, from); p >= 0;
          p = FindTag(reach, element, p + element.size())) {
+        if (out.size() >= ReadLimits::kOpeningsPerRoom) return false;
         const XmlAttrIndex values(ElementView(text, p, to), kOpeningNames);
         // The list stores an opening's height under "long" and its width under "width".
         const float width = FileNumber(values, 1, damaged);
         const float height = FileNumber(values, 0, damaged);
         out.push_back(OpeningOfSize(width, height, nameFormat.arg(++counter)));
     }
+    return true;
 }
 
 }  // namespace
 
 RoomList ParseRoomList(QStringView text) {
     RoomList list;
+    qsizetype openings = 0;
     const QStringView roomNames[] = {u"name=", u"area=", u"perimeter="};
     for (qsizetype pos = FindTag(text, u"<room"); pos >= 0;) {
         const qsizetype tagEnd = FindText(text, u">", pos + 5);
@@ -484,19 +503,22 @@ RoomList ParseRoomList(QStringView text) {
         if (closed) {
             room.doors.push_back(OpeningOfSize(0.9f, 2.0f, QStringLiteral("门1")));
             room.windows.push_back(OpeningOfSize(1.8f, 1.2f, QStringLiteral("窗1")));
-        } else {
-            ReadListOpenings(text, tagEnd, roomEnd, u"<door", QStringLiteral("门%1"), room.doors,
-                             list.damaged);
-            ReadListOpenings(text, tagEnd, roomEnd, u"<window", QStringLiteral("窗%1"), room.windows,
-                             list.damaged);
+        } else if (!ReadListOpenings(text, tagEnd, roomEnd, u"<door", QStringLiteral("门%1"), room.doors,
+                                     list.damaged) ||
+                   !ReadListOpenings(text, tagEnd, roomEnd, u"<window", QStringLiteral("窗%1"), room.windows,
+                                     list.damaged)) {
+            list.tooLarge = true;
+            break;
         }
         MeasureRoom(room);
         entry.defaultsCommand = RoomDefaultsCommand(room.name);
-        list.rooms.push_back(std::move(entry));
-        if (list.rooms.size() > kMaxProjectRows) {
-            list.damaged = true;
+        // A closed room's standard door and window are not the file's: the room limit bounds them.
+        if (!closed) openings += room.doors.size() + room.windows.size();
+        if (list.rooms.size() >= ReadLimits::kRows || openings > ReadLimits::kOpenings) {
+            list.tooLarge = true;
             break;
         }
+        list.rooms.push_back(std::move(entry));
         pos = FindTag(text, u"<room", roomEnd);
     }
     return list;

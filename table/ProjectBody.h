@@ -54,11 +54,8 @@ struct ProjectBody {
     QList<ProjectRoom> rooms;
     int rowCount = 0;       // rooms plus constructions
     bool damaged = false;   // something could not be read whole
-    bool tooLarge = false;  // reading stopped at the row limit
+    bool tooLarge = false;  // reading stopped at a count limit (ReadLimits): refuse the file
 };
-
-// Rows beyond which a file is refused.
-constexpr int kMaxProjectRows = 100000;
 
 // Reads a project body (the text between "<fileZov>" and "</fileZov>"). Construction trades
 // (projectName) are left empty; AssignTrades fills them from the loaded template.
@@ -79,6 +76,7 @@ struct RoomListEntry {
 struct RoomList {
     QList<RoomListEntry> rooms;
     bool damaged = false;
+    bool tooLarge = false;  // reading stopped at a count limit (ReadLimits): refuse the file
 };
 
 // Reads the room-list file's text.

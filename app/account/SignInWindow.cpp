@@ -25,6 +25,8 @@ QDialog* SignInWindow::Create(QWidget* parent, AccountEvents& events) {
     remembered.password.fill(u'\0');
     setup.serviceHost = host;
     setup.skin = dsSkinWindow;
+    // A page that left the service host was hidden: the same notice as a window that cannot load.
+    setup.onLeftHost = [] { ShowNotice(QStringLiteral("网络异常，请检查网络")); };
     setup.onPageEvent = [&events](const QString& id, const QVariantMap& values) {
         return events.OnSignInPageEvent(id, PageValuesFrom(values)) == PageAction::CloseWindow;
     };

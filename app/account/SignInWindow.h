@@ -3,7 +3,8 @@
 // Opens the sign-in window of the account command: loads the web-page plugin, requests the
 // sign-in page on AccountHost with the remembered account and password, and passes the page's
 // clicks to AccountEvents. Without AccountHost (or without the plugin) it shows
-// "网络异常，请检查网络" and opens nothing.
+// "网络异常，请检查网络" and opens nothing; when the page leaves the service host it is hidden
+// and the same notice is shown.
 
 class AccountEvents;
 class QDialog;

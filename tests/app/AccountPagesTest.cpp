@@ -45,6 +45,15 @@ FakeWebService::Reply Html(const QByteArray& body) {
     return FakeWebService::Reply::Ok(body, "text/html; charset=utf-8");
 }
 
+// A page with `elements` whose own script sends it to `address` `ms` after it has loaded, as a
+// link or a hostile script would.
+FakeWebService::Reply PageThatLeaves(const QByteArray& elements, const QString& address, int ms) {
+    return Html("<html><body style='background:#eef'>" + elements +
+                "<script>window.addEventListener('load', function () { setTimeout(function () {"
+                " location.href = '" +
+                address.toLatin1() + "'; }, " + QByteArray::number(ms) + "); });</script></body></html>");
+}
+
 // Web-engine tests: the engine's sandbox cannot run as root, so it is turned off for this
 // process only; the plugin is loaded from beside the test program.
 class AccountPagesTest : public AccountTest {
@@ -109,6 +118,34 @@ TEST_F(AccountPagesTest, PageReachedByRedirectElsewhereStaysHiddenAndDeaf) {
     QTest::qWait(2000);  // the page's own click comes 600 ms after its load
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(PageArea(window.get())->isVisible());
+    EXPECT_EQ(notices, QStringList{"网络异常，请检查网络"});
+    EXPECT_EQ(g_appData.m_account, QStringLiteral("before"));
+    EXPECT_EQ(RememberedSignIn::Read().auth, 0u);
+}
+
+// A sign-in page already shown that then goes to another host is hidden at once and the user is told, so a
+// look-alike form elsewhere never takes the password in the program's window; its clicks stay unheard.
+TEST_F(AccountPagesTest, ShownPageThatGoesToAnotherHostIsHiddenAndSaysSo) {
+    FakeWebService other;
+    other.SetDefaultReply(Html(SignInPage("intruder", "true")));
+    FakeWebService service;
+    service.SetDefaultReply(
+        PageThatLeaves("<input id='name'>", "http://" + other.Host() + "/tarvello/login", 800));
+    SetServiceHost(ServiceEndpoint::AccountHost, service.Host());
+    g_appData.m_account = QStringLiteral("before");
+    AccountEvents events(g_appData);
+    std::unique_ptr<QDialog> window(SignInWindow::Create(nullptr, events));
+    ASSERT_TRUE(window);
+    window->show();
+    QWidget* page = PageArea(window.get());
+    ASSERT_TRUE(WaitFor([&] { return page->isVisible(); }, 10000));
+    EXPECT_TRUE(notices.isEmpty());
+    ASSERT_TRUE(WaitFor([&] { return !other.Requests().isEmpty(); }, 10000));
+    EXPECT_TRUE(WaitFor([&] { return !page->isVisible() && !notices.isEmpty(); }, 10000));
+    QTest::qWait(1500);  // the other page's own click comes 600 ms after its load
+    EXPECT_FALSE(page->isVisible());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(notices, QStringList{"网络异常，请检查网络"});
     EXPECT_EQ(g_appData.m_account, QStringLiteral("before"));
     EXPECT_EQ(RememberedSignIn::Read().auth, 0u);
 }
@@ -242,6 +279,27 @@ TEST_F(AccountPagesTest, UpdatePopupTable) {
         ASSERT_TRUE(WaitFor([&] { return !popup->isVisible(); }, 10000));
         EXPECT_EQ(opened.urls, QList<QUrl>{QUrl("http://" + service.Host() + "/tarvello.php")});
     }
+}
+
+// A shown update popup whose page goes to another host is hidden too.
+TEST_F(AccountPagesTest, ShownUpdatePopupThatGoesToAnotherHostHides) {
+    FakeWebService other;
+    other.SetDefaultReply(Html("<html><body><input id='updateok' value='true'></body></html>"));
+    FakeWebService service;
+    service.SetDefaultReply(
+        PageThatLeaves("<input id='updateok' value='true'>", "http://" + other.Host() + "/", 1500));
+    SetServiceHost(ServiceEndpoint::PortalHost, service.Host());
+    QWidget mainWindow;
+    AccountEvents events(g_appData);
+    UpdateCheck check(&mainWindow, events, 0);
+    mainWindow.show();
+    QWidget* popup = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (popup = check.Popup()) && popup->isVisible(); }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return !other.Requests().isEmpty(); }, 10000));
+    EXPECT_TRUE(WaitFor([&] { return !popup->isVisible(); }, 10000));
+    QTest::qWait(500);
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_TRUE(notices.isEmpty());
 }
 
 bool WebEngineMapped() {

@@ -11,10 +11,12 @@
 #include "app/ProjectFile.h"
 #include "core/ServiceHosts.h"
 #include "platform/OperationAborted.h"
+#include "platform/ReadLimits.h"
 #include "tests/app/ProjectFileFixture.h"
 #include "tests/support/EmptyBands.h"
 #include "tests/support/FakeWebService.h"
 #include "tests/support/SampleProject.h"
+#include "tests/support/SpecialFiles.h"
 
 using namespace project_test;
 using budget_test::ExpectConsistent;
@@ -222,18 +224,41 @@ TEST(ProjectFile, RefusedFilesChangeNothingAndSayWhy) {
              WriteTextFile(p, "<?xml?>\n<fileZov><root><TemplateCurrent>0</TemplateCurrent>");
          },
          corrupt},
-        {"over 64 MB",
-         [](const QString& p) {
-             QFile f(p);
-             f.open(QIODevice::WriteOnly);
-             f.resize(kMaxProjectFileBytes + 1);
-         },
+        {"over 64 MB", [](const QString& p) { ASSERT_TRUE(MakeSparseFile(p, ReadLimits::kFileBytes + 1)); },
          corrupt},
         {"over 100,000 rows",
          [&](const QString& p) {
              QString body;
              for (int i = 0; i < 100001; ++i) body += "<room/>";
              WriteTextFile(p, ProjectWithout(body, "<TemplateCurrent>0</TemplateCurrent>"));
+         },
+         corrupt},
+        {"FIFO", [](const QString& p) { ASSERT_TRUE(MakeFifo(p)); }, corrupt},
+        {"link to /dev/zero", [](const QString& p) { ASSERT_TRUE(LinkToEndlessDevice(p)); }, corrupt},
+        {"a room with one door past the limit",
+         [&](const QString& p) {
+             const QString door = "\n           <door doorName=\"门\" long=\"0.90\" width=\"2.00\" />";
+             WriteTextFile(p, ProjectWithout(room.left(room.indexOf('>') + 1) +
+                                                 door.repeated(ReadLimits::kOpeningsPerRoom + 1) + "</room>",
+                                             "<TemplateCurrent>0</TemplateCurrent>"));
+         },
+         corrupt},
+        {"an item with one material past the limit",
+         [&](const QString& p) {
+             const QString material = "<mt kind=\"0\" id=\"水泥\" classify=\"辅材\" price=\"1\" num=\"1\" />";
+             WriteTextFile(p, ProjectWithout(room.left(room.indexOf('>') + 1) +
+                                                 "<construction name=\"a\" kind=\"泥工\"><brand unit=\"m\">" +
+                                                 material.repeated(ReadLimits::kMaterialsPerItem + 1) +
+                                                 "</brand></construction></room>",
+                                             "<TemplateCurrent>0</TemplateCurrent>"));
+         },
+         corrupt},
+        {"a library block with one item past the limit",
+         [&](const QString& p) {
+             WriteTextFile(p, ProjectWithout(room, "<TemplateCurrent>0</TemplateCurrent>") +
+                                  "<fileTemplate><root><project name=\"P\" kind=\"K\">" +
+                                  QString("<construction/>").repeated(ReadLimits::kLibraryItems + 1) +
+                                  "</project></root></fileTemplate>");
          },
          corrupt},
         {"older version without a template index",
@@ -500,6 +525,27 @@ TEST(ProjectFile, OpenBudgetDialogListsExistingRecentProjectsNewestFirst) {
     dialog.OnBnClickedOpenLocal();
     EXPECT_EQ(env.notices.back(), "文件不存在,请输入正确的文件名");
     EXPECT_FALSE(env.b.data.m_projectOpened);
+    EXPECT_EQ(env.b.data.m_pendingOperation, 0);
+}
+
+// A FIFO named like a project, picked from the recent list or in the open dialog, is refused
+// as damaged at once instead of waiting for a writer that never comes.
+TEST(ProjectFile, AFifoFromTheRecentListOrTheOpenDialogIsRefusedWithoutWaiting) {
+    ProjectEnv env;
+    AddRoom(env, MakeRoom("客厅", 5, 4, 1));
+    const QString fifo = env.Path("pipe.zov");
+    ASSERT_TRUE(MakeFifo(fifo));
+    env.b.data.m_recentProjects = {fifo};
+    COpneFileDlg dialog(nullptr, env.b.data, &env.commands);
+    ASSERT_EQ(dialog.m_selectedPath, fifo);
+    RunGuarded([&] { dialog.OnBnClickedOpenSelected(); });
+    EXPECT_EQ(env.notices.back(), "文件已损坏或过大，读取失败");
+    env.notices.clear();
+    env.openPath = fifo;
+    RunGuarded([&] { dialog.OnBnClickedOpenLocal(); });
+    EXPECT_EQ(env.notices.back(), "文件已损坏或过大，读取失败");
+    EXPECT_FALSE(env.b.data.m_projectOpened);
+    EXPECT_EQ(env.b.Rows(), 1);
     EXPECT_EQ(env.b.data.m_pendingOperation, 0);
 }
 

@@ -5,11 +5,14 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "core/BillNotes.h"
 #include "core/CAppData.h"
+#include "platform/ReadLimits.h"
 #include "platform/TextFile.h"
 #include "tests/core/TemplateTestSupport.h"
+#include "tests/support/SpecialFiles.h"
 
 namespace {
 
@@ -40,6 +43,29 @@ TEST(BillNotes, TruncationsNeverReadOutOfRange) {
     for (qsizetype length = 0; length <= text.size(); ++length) {
         const QList<DescriptionGroup> groups = ParseBillNotes(text.left(length));
         ASSERT_LE(groups.size(), 4);
+    }
+}
+
+TEST(BillNotes, CountsPastTheirLimitGiveNoGroupsAndSaySo) {
+    const QString group = "<construction bShow=\"1\" site=\"0\" name=\"g\"></construction>";
+    const QString line = "<Desc content=\"x\"/>";
+    struct Case {
+        const char* name;
+        int limit;
+        std::function<QString(int)> text;
+    };
+    const Case cases[] = {
+        {"groups", ReadLimits::kNoteGroups, [&](int n) { return group.repeated(n); }},
+        {"lines of a group", ReadLimits::kNoteLinesPerGroup,
+         [&](int n) { return group + "<construction name=\"h\">" + line.repeated(n) + "</construction>"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool tooLarge = true;
+        EXPECT_FALSE(ParseBillNotes(c.text(c.limit), &tooLarge).isEmpty());
+        EXPECT_FALSE(tooLarge);
+        EXPECT_TRUE(ParseBillNotes(c.text(c.limit + 1), &tooLarge).isEmpty());
+        EXPECT_TRUE(tooLarge);
     }
 }
 
@@ -86,6 +112,21 @@ TEST_F(LoadDetailListDescTest, FirstRunFindsTheShippedNotesWithoutTheFoldersSet)
     elsewhere.m_programDir = m_user.path();  // being set by another thread: not read
     elsewhere.LoadDetailListDesc(m_user.filePath("absent.xml"));
     EXPECT_EQ(Names(Groups(elsewhere)), kShippedGroups);
+}
+
+// Notes that cannot be read whole leave the groups held as they were; a FIFO does not block the
+// start-up worker.
+TEST_F(LoadDetailListDescTest, RefusedNotesKeepTheGroupsHeld) {
+    const QString fifo = m_user.filePath("fifo.xml");
+    ASSERT_TRUE(MakeFifo(fifo));
+    const QString many = m_user.filePath("many.xml");
+    ASSERT_TRUE(WriteTextFile(
+        many,
+        QStringLiteral("<construction name=\"g\"></construction>").repeated(ReadLimits::kNoteGroups + 1)));
+    for (const QString& path : {fifo, many}) {
+        g_appData.LoadDetailListDesc(path);
+        EXPECT_EQ(Names(Groups()), QStringList{"旧"}) << path.toStdString();
+    }
 }
 
 TEST_F(LoadDetailListDescTest, ShippedNotesHoldTheUsualGroups) {

@@ -12,8 +12,10 @@
 #include "core/TemplateFormat.h"
 #include "platform/Notice.h"
 #include "platform/Numbers.h"
+#include "platform/ReadLimits.h"
 #include "platform/TextFile.h"
 #include "tests/core/TemplateTestSupport.h"
+#include "tests/support/SpecialFiles.h"
 
 namespace {
 
@@ -590,6 +592,105 @@ TEST_F(LoadTemplateTest, OwnerLineDecidesWhetherTheTemplateIsEditable) {
         g_appData.m_templateEditable = !c.editable;
         ASSERT_TRUE(g_appData.LoadTemplate(c.path));
         EXPECT_EQ(g_appData.m_templateEditable, c.editable) << c.account.toStdString();
+    }
+}
+
+// ---------------------------------------------------------------- limits
+
+const QString kMaterial =
+    QStringLiteral("        <mt id=\"水泥\" classify=\"辅材\" price=\"1\" num=\"1\"/>\n");
+
+// Template text with `count` of one kind of element, the others one each.
+struct LimitCase {
+    const char* name;
+    int limit;
+    std::function<QString(int count)> text;
+};
+
+std::vector<LimitCase> LimitCases() {
+    return {
+        {"items", ReadLimits::kLibraryItems,
+         [](int n) { return TemplateText(QStringLiteral("<construction/>").repeated(n)); }},
+        {"materials of an item", ReadLimits::kMaterialsPerItem,
+         [](int n) {
+             return TemplateText(Construction("a", QStringLiteral("      <brand unit=\"m\">\n") +
+                                                       kMaterial.repeated(n) + "      </brand>\n"));
+         }},
+        {"materials of a library", ReadLimits::kMaterials,
+         [](int n) {
+             QString items;
+             for (int left = n; left > 0; left -= ReadLimits::kMaterialsPerItem)
+                 items += Construction("a", "<brand/>" + QStringLiteral("<mt/>").repeated(
+                                                             std::min(left, ReadLimits::kMaterialsPerItem)));
+             return TemplateText(items);
+         }},
+        {"amount lines of a library", ReadLimits::kAmountLines,
+         [](int n) {
+             QString items;
+             for (int left = n; left > 0; left -= ReadLimits::kAmountLinesPerItem)
+                 items += Construction(
+                     "a",
+                     QStringLiteral("<amount/>").repeated(std::min(left, ReadLimits::kAmountLinesPerItem)) +
+                         "<brand/>");
+             return TemplateText(items);
+         }},
+        {"amount lines of an item", ReadLimits::kAmountLinesPerItem,
+         [](int n) { return TemplateText(Construction("a", Amount("0").repeated(n) + kBrand)); }},
+        {"trades", ReadLimits::kLibraryProjects,
+         [](int n) {
+             return TemplateText(Construction("a", kBrand)) +
+                    QStringLiteral("<project name=\"Q\" kind=\"L\"></project>").repeated(n - 1);
+         }},
+    };
+}
+
+// A library beyond any count a real one reaches is refused and said to be too large; at the
+// limit it reads.
+TEST(TemplateReader, CountsUpToTheirLimitReadAndOnePastIsRefused) {
+    for (const LimitCase& c : LimitCases()) {
+        SCOPED_TRACE(c.name);
+        TemplateLibrary library;
+        bool tooLarge = true;
+        EXPECT_TRUE(ParseTemplateText(c.text(c.limit), DefaultRoomNames(), library, &tooLarge));
+        EXPECT_FALSE(tooLarge);
+        library = {};
+        EXPECT_FALSE(ParseTemplateText(c.text(c.limit + 1), DefaultRoomNames(), library, &tooLarge));
+        EXPECT_TRUE(tooLarge);
+        EXPECT_TRUE(library.items.isEmpty());
+    }
+    // Text without a project is not a library, which is not the same as too large.
+    TemplateLibrary library;
+    bool tooLarge = true;
+    EXPECT_FALSE(ParseTemplateText("<root/>", DefaultRoomNames(), library, &tooLarge));
+    EXPECT_FALSE(tooLarge);
+}
+
+// A template file that is not a regular file, too large or over a count limit is refused with
+// the damaged-file notice, without blocking, and the library stays as it was.
+TEST_F(LoadTemplateTest, FilesThatAreNotFilesOrTooLargeAreRefusedAsDamaged) {
+    struct Case {
+        const char* name;
+        std::function<void(const QString& path)> make;
+    };
+    std::vector<Case> cases = {
+        {"FIFO", [](const QString& p) { ASSERT_TRUE(MakeFifo(p)); }},
+        {"link to /dev/zero", [](const QString& p) { ASSERT_TRUE(LinkToEndlessDevice(p)); }},
+        {"over 64 MB", [](const QString& p) { ASSERT_TRUE(MakeSparseFile(p, ReadLimits::kFileBytes + 1)); }},
+    };
+    const std::vector<LimitCase> limits = LimitCases();
+    for (const LimitCase& limit : limits) {
+        cases.push_back({limit.name, [&limit](const QString& p) {
+                             ASSERT_TRUE(WriteTextFile(p, limit.text(limit.limit + 1)));
+                         }});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetState();
+        const QString path = m_dir.filePath(QStringLiteral("t%1.xml").arg(&c - cases.data()));
+        c.make(path);
+        EXPECT_FALSE(g_appData.LoadTemplate(path));
+        EXPECT_EQ(m_notices, QStringList{"文件已损坏或过大，读取失败"});
+        ExpectLibraryUnchanged();
     }
 }
 

@@ -4,12 +4,16 @@
 #include <QDir>
 #include <QFile>
 #include <QScrollBar>
+#include <algorithm>
 #include <cmath>
 #include <random>
 
 #include "core/WindowMessages.h"
+#include "platform/Notice.h"
+#include "platform/ReadLimits.h"
 #include "platform/TextFile.h"
 #include "table/ProjectBody.h"
+#include "tests/support/SpecialFiles.h"
 #include "tests/support/TempHome.h"
 #include "tests/table/BudgetFixture.h"
 
@@ -529,4 +533,158 @@ TEST(RoomListReader, ListedRoomTypesGetTheirDefaultItemsWithoutTheRoomEditor) {
     EXPECT_EQ(b.data.m_pendingOperation, 0);
     EXPECT_TRUE(b.page->m_hardwareChecked);
     ExpectConsistent(b);
+}
+
+// ---- limits -------------------------------------------------------------------------------------
+
+namespace {
+
+QString Repeated(const QString& piece, int times) { return piece.repeated(times); }
+
+// `count` pieces spread over elements of at most `perElement` each, each element made by `wrap`.
+QString Spread(const QString& piece, int count, int perElement,
+               const std::function<QString(const QString&)>& wrap) {
+    QString text;
+    for (int left = count; left > 0; left -= perElement)
+        text += wrap(Repeated(piece, std::min(left, perElement)));
+    return text;
+}
+
+const QString kListDoor = "<door width=\"0.9\" long=\"2\"/>";
+const QString kBodyDoor = "\n           <door doorName=\"门\" long=\"0.90\" width=\"2.00\" />";
+const QString kBodyMaterial =
+    "\n             <mt kind=\"0\" serial=\"M1\" id=\"水泥\" classify=\"辅材\" unit=\"袋\" price=\"1\" "
+    "num=\"1\" />";
+
+}  // namespace
+
+// Each count a reader builds has a limit no real file reaches: at the limit the file reads, one
+// past it the reader says the file is too large (and the caller refuses it whole).
+TEST(ProjectBodyReader, CountsUpToTheirLimitReadAndOnePastIsTooLarge) {
+    struct Case {
+        const char* name;
+        std::function<QString(int count)> text;
+        int limit;
+        bool roomList;
+    };
+    const QString room = "name=\"A\" long=\"2.00\" width=\"3.00\" height=\"2.50\" checkType=\"1\"";
+    const std::vector<Case> cases = {
+        {"doors of a room", [&](int n) { return kHead + Room(room, Repeated(kBodyDoor, n)); },
+         ReadLimits::kOpeningsPerRoom, false},
+        {"windows of a room",
+         [&](int n) {
+             return kHead +
+                    Room(room,
+                         Repeated("\n           <window windowName=\"窗\" long=\"1\" width=\"1\" />", n));
+         },
+         ReadLimits::kOpeningsPerRoom, false},
+        {"materials of a construction",
+         [&](int n) { return kHead + Room(room, Construction("a", "泥工", {}, Repeated(kBodyMaterial, n))); },
+         ReadLimits::kMaterialsPerItem, false},
+        {"doors of a whole project",
+         [&](int n) {
+             return kHead + Spread(kBodyDoor, n, ReadLimits::kOpeningsPerRoom,
+                                   [&](const QString& doors) { return Room(room, doors); });
+         },
+         ReadLimits::kOpenings, false},
+        {"materials of a whole project",
+         [&](int n) {
+             return kHead +
+                    Room(room, Spread("<mt/>", n, ReadLimits::kMaterialsPerItem,
+                                      [](const QString& mts) { return Construction("a", "泥工", {}, mts); }));
+         },
+         ReadLimits::kMaterials, false},
+        {"doors of a whole room list",
+         [](int n) {
+             return Spread(kListDoor, n, ReadLimits::kOpeningsPerRoom, [](const QString& doors) {
+                 return "<room name=\"A\" area=\"5\" perimeter=\"9\">" + doors + "</room>";
+             });
+         },
+         ReadLimits::kOpenings, true},
+        {"rooms of a room list",
+         [](int n) { return Repeated("<room name=\"A\" area=\"5\" perimeter=\"9\"/>", n); },
+         ReadLimits::kRows, true},
+        {"doors of a room-list room",
+         [](int n) {
+             return "<room name=\"A\" area=\"5\" perimeter=\"9\">" + Repeated(kListDoor, n) + "</room>";
+         },
+         ReadLimits::kOpeningsPerRoom, true},
+        {"windows of a room-list room",
+         [](int n) {
+             return "<room name=\"A\" area=\"5\" perimeter=\"9\">" +
+                    Repeated("<window width=\"1\" long=\"1\"/>", n) + "</room>";
+         },
+         ReadLimits::kOpeningsPerRoom, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const int count : {c.limit, c.limit + 1}) {
+            const bool over = count > c.limit;
+            if (c.roomList) {
+                const RoomList list = ParseRoomList(c.text(count));
+                EXPECT_EQ(list.tooLarge, over) << count;
+            } else {
+                const ProjectBody body = ParseProjectBody(c.text(count));
+                EXPECT_EQ(body.tooLarge, over) << count;
+                if (!over) {
+                    EXPECT_FALSE(body.rooms.isEmpty());
+                }
+            }
+        }
+    }
+}
+
+// A room list that cannot be read whole or holds more than any dwelling is refused with the
+// damaged-file notice: nothing is imported and the budget stays as it was. None of these may
+// block: a FIFO has no writer and /dev/zero never ends.
+TEST(RoomListReader, RefusedListsImportNothingAndSaySo) {
+    struct Case {
+        const char* name;
+        std::function<void(const QString& path)> make;
+    };
+    const std::vector<Case> cases = {
+        {"link to /dev/zero", [](const QString& p) { ASSERT_TRUE(LinkToEndlessDevice(p)); }},
+        {"FIFO", [](const QString& p) { ASSERT_TRUE(MakeFifo(p)); }},
+        {"over 64 MB", [](const QString& p) { ASSERT_TRUE(MakeSparseFile(p, ReadLimits::kFileBytes + 1)); }},
+        {"one room past the limit",
+         [](const QString& p) {
+             ASSERT_TRUE(WriteTextFile(
+                 p, Repeated("<room name=\"主卧\" area=\"5\" perimeter=\"9\"/>", ReadLimits::kRows + 1)));
+         }},
+        {"a room with one door past the limit",
+         [](const QString& p) {
+             ASSERT_TRUE(
+                 WriteTextFile(p,
+                               "<room name=\"A\" area=\"5\" perimeter=\"9\"/><room name=\"B\" area=\"5\" "
+                               "perimeter=\"9\">" +
+                                   Repeated(kListDoor, ReadLimits::kOpeningsPerRoom + 1) + "</room>"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempHome home;
+        BudgetPage b;
+        QStringList notices;
+        const NoticeHandler previous =
+            SetNoticeHandler([&](const QString& text, const QString&) { notices.push_back(text); });
+        b.data.m_dataDir = home.path();
+        b.data.m_precision = 3;
+        int defaults = 0;
+        b.page->m_applyRoomDefaults = [&](int) { ++defaults; };
+        b.AddRoom(Room("旧", 3, 3));
+        b.AddItem(0, MakeItem("旧", "泥工", "泥工工程", {.labor = 50}));
+        const float total = b.data.m_projectTotal;
+        c.make(home.path() + "/Tarvello_Room.xml");
+        b.page->ImportRoomsFile();
+        SetNoticeHandler(previous);
+        EXPECT_EQ(notices, QStringList{"文件已损坏或过大，读取失败"});
+        ASSERT_EQ(b.Rows(), 2);
+        EXPECT_EQ(b.Row(0).room.name, "旧");
+        EXPECT_FLOAT_EQ(b.data.m_projectTotal, total);
+        EXPECT_EQ(b.data.m_precision, 3);
+        EXPECT_EQ(defaults, 0);
+        EXPECT_EQ(b.data.m_pendingOperation, 0);
+        EXPECT_TRUE(b.page->isEnabled());
+        ExpectConsistent(b);
+    }
 }

@@ -8,6 +8,8 @@ CUpdateChildDlg::CUpdateChildDlg(QWidget* parent, const ServicePageSetup& setup)
                 emit showRequested();
         });
     });
+    // A popup whose page went elsewhere is not left on screen.
+    connect(this, &ServicePage::leftHost, this, &CUpdateChildDlg::hideRequested);
     connect(this, &ServicePage::pageClicked, this, [this](const QString& id, const QVariantMap& values) {
         if (this->setup().onPageEvent && this->setup().onPageEvent(id, values)) emit hideRequested();
     });

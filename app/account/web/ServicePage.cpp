@@ -103,6 +103,7 @@ ServicePage::ServicePage(QWidget* parent, ServicePageSetup setup)
     });
     connect(m_page, &QWebEnginePage::loadProgress, this, [this](int) { m_stallTimer.start(); });
     connect(m_page, &QWebEnginePage::loadFinished, this, &ServicePage::OnLoadFinished);
+    connect(m_page, &QWebEnginePage::urlChanged, this, &ServicePage::OnUrlChanged);
     m_view->installEventFilter(this);
 }
 
@@ -123,6 +124,14 @@ void ServicePage::OnLoadFinished(bool ok) {
     m_stallTimer.stop();
     GuardInput();
     if (ok && OnHost()) emit loadedOnHost();
+}
+
+void ServicePage::OnUrlChanged(const QUrl& url) {
+    if (url.isEmpty()) return;
+    const bool offHost = !IsOnServiceHost(url, m_setup.serviceHost);
+    const bool departed = offHost && !m_offHost;
+    m_offHost = offHost;
+    if (departed) emit leftHost();
 }
 
 void ServicePage::OnBridgeClick(const QString& elementId, const QVariantMap& values) {

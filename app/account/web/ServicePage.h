@@ -3,9 +3,11 @@
 // One page of the web service in a window of the program: a web view in an off-the-record
 // profile whose main frame gets a script, in a world of its own, that forwards clicks on the
 // known buttons with the page's current values through a web channel. A click counts, and a
-// finished load is reported, only while the main frame is on the configured service host. The
-// page has no context menu; Enter, Escape and the right button do nothing. A load that shows
-// no progress for `stallMs` is stopped.
+// finished load is reported, only while the main frame is on the configured service host. A
+// main frame that goes off the host (a redirect, a link, a script) is reported at once, so that
+// no page of another host stays shown in a window of the program, where it could pass for the
+// service (there is no address bar). The page has no context menu; Enter, Escape and the right
+// button do nothing. A load that shows no progress for `stallMs` is stopped.
 
 #include <QTimer>
 #include <QWidget>
@@ -30,6 +32,8 @@ public:
 
 signals:
     void loadedOnHost();
+    // The main frame went to an address off the service host (once per departure).
+    void leftHost();
     void pageClicked(const QString& elementId, const QVariantMap& values);
 
 protected:
@@ -37,6 +41,7 @@ protected:
 
 private:
     void OnLoadFinished(bool ok);
+    void OnUrlChanged(const QUrl& url);
     void OnBridgeClick(const QString& elementId, const QVariantMap& values);
     void GuardInput();
     bool OnHost() const;
@@ -46,4 +51,5 @@ private:
     QWebEnginePage* m_page = nullptr;
     QWebEngineView* m_view = nullptr;
     QTimer m_stallTimer;
+    bool m_offHost = false;
 };

@@ -25,6 +25,9 @@ struct ServicePageSetup {
     std::function<bool(const QString& elementId, const QVariantMap& values)> onPageEvent;
     // The page finished loading on the service host (update popup): true shows the popup.
     std::function<bool(const QVariantMap& values)> onDocumentComplete;
+    // The sign-in page went to an address off the service host: it is hidden at once, and this
+    // is called (after the navigation's own handling) so that the program can tell the user.
+    std::function<void()> onLeftHost;
     int stallMs = 5000;  // a load without progress for this long is stopped and stays hidden
 };
 
@@ -37,7 +40,7 @@ public:
     virtual QWidget* CreateUpdatePopup(QWidget* parent, const ServicePageSetup& setup) = 0;
 };
 
-#define PELLINVALE_SERVICE_PAGES_IID "org.pellinvale.ServicePages/1"
+#define PELLINVALE_SERVICE_PAGES_IID "org.pellinvale.ServicePages/2"
 Q_DECLARE_INTERFACE(IServicePages, PELLINVALE_SERVICE_PAGES_IID)
 
 // True when `address` is an http or https address on `serviceHost`: the same host (letter case
