@@ -17,6 +17,8 @@ namespace {
 
 constexpr int kRequestMs = 5000;
 constexpr int kExitReportMs = 3000;
+// What the program's own teardown needs after the report: the exit's bound holds for both.
+constexpr int kTeardownMs = 400;
 
 // The one statistics thread of a run.
 struct StatisticsThread {
@@ -108,7 +110,7 @@ QByteArray UsageReports::UsageReportBody(const QString& account, const QString& 
 
 void SendUsageReportAtExit(const CAppData& data, QDeadlineTimer deadline) {
     const QString host = ServiceHost(ServiceEndpoint::DataHost);
-    const qint64 left = deadline.remainingTime();
+    const qint64 left = deadline.remainingTime() - kTeardownMs;
     if (!host.isEmpty() && left > 0) {
         const QString openTime = CIniFile(data.SettingsFilePath())
                                      .GetString(QStringLiteral("currentcfg"), QStringLiteral("OpenTime"));
