@@ -34,6 +34,7 @@
 #include "bench/support/BenchBill.h"
 #include "bench/support/BenchBudget.h"
 #include "bills/MainMaterialList.h"
+#include "bench/support/BenchLibrary.h"
 #include "core/CAppData.h"
 #include "core/TemplateFormat.h"
 #include "platform/TextFile.h"
@@ -75,45 +76,10 @@ void Growth(benchmark::State& state, int small, int large, const MakeRun& make) 
     state.counters["allowed"] = factor == 10 ? 12 : std::pow(2.2, std::log2(factor));
 }
 
-// Items shaped like the shipped library's (two lines, two materials) or heavy ones (four each).
-LibraryItem QuotaItem(int index, int lines, int materials) {
-    LibraryItem item;
-    item.projectName = QStringLiteral("工程类%1").arg(index / 40);
-    item.kind = QStringLiteral("工种%1").arg(index / 40);
-    item.name = QStringLiteral("施工项目%1").arg(index);
-    item.desc = QStringLiteral("1:3水泥砂浆找平，厚度30mm以内，平整度每2m误差不大于3mm，阴阳角顺直。");
-    const int serials[] = {0, 4, 1, 7};
-    for (int l = 0; l < lines; ++l) {
-        QuantityFormula line;
-        line.serial = float(serials[l]);
-        line.bDefault = serials[l] == 0 ? 0 : 1;
-        line.RoomName = RoomTypeName(serials[l]);
-        line.Area = 1;
-        line.constant = float(index % 7) * 0.5f;
-        item.amountSlots[size_t(AmountSlotOfRoomType(serials[l]))] = int(item.amounts.size());
-        item.amounts.append(line);
-    }
-    item.currentAmount = item.amounts[0];
-    item.unit = QStringLiteral("㎡");
-    item.main = 125.5f;
-    item.laborcost = 45;
-    for (int m = 0; m < materials; ++m) {
-        MaterialLine material;
-        material.serial = QStringLiteral("M%1").arg(m);
-        material.name = QStringLiteral("材料%1").arg(index * 4 + m);
-        material.classify = m == materials - 1 ? QStringLiteral("主材") : QStringLiteral("泥工");
-        material.unit = QStringLiteral("袋");
-        material.price = 28.5f + float(m);
-        material.num = 0.35f;
-        (m == materials - 1 ? item.mainMaterials : item.auxiliaryMaterials).append(material);
-    }
-    return item;
-}
-
 QList<LibraryItem> QuotaLibrary(int count, int lines, int materials) {
     QList<LibraryItem> items;
     items.reserve(count);
-    for (int i = 0; i < count; ++i) items.append(QuotaItem(i, lines, materials));
+    for (int i = 0; i < count; ++i) items.append(bench_library::SampleItem(i, {lines, materials}));
     return items;
 }
 
