@@ -83,7 +83,10 @@ CDetailListDlg::CDetailListDlg(QWidget* parent, CAppData& data)
     const std::pair<CGrid1*, BillKind> bills[] = {{m_detailGrid, BillKind::DetailBill},
                                                   {m_auxGrid, BillKind::AuxList},
                                                   {m_mainGrid, BillKind::MainList}};
-    for (const auto& [grid, kind] : bills) {
+    for (const auto& bill : bills) {
+        // Plain copies: the clang of the fuzz build cannot capture a structured binding.
+        CGrid1* const grid = bill.first;
+        const BillKind kind = bill.second;
         grid->SetKeyHook([this, grid, kind](QKeyEvent* event) {
             return PreTranslateKey(event->key()) || TypeIntoHeaderCell(*grid, kind, *event);
         });
