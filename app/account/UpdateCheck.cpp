@@ -38,11 +38,17 @@ void UpdateCheck::PlacePopup() {
 }
 
 void UpdateCheck::Start() {
-    if (m_started) return;
-    m_started = true;
+    if (m_started || m_starting) return;
     const QString host = ServiceHost(ServiceEndpoint::PortalHost);
     IServicePages* pages = host.isEmpty() ? nullptr : LoadServicePages();
-    if (pages) {
+    if (!pages) {
+        Finish();
+        return;
+    }
+    // Loading the web-page plugin and creating its page each hold the window for a while; a turn
+    // of the event loop between the two keeps them from adding up to one long freeze.
+    m_starting = true;
+    QTimer::singleShot(0, this, [this, pages, host] {
         ServicePageSetup setup;
         setup.address = UpdatePageUrl(host);
         setup.serviceHost = host;
@@ -57,6 +63,12 @@ void UpdateCheck::Start() {
         };
         m_popup = pages->CreateUpdatePopup(m_mainWindow, setup);
         PlacePopup();
-    }
+        Finish();
+    });
+}
+
+void UpdateCheck::Finish() {
+    m_starting = false;
+    m_started = true;
     emit started();
 }

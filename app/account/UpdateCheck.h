@@ -36,11 +36,13 @@ protected:
 
 private:
     void Start();
+    void Finish();
 
     QWidget* m_mainWindow;
     AccountEvents& m_events;
     int m_delayMs;
     bool m_painted = false;
+    bool m_starting = false;  // the plugin is loaded, the popup comes on the next turn
     bool m_started = false;
     QPointer<QWidget> m_popup;
 };
