@@ -104,15 +104,43 @@ bool FitsOneLine(const QFont& font, const QString& text, double room) {
     return fm.horizontalAdvance(text) <= room;
 }
 
+// The place of a character in GridPainter::kNumberChars; -1 when it is not there.
+int NumberCharIndex(QChar ch) {
+    const char16_t u = ch.unicode();
+    if (u >= u'0' && u <= u'9') return u - u'0';
+    switch (u) {
+        case u'.':
+            return 10;
+        case u',':
+            return 11;
+        case u'-':
+            return 12;
+        case u'+':
+            return 13;
+        case u'%':
+            return 14;
+        case u' ':
+            return 15;
+        case u'¥':
+            return 16;
+        case u'￥':
+            return 17;
+        default:
+            return -1;
+    }
+}
+
 // Amounts, quantities and rates: digits with signs, separators, "%" and the currency sign. Only
 // these widen a column; words are the page's to wrap or shorten.
 bool IsNumberText(const QString& text) {
     bool digit = false;
     for (const QChar ch : text) {
-        if (ch.isDigit()) {
+        const int at = NumberCharIndex(ch);
+        if (at >= 0 && at < 10) {
             digit = true;
-        } else if (!QStringView(u".,-+% ¥￥").contains(ch)) {
-            return false;
+        } else if (at < 0) {
+            if (!ch.isDigit()) return false;
+            digit = true;
         }
     }
     return digit;
@@ -125,7 +153,7 @@ double NumberWidthBound(const std::array<double, GridPainter::kNumberChars.size(
                         const QString& text) {
     double sum = 1;
     for (const QChar ch : text) {
-        const qsizetype at = GridPainter::kNumberChars.indexOf(ch);
+        const int at = NumberCharIndex(ch);
         if (at < 0) return -1;
         sum += advances[static_cast<size_t>(at)] + 0.25;
     }
