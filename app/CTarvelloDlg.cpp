@@ -521,6 +521,11 @@ void CTarvelloDlg::OnTimer(unsigned id) {
 }
 
 void CTarvelloDlg::OnCommandLineTimer() {
+    // A strip launched at the first frame that no open took over is not left standing.
+    struct EndOfLaunch {
+        ProgressStrip& strip;
+        ~EndOfLaunch() { strip.CancelLaunch(); }
+    } endOfLaunch{*m_strip};
     // On this system the argument arrives without shell quotes: a quote is part of the name.
     const QFileInfo file(m_commandLine);
     if (!file.isFile()) return;
@@ -619,7 +624,11 @@ void CTarvelloDlg::paintEvent(QPaintEvent* event) {
     if (!m_firstPaintReported) {
         m_firstPaintReported = true;
         // The window is up: the command-line project opens right after this frame.
-        if (HasTimer(TIMER_OPEN_COMMAND_LINE_PROJECT)) SetTimer(TIMER_OPEN_COMMAND_LINE_PROJECT, 0);
+        if (HasTimer(TIMER_OPEN_COMMAND_LINE_PROJECT)) {
+            // Its strip comes up meanwhile rather than being waited for when the open begins.
+            if (m_progressWindow == 0 && QFileInfo(m_commandLine).isFile()) m_strip->Launch();
+            SetTimer(TIMER_OPEN_COMMAND_LINE_PROJECT, 0);
+        }
         // After this paint has reached the screen.
         if (m_onFirstPaint) QTimer::singleShot(0, this, [this] { m_onFirstPaint(); });
     }

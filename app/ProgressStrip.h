@@ -25,6 +25,12 @@ public:
     // could not be started or did not announce itself in time (it is sent away should it still
     // come).
     bool Start(int waitMs = -1);
+    // Starts a strip without waiting for it, so that it comes up while the window gets on with
+    // its start; the next Start takes it over and waits only for what is left of its announcement.
+    // False when none could be started.
+    bool Launch();
+    // Sends a strip from Launch that no Start took over away (now, or when it comes).
+    void CancelLaunch();
     // How long an operation waits for the strip (tests on a loaded machine allow more).
     int m_announceWaitMs = kAnnounceWaitMs;
     bool IsUp() const { return m_channel.HasStrip(); }
@@ -46,8 +52,11 @@ signals:
 
 private:
     void OnStripReady();
+    bool StartProgram();
+    void WaitForAnnouncement(int waitMs);
 
     ProgressStripChannel m_channel;
     bool m_waiting = false;
+    bool m_launched = false;  // started by Launch, not yet taken over by Start
     qint64 m_lastPid = 0;
 };

@@ -270,9 +270,12 @@ void CGrid1::FitRowLater(int row, int skipCol) {
 }
 
 void CGrid1::SetColWidth(int col, int width) {
-    if (width > 0 && col >= 0 && col < m_model.cols()) {
+    // A shown column already holds its numbers (every change of a text widens from its own
+    // cells), so only a column made narrower or shown again looks at its rows.
+    const int before = m_model.colWidth(col);
+    if (width > 0 && col >= 0 && col < m_model.cols() && (before == 0 || width < before)) {
         for (int r = 0; r < m_model.rows(); ++r)
-            width = std::max(width, m_painter.minimumWidth(m_model, r, col));
+            width = std::max(width, m_painter.minimumWidth(m_model, r, col, width));
     }
     m_model.setColWidth(col, width);
     Changed(Change::Layout);
@@ -297,7 +300,7 @@ bool CGrid1::WidenForWholeText() {
         if (width == 0) continue;
         int needed = width;
         for (int r = std::max(area.row1, 0); r <= lastRow; ++r)
-            needed = std::max(needed, m_painter.minimumWidth(m_model, r, c));
+            needed = std::max(needed, m_painter.minimumWidth(m_model, r, c, needed));
         if (needed == width) continue;
         m_model.setColWidth(c, needed);
         widened = true;

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QRegion>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -65,16 +66,17 @@ QString GridPainter::fontKey(const GridFont& f) {
            (f.bold ? QLatin1String("|b") : QLatin1String(""));
 }
 
-QFont GridPainter::font(const GridFont& gridFont) const {
-    const QString key = fontKey(gridFont);
-    auto it = m_fonts.constFind(key);
-    if (it != m_fonts.constEnd()) return *it;
+GridPainter::MadeFont& GridPainter::made(const GridFont& gridFont) const {
+    for (MadeFont& m : m_fonts) {
+        if (m.key == gridFont) return m;
+    }
     QFont f(gridFont.name);
     f.setPixelSize(std::max(1, qRound(gridFont.size * 96.0f / 72.0f)));
     f.setBold(gridFont.bold);
-    m_fonts.insert(key, f);
-    return f;
+    return m_fonts.emplace_back(MadeFont{gridFont, f, std::nullopt});
 }
+
+QFont GridPainter::font(const GridFont& gridFont) const { return made(gridFont).font; }
 
 int GridPainter::textHeight(const GridModel& model, int row, int col, int width) const {
     const GridCell& cell = model.cell(row, col);
@@ -102,18 +104,60 @@ bool FitsOneLine(const QFont& font, const QString& text, double room) {
     return fm.horizontalAdvance(text) <= room;
 }
 
+// The place of a character in GridPainter::kNumberChars; -1 when it is not there.
+int NumberCharIndex(QChar ch) {
+    const char16_t u = ch.unicode();
+    if (u >= u'0' && u <= u'9') return u - u'0';
+    switch (u) {
+        case u'.':
+            return 10;
+        case u',':
+            return 11;
+        case u'-':
+            return 12;
+        case u'+':
+            return 13;
+        case u'%':
+            return 14;
+        case u' ':
+            return 15;
+        case u'¥':
+            return 16;
+        case u'￥':
+            return 17;
+        default:
+            return -1;
+    }
+}
+
 // Amounts, quantities and rates: digits with signs, separators, "%" and the currency sign. Only
 // these widen a column; words are the page's to wrap or shorten.
 bool IsNumberText(const QString& text) {
     bool digit = false;
     for (const QChar ch : text) {
-        if (ch.isDigit()) {
+        const int at = NumberCharIndex(ch);
+        if (at >= 0 && at < 10) {
             digit = true;
-        } else if (!QStringView(u".,-+% ¥￥").contains(ch)) {
-            return false;
+        } else if (at < 0) {
+            if (!ch.isDigit()) return false;
+            digit = true;
         }
     }
     return digit;
+}
+
+// At most the width of a number text, from the advances of its characters (in the order of
+// kNumberChars), with a margin for kerning; -1 when a character is not among them (digits of other
+// scripts), so that only laying the text out can tell.
+double NumberWidthBound(const std::array<double, GridPainter::kNumberChars.size()>& advances,
+                        const QString& text) {
+    double sum = 1;
+    for (const QChar ch : text) {
+        const int at = NumberCharIndex(ch);
+        if (at < 0) return -1;
+        sum += advances[static_cast<size_t>(at)] + 0.25;
+    }
+    return sum;
 }
 
 }  // namespace
@@ -129,19 +173,27 @@ QFont GridPainter::fittedFont(const QFont& font, const QString& text, double roo
     return smaller;
 }
 
-int GridPainter::minimumWidth(const GridModel& model, int row, int col) const {
+int GridPainter::minimumWidth(const GridModel& model, int row, int col, int room) const {
     const GridCell& cell = model.cell(row, col);
     if (cell.text.isEmpty() || cell.wrapText || !IsNumberText(cell.text) || model.mergedAreaAt(row, col))
         return 0;
-    QFont smallest = font(model.effectiveFont(row, col));
-    smallest.setPixelSize(std::min(smallest.pixelSize(), kMinFontPixels));
-    const QFontMetricsF fm(smallest);
+    MadeFont& m = made(model.effectiveFont(row, col));
+    if (!m.smallest) {
+        QFont smallest = m.font;
+        smallest.setPixelSize(std::min(smallest.pixelSize(), kMinFontPixels));
+        m.smallest.emplace(smallest);
+        for (size_t i = 0; i < kNumberChars.size(); ++i)
+            m.numberAdvances[i] = m.smallest->horizontalAdvance(kNumberChars[static_cast<qsizetype>(i)]);
+    }
+    const QFontMetricsF& fm = *m.smallest;
     // The room paintCell gives the text: the padding, the grid line and a picture before it.
     int width = 2 * kPaddingX + 1;
     if (!cell.imageKey.isEmpty()) {
         if (const QImage* image = model.image(cell.imageKey)) width += image->width() + kPaddingX;
     }
-    if (cell.text.size() * fm.maxWidth() + width <= model.colWidth(col)) return width;
+    // The widest glyph of a CJK font is far wider than a digit, so it settles little here.
+    const double bound = NumberWidthBound(m.numberAdvances, cell.text);
+    if (bound >= 0 && bound + width <= room) return width;
     return width + static_cast<int>(std::ceil(fm.horizontalAdvance(cell.text)));
 }
 

@@ -6,8 +6,11 @@
 
 #include <QColor>
 #include <QFont>
-#include <QHash>
+#include <QFontMetricsF>
 #include <QRect>
+#include <array>
+#include <optional>
+#include <vector>
 
 #include "grid/GridModel.h"
 #include "grid/GridViewGeometry.h"
@@ -34,7 +37,8 @@ public:
     int textHeight(const GridModel& model, int row, int col, int width) const;
     // Width a cell needs to show its one-line number whole in the smallest font it may shrink to;
     // 0 for cells whose text wraps, is no number or spans a merged area (wider than its column).
-    int minimumWidth(const GridModel& model, int row, int col) const;
+    // A text that surely fits `room` pixels is not laid out: its answer is then only its padding.
+    int minimumWidth(const GridModel& model, int row, int col, int room) const;
 
     // `font` for one line of `text` in `room` pixels: the font itself when the text fits, else the
     // same font in the largest smaller size that fits, never below kMinFontPixels. Numbers are
@@ -47,6 +51,8 @@ public:
     static constexpr int kMinFontPixels = 9;  // 7 points
     static constexpr int kPaddingX = 3;
     static constexpr int kPaddingY = 2;
+    // The characters a number text is made of (besides digits of other scripts).
+    static constexpr QStringView kNumberChars = u"0123456789.,-+% ¥￥";
 
 private:
     void paintPane(QPainter& p, const GridModel& model, const GridViewGeometry::Pane& pane) const;
@@ -54,5 +60,15 @@ private:
                     const GridArea& current, const GridArea& selection) const;
     void paintImage(QPainter& p, const QImage& image, QRect& inner, Qt::Alignment align, bool hasText) const;
 
-    mutable QHash<QString, QFont> m_fonts;
+    // What is made from one grid font: the screen font and, once asked for, the metrics of its
+    // smallest size. A grid uses a handful of fonts, so a short list beats building a key per cell.
+    struct MadeFont {
+        GridFont key;
+        QFont font;
+        std::optional<QFontMetricsF> smallest;
+        std::array<double, kNumberChars.size()> numberAdvances{};  // in the smallest size
+    };
+    MadeFont& made(const GridFont& gridFont) const;
+
+    mutable std::vector<MadeFont> m_fonts;
 };

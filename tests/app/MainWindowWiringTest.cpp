@@ -3,18 +3,19 @@
 // own buttons and messages with mouse and key events.
 
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <csignal>
 #include <functional>
-#include <sys/types.h>
 
 #include "app/COpneFileDlg.h"
 #include "app/ProgressStrip.h"
@@ -302,6 +303,60 @@ TEST_F(MainWindowStrip, TheRealStripAnnouncesItselfAndIsClosedWhenTheOpenEnds) {
     EXPECT_FALSE(ProcessRunning(pid));
     EXPECT_FALSE(w.Strip().IsUp());
     w.close();
+}
+
+// A project on the command line has its strip started with the first frame, so the open finds it
+// up; without a project to open no strip is started.
+TEST_F(MainWindowStrip, TheCommandLineOpenFindsItsStripUp) {
+    const QString program = JoinPath(ProgramFolder(), QStringLiteral("TarvelloStep"));
+    ASSERT_TRUE(QFile::exists(program)) << "TarvelloStep is built beside the tests";
+    const QString project = JoinPath(home.documents(), QStringLiteral("工程.zov"));
+    ASSERT_TRUE(WriteFile(project, "x"));
+    struct Case {
+        const char* name;
+        QString commandLine;
+        int starts;
+    };
+    const Case cases[] = {{"project", project, 1},
+                          {"missing file", JoinPath(home.documents(), QStringLiteral("无.zov")), 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTarvelloDlg& w = Make(c.commandLine);
+        int starts = 0;
+        w.Strip().m_startProgram = [&](const QString& path, const QStringList& args, qint64* pid) {
+            ++starts;
+            return QProcess::startDetached(path, args, QString(), pid);
+        };
+        w.Strip().m_announceWaitMs = 20000;  // a slow start is no fault here
+        bool stripUpDuringTheOpen = false;
+        w.m_projectFiles.openCurrentProject = [&] {
+            stripUpDuringTheOpen = w.Strip().IsUp();
+            opened.push_back(g_appData.m_openedFilePath);
+        };
+        w.show();
+        // Started with the frame: the open has not begun when the strip program is started.
+        int openedWhenStarted = -1;
+        if (c.starts > 0) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return starts > 0; }, 2000));
+            openedWhenStarted = int(opened.size());
+        }
+        QTest::qWait(700);  // past the time a window that is never painted waits
+        if (c.starts > 0) {
+            EXPECT_EQ(openedWhenStarted, 0);
+        }
+        EXPECT_EQ(starts, c.starts);
+        EXPECT_EQ(opened.size(), c.starts);
+        EXPECT_EQ(stripUpDuringTheOpen, c.starts > 0);
+        const qint64 pid = w.Strip().LastStartedPid();
+        QElapsedTimer clock;
+        clock.start();
+        while (((pid > 0 && ProcessRunning(pid)) || w.Strip().IsUp()) && clock.elapsed() < 5000)
+            QTest::qWait(20);
+        EXPECT_FALSE(w.Strip().IsUp());
+        EXPECT_TRUE(w.isEnabled());
+        w.close();
+        opened.clear();
+    }
 }
 
 }  // namespace

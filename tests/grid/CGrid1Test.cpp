@@ -696,6 +696,24 @@ TEST_F(GridView, ColumnsWidenOnlyForNumbers) {
              g.Cell(3, 2).SetFontSize(40);
          },
          -1},
+        // Measured against the width asked for, not the one the column had.
+        {"set narrow from very wide",
+         [](CGrid1& g) {
+             g.Column(2).SetWidth(1000);
+             g.Cell(3, 2).SetText("¥99999999.99");
+             g.Refresh();
+             g.Column(2).SetWidth(10);
+         },
+         -1},
+        {"shown again",
+         [](CGrid1& g) {
+             g.Column(2).SetWidth(0);
+             g.Cell(3, 2).SetText("¥99999999.99");
+             g.Refresh();
+             g.Column(2).SetWidth(20);
+         },
+         -1},
+        {"full-width digits", [](CGrid1& g) { g.Cell(3, 2).SetText("１２３４５６７８.９９"); }, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
