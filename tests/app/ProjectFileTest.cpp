@@ -16,7 +16,7 @@
 #include "tests/support/EmptyBands.h"
 #include "tests/support/FakeWebService.h"
 #include "tests/support/SampleProject.h"
-#include "tests/support/SpecialFiles.h"
+#include "tests/support/NonRegularFiles.h"
 
 using namespace project_test;
 using budget_test::ExpectConsistent;

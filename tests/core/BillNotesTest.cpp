@@ -12,7 +12,7 @@
 #include "platform/ReadLimits.h"
 #include "platform/TextFile.h"
 #include "tests/core/TemplateTestSupport.h"
-#include "tests/support/SpecialFiles.h"
+#include "tests/support/NonRegularFiles.h"
 
 namespace {
 

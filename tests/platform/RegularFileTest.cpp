@@ -8,7 +8,7 @@
 #include "platform/IniFile.h"
 #include "platform/RegularFile.h"
 #include "platform/TextFile.h"
-#include "tests/support/SpecialFiles.h"
+#include "tests/support/NonRegularFiles.h"
 #include "tests/support/TempHome.h"
 
 namespace {

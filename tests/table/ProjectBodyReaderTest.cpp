@@ -13,7 +13,7 @@
 #include "platform/ReadLimits.h"
 #include "platform/TextFile.h"
 #include "table/ProjectBody.h"
-#include "tests/support/SpecialFiles.h"
+#include "tests/support/NonRegularFiles.h"
 #include "tests/support/TempHome.h"
 #include "tests/table/BudgetFixture.h"
 
