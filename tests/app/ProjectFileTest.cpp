@@ -15,8 +15,8 @@
 #include "tests/app/ProjectFileFixture.h"
 #include "tests/support/EmptyBands.h"
 #include "tests/support/FakeWebService.h"
-#include "tests/support/SampleProject.h"
 #include "tests/support/NonRegularFiles.h"
+#include "tests/support/SampleProject.h"
 
 using namespace project_test;
 using budget_test::ExpectConsistent;
