@@ -1,9 +1,10 @@
 // The running program as a user meets it: the real main window, shown, in a fresh home, with a
 // realistic project of 2,000 table rows (rooms in all measuring modes, items with materials and
 // the template block). Modal steps are answered through the main window's hooks; everything else
-// is the shipped code path. Each figure runs to a painted frame: after the command the window is
-// repainted synchronously and the figure only counts when the shown grid's viewport received its
-// paint. The homes configure no service host, so, as in main.cpp for such a home, the web engine's
+// is the shipped code path. Each figure runs to a painted frame: after the command the event loop
+// paints what the command changed, as on a user's screen, and the figure only counts when the
+// shown grid's viewport received its paint. PROGRAMBENCH_FULL_REPAINT=1 repaints the whole window
+// instead (the figures of earlier runs). The homes configure no service host, so, as in main.cpp for such a home, the web engine's
 // shared GL contexts are not asked for (StartToTable runs main.cpp itself).
 //
 //   Resident2000          resident memory with the project open, painted, its three lists shown
@@ -147,13 +148,13 @@ public:
 
     CTarvelloDlg& Window() { return *window; }
 
-    // Repaints the window at once and reports whether `grid` was painted.
+    // Lets the window paint what changed and reports whether `grid` was painted.
     bool Paint(QAbstractScrollArea* grid) {
         if (!grid->isVisible()) return false;
         PaintCounter counter;
         grid->viewport()->installEventFilter(&counter);
         QCoreApplication::sendPostedEvents();
-        window->repaint();
+        if (qEnvironmentVariableIntValue("PROGRAMBENCH_FULL_REPAINT") == 1) window->repaint();
         for (QElapsedTimer wait; counter.count == 0;) {
             if (!wait.isValid()) wait.start();
             if (wait.elapsed() > 2000) break;
