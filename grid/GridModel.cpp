@@ -198,7 +198,7 @@ void GridModel::clear(const GridArea& area) {
 
 GridFont GridModel::effectiveFont(int row, int col) const {
     const GridCell& c = cell(row, col);
-    return GridFont{c.fontName.isEmpty() ? m_defaultFont.name : c.fontName,
+    return GridFont{c.fontName.isEmpty() ? m_defaultFont.name : c.fontName.toString(),
                     c.fontSize > 0 ? c.fontSize : m_defaultFont.size, c.fontBold || m_defaultFont.bold};
 }
 

@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "grid/GridName.h"
 #include "grid/OwningPtrVector.h"
 
 // Colours are 0xBBGGRR, as the callers pass them. A cell colour of kGridDefaultColor means "the
@@ -50,18 +51,21 @@ struct GridFont {
 };
 
 // One cell. Empty strings, a zero font size and kGridDefaultColor stand for the grid's defaults.
+// A long budget holds hundreds of thousands of cells, so the cell is kept small: the rare names
+// are ids of shared names rather than strings of their own.
 struct GridCell {
     QString text;
-    QString imageKey;    // key into GridModel's images; empty: no image
-    QString fontName;    // empty: the grid's default font family
+    GridName imageKey;   // key into GridModel's images; empty: no image
+    GridName fontName;   // empty: the grid's default font family
     float fontSize = 0;  // points; 0: the grid's default size
     quint32 backColor = kGridDefaultColor;
     quint32 foreColor = kGridDefaultColor;
-    int alignment = GridAlign::kDefault;
+    quint8 alignment = GridAlign::kDefault;  // the codes fit in four bits
     bool wrapText = false;
     bool fontBold = false;
     bool locked = false;  // the user cannot edit it; the program still can
 };
+static_assert(sizeof(GridCell) <= 48, "a grid cell grows every row of every grid");
 
 // A rectangle of cells, both corners inclusive. (row1, col1) is the anchor of a merged area.
 struct GridArea {

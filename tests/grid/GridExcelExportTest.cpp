@@ -32,7 +32,7 @@ GridModel BillGrid() {
     m.setText(1, 2, "12.50");
     m.setText(2, 1, "项目地址：北京市");
     GridCell* address = m.mutableCell(2, 1);
-    address->fontName = "宋体";
+    address->fontName = QStringLiteral("宋体");
     address->fontSize = 14;
     address->alignment = GridAlign::kRight | GridAlign::kTop;
     address->wrapText = true;
