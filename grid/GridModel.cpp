@@ -2,11 +2,44 @@
 
 #include <algorithm>
 
+#include "grid/InternTable.h"
+
 namespace {
 
 const GridCell kBlankCell{};
 
 }  // namespace
+
+size_t qHash(const GridCellDecor& decor, size_t seed) {
+    return qHashMulti(seed, decor.imageKey, decor.fontName, std::bit_cast<quint32>(decor.fontSize),
+                      decor.fontBold);
+}
+
+const GridCellDecor& GridCell::decor() const { return InternTable<GridCellDecor>::Shared().At(m_decor); }
+
+template <typename Change>
+void GridCell::changeDecor(Change&& change) {
+    GridCellDecor next = decor();
+    change(next);
+    if (next == decor()) return;  // the common rewrite of the same picture takes no lock
+    m_decor = InternTable<GridCellDecor>::Shared().Intern(next);
+}
+
+void GridCell::setImageKey(const QString& key) {
+    changeDecor([&](GridCellDecor& d) { d.imageKey = key; });
+}
+
+void GridCell::setFontName(const QString& name) {
+    changeDecor([&](GridCellDecor& d) { d.fontName = name; });
+}
+
+void GridCell::setFontSize(float points) {
+    changeDecor([&](GridCellDecor& d) { d.fontSize = points; });
+}
+
+void GridCell::setFontBold(bool bold) {
+    changeDecor([&](GridCellDecor& d) { d.fontBold = bold; });
+}
 
 GridArea GridArea::normalized() const {
     return GridArea{std::min(row1, row2), std::min(col1, col2), std::max(row1, row2), std::max(col1, col2)};
@@ -191,13 +224,13 @@ void GridModel::clear(const GridArea& area) {
         if (row.cells.empty()) continue;
         for (int c = std::max(a.col1, 0); c <= lastCol; ++c) {
             row.cells[static_cast<size_t>(c)].text.clear();
-            row.cells[static_cast<size_t>(c)].imageKey.clear();
+            row.cells[static_cast<size_t>(c)].setImageKey(QString());
         }
     }
 }
 
 GridFont GridModel::effectiveFont(int row, int col) const {
-    const GridCell& c = cell(row, col);
+    const GridCellDecor& c = cell(row, col).decor();
     return GridFont{c.fontName.isEmpty() ? m_defaultFont.name : c.fontName.toString(),
                     c.fontSize > 0 ? c.fontSize : m_defaultFont.size, c.fontBold || m_defaultFont.bold};
 }

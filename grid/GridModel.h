@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QString>
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <functional>
 #include <map>
@@ -50,22 +51,51 @@ struct GridFont {
     bool operator==(const GridFont&) const = default;
 };
 
-// One cell. Empty strings, a zero font size and kGridDefaultColor stand for the grid's defaults.
-// A long budget holds hundreds of thousands of cells, so the cell is kept small: the rare names
-// are ids of shared names rather than strings of their own.
-struct GridCell {
-    QString text;
+// What few cells have: a picture and a font of their own. Each distinct setting is kept once for
+// the whole process (see InternTable), so a cell carries only its id.
+struct GridCellDecor {
     GridName imageKey;   // key into GridModel's images; empty: no image
     GridName fontName;   // empty: the grid's default font family
     float fontSize = 0;  // points; 0: the grid's default size
+    bool fontBold = false;
+    // By the bits of the size, so that every value, NaN too, finds its own entry again.
+    bool operator==(const GridCellDecor& o) const {
+        return imageKey == o.imageKey && fontName == o.fontName &&
+               std::bit_cast<quint32>(fontSize) == std::bit_cast<quint32>(o.fontSize) &&
+               fontBold == o.fontBold;
+    }
+};
+size_t qHash(const GridCellDecor& decor, size_t seed = 0);
+
+// One cell. Empty strings, a zero font size and kGridDefaultColor stand for the grid's defaults.
+// A long budget holds hundreds of thousands of cells, so the cell is kept small: the picture and
+// font, which few cells have, are one shared entry rather than fields of their own.
+class GridCell {
+public:
+    QString text;
     quint32 backColor = kGridDefaultColor;
     quint32 foreColor = kGridDefaultColor;
     quint8 alignment = GridAlign::kDefault;  // the codes fit in four bits
     bool wrapText = false;
-    bool fontBold = false;
     bool locked = false;  // the user cannot edit it; the program still can
+
+    const GridCellDecor& decor() const;
+    const GridName& imageKey() const { return decor().imageKey; }
+    const GridName& fontName() const { return decor().fontName; }
+    float fontSize() const { return decor().fontSize; }
+    bool fontBold() const { return decor().fontBold; }
+    void setImageKey(const QString& key);
+    void setFontName(const QString& name);
+    void setFontSize(float points);
+    void setFontBold(bool bold);
+
+private:
+    template <typename Change>
+    void changeDecor(Change&& change);
+
+    quint32 m_decor = 0;  // id of the cell's GridCellDecor
 };
-static_assert(sizeof(GridCell) <= 48, "a grid cell grows every row of every grid");
+static_assert(sizeof(GridCell) <= 40, "a grid cell grows every row of every grid");
 
 // A rectangle of cells, both corners inclusive. (row1, col1) is the anchor of a merged area.
 struct GridArea {

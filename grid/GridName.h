@@ -1,15 +1,14 @@
 #pragma once
 
 // A name that many grid cells repeat from a small set (image keys, font families, room names):
-// four bytes in the cell instead of a string of its own. Every grid and thread of the process
-// shares one table of the names met so far; the same text always gets the same id, so names
-// compare by id, and the empty name is id 0 without a table entry. A name's text stays in the
-// table for the life of the process, which is what keeps the ids this small: the set of names is
-// bounded by the icons, fonts and labels the program uses, not by the number of cells.
+// the 4-byte id of the name in the process's table of names (see InternTable) instead of a
+// string of its own. The same text always gets the same id, so names compare by id; the empty
+// name is id 0.
 //
 // It reads like a QString where cells are used: assign a QString, test isEmpty(), compare with a
 // QString or another name, and pass it where a QString is taken.
 
+#include <QHashFunctions>
 #include <QString>
 #include <QtGlobal>
 
@@ -29,6 +28,7 @@ public:
 
     bool operator==(const GridName&) const = default;
     friend bool operator==(const GridName& name, const QString& text) { return name.toString() == text; }
+    friend size_t qHash(const GridName& name, size_t seed = 0) { return qHash(name.m_id, seed); }
 
 private:
     static quint32 Intern(const QString& name);

@@ -271,13 +271,36 @@ TEST(GridModelLooks, DefaultsResolveAndOwnValuesWin) {
     EXPECT_EQ(m.effectiveFont(2, 2), (GridFont{"微软雅黑", 9, false}));
     GridCell* c = m.mutableCell(2, 2);
     c->backColor = 0xD5D6DA;
-    c->fontSize = 12;
-    c->fontBold = true;
+    c->setFontSize(12);
+    c->setFontBold(true);
     EXPECT_EQ(m.effectiveBackColor(2, 2), 0xD5D6DAu);
     EXPECT_EQ(m.effectiveFont(2, 2), (GridFont{"微软雅黑", 12, true}));
     // Colours are kept as given, 0xBBGGRR, not turned into another order.
     c->foreColor = 0x123456;
     EXPECT_EQ(m.effectiveForeColor(2, 2), 0x123456u);
+}
+
+// Cells with the same picture and font share one setting: changing a part of one cell keeps its
+// other parts and leaves the other cells as they were.
+TEST(GridModelLooks, PictureAndFontPartsChangeOneAtATime) {
+    GridModel m(1, 2);
+    for (int col : {0, 1}) {
+        GridCell* c = m.mutableCell(0, col);
+        c->setImageKey("del");
+        c->setFontName("宋体");
+        c->setFontSize(14);
+        c->setFontBold(true);
+    }
+    GridCell* first = m.mutableCell(0, 0);
+    first->setImageKey("More_Blue");
+    first->setFontSize(0);
+    EXPECT_EQ(first->imageKey(), "More_Blue");
+    EXPECT_EQ(m.effectiveFont(0, 0), (GridFont{"宋体", 9, true}));
+    EXPECT_EQ(m.cell(0, 1).imageKey(), "del");
+    EXPECT_EQ(m.effectiveFont(0, 1), (GridFont{"宋体", 14, true}));
+    m.clear(GridArea{0, 0, 0, 1});
+    EXPECT_TRUE(m.cell(0, 1).imageKey().isEmpty());
+    EXPECT_EQ(m.effectiveFont(0, 1), (GridFont{"宋体", 14, true}));
 }
 
 TEST(GridModelImages, AddingAKeyAgainReplacesAndCopiesAreIndependent) {

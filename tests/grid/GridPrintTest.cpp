@@ -205,7 +205,7 @@ GridModel PaintedGrid() {
     QImage picture(20, 20, QImage::Format_RGB32);
     picture.fill(kMagenta);
     m.addImage("pic", picture);
-    m.mutableCell(2, 2)->imageKey = QStringLiteral("pic");
+    m.mutableCell(2, 2)->setImageKey(QStringLiteral("pic"));
     m.mutableCell(2, 2)->alignment = GridAlign::kCentreMiddle;
     m.setGridLineColor(0xFF0000);
     return m;

@@ -119,7 +119,7 @@ inline void ExpectHighlightsRecorded(CommandPage& b) {
         }
         const int index = g - BudgetTable::kFirstRow;
         if (index < 0 || index >= b.Rows()) continue;
-        const QString image = m.cell(g, BudgetCol::kOperation).imageKey;
+        const QString image = m.cell(g, BudgetCol::kOperation).imageKey();
         if (recorded.count({g, BudgetCol::kOperation}))
             EXPECT_EQ(image, "More_Blue") << g;
         else
