@@ -43,7 +43,7 @@ void CGridCell::SetWrapText(bool wrap) {
 bool CGridCell::GetWrapText() const { return Read().wrapText; }
 
 void CGridCell::SetBackColor(quint32 bgr) {
-    if (GridCell* c = Edit()) c->backColor = bgr;
+    if (GridCell* c = Edit()) c->setBackColor(bgr);
 }
 
 quint32 CGridCell::GetBackColor() const {
@@ -51,7 +51,7 @@ quint32 CGridCell::GetBackColor() const {
 }
 
 void CGridCell::SetForeColor(quint32 bgr) {
-    if (GridCell* c = Edit()) c->foreColor = bgr;
+    if (GridCell* c = Edit()) c->setForeColor(bgr);
 }
 
 quint32 CGridCell::GetForeColor() const {

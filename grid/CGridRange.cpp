@@ -23,11 +23,11 @@ void CGridRange::SetLocked(bool locked) {
 }
 
 void CGridRange::SetBackColor(quint32 bgr) {
-    ForEachCell([&](GridCell& c) { c.backColor = bgr; });
+    ForEachCell([&](GridCell& c) { c.setBackColor(bgr); });
 }
 
 void CGridRange::SetForeColor(quint32 bgr) {
-    ForEachCell([&](GridCell& c) { c.foreColor = bgr; });
+    ForEachCell([&](GridCell& c) { c.setForeColor(bgr); });
 }
 
 void CGridRange::SetAlignment(int code) {

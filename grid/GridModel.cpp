@@ -1,6 +1,7 @@
 #include "grid/GridModel.h"
 
 #include <algorithm>
+#include <array>
 
 #include "grid/InternTable.h"
 
@@ -10,35 +11,69 @@ const GridCell kBlankCell{};
 
 }  // namespace
 
-size_t qHash(const GridCellDecor& decor, size_t seed) {
-    return qHashMulti(seed, decor.imageKey, decor.fontName, std::bit_cast<quint32>(decor.fontSize),
-                      decor.fontBold);
+size_t qHash(const GridCellLook& look, size_t seed) {
+    return qHashMulti(seed, look.imageKey, look.fontName, std::bit_cast<quint32>(look.fontSize), look.backColor,
+                      look.foreColor, look.fontBold);
 }
 
-const GridCellDecor& GridCell::decor() const { return InternTable<GridCellDecor>::Shared().At(m_decor); }
+const GridCellLook& GridCell::look() const { return InternTable<GridCellLook>::Shared().At(m_look); }
+
+namespace {
+
+// The last changes of looks made on this thread, by the look changed, the part and its new value.
+// A grid sets the same parts to the same values on cell after cell of the same look (a row's
+// colours, row after row), and these find the resulting look without the shared table's lock.
+struct LookChange {
+    quint32 from = 0;
+    quint32 part = 0;
+    quint32 value = 0;
+    quint32 to = 0;
+    bool used = false;
+};
+thread_local std::array<LookChange, 256> t_lookChanges;
+
+}  // namespace
 
 template <typename Change>
-void GridCell::changeDecor(Change&& change) {
-    GridCellDecor next = decor();
+void GridCell::changeLook(LookPart part, quint32 value, Change&& change) {
+    const auto tag = static_cast<quint32>(part);
+    const size_t slotIndex = qHashMulti(0, m_look, tag, value) % t_lookChanges.size();
+    LookChange& slot = t_lookChanges[slotIndex];
+    if (slot.used && slot.from == m_look && slot.part == tag && slot.value == value) {
+        m_look = slot.to;
+        return;
+    }
+    GridCellLook next = look();
     change(next);
-    if (next == decor()) return;  // the common rewrite of the same picture takes no lock
-    m_decor = InternTable<GridCellDecor>::Shared().Intern(next);
+    const quint32 to = next == look() ? m_look : InternTable<GridCellLook>::Shared().Intern(next);
+    slot = LookChange{m_look, tag, value, to, true};
+    m_look = to;
 }
 
 void GridCell::setImageKey(const QString& key) {
-    changeDecor([&](GridCellDecor& d) { d.imageKey = key; });
+    const GridName name(key);
+    changeLook(LookPart::Image, name.id(), [&](GridCellLook& l) { l.imageKey = name; });
 }
 
-void GridCell::setFontName(const QString& name) {
-    changeDecor([&](GridCellDecor& d) { d.fontName = name; });
+void GridCell::setFontName(const QString& family) {
+    const GridName name(family);
+    changeLook(LookPart::FontName, name.id(), [&](GridCellLook& l) { l.fontName = name; });
 }
 
 void GridCell::setFontSize(float points) {
-    changeDecor([&](GridCellDecor& d) { d.fontSize = points; });
+    changeLook(LookPart::FontSize, std::bit_cast<quint32>(points), [&](GridCellLook& l) { l.fontSize = points; });
 }
 
 void GridCell::setFontBold(bool bold) {
-    changeDecor([&](GridCellDecor& d) { d.fontBold = bold; });
+    changeLook(LookPart::FontBold, bold, [&](GridCellLook& l) { l.fontBold = bold; });
+}
+
+void GridCell::setBackColor(quint32 bgr) {
+    changeLook(LookPart::BackColor, bgr, [&](GridCellLook& l) { l.backColor = bgr; });
+}
+
+void GridCell::setForeColor(quint32 bgr) {
+    changeLook(LookPart::ForeColor, bgr, [&](GridCellLook& l) { l.foreColor = bgr; });
 }
 
 GridArea GridArea::normalized() const {
@@ -230,19 +265,19 @@ void GridModel::clear(const GridArea& area) {
 }
 
 GridFont GridModel::effectiveFont(int row, int col) const {
-    const GridCellDecor& c = cell(row, col).decor();
+    const GridCellLook& c = cell(row, col).look();
     return GridFont{c.fontName.isEmpty() ? m_defaultFont.name : c.fontName.toString(),
                     c.fontSize > 0 ? c.fontSize : m_defaultFont.size, c.fontBold || m_defaultFont.bold};
 }
 
 quint32 GridModel::effectiveBackColor(int row, int col) const {
-    const quint32 own = cell(row, col).backColor;
+    const quint32 own = cell(row, col).backColor();
     if (own != kGridDefaultColor) return own;
     return isFixedCell(row, col) ? m_fixedBackColor : m_backColor;
 }
 
 quint32 GridModel::effectiveForeColor(int row, int col) const {
-    const quint32 own = cell(row, col).foreColor;
+    const quint32 own = cell(row, col).foreColor();
     return own != kGridDefaultColor ? own : m_foreColor;
 }
 

@@ -19,6 +19,7 @@ public:
     GridName(const QString& name) : m_id(name.isEmpty() ? 0 : Intern(name)) {}
 
     bool isEmpty() const { return m_id == 0; }
+    quint32 id() const { return m_id; }  // equal names, equal ids
     void clear() { m_id = 0; }
 
     // The text of the name; "" for the empty name. The reference stays valid for the life of the

@@ -131,8 +131,8 @@ inline std::string ModelDifference(const GridModel& a, const GridModel& b) {
                 differ("font name", x.fontName(), y.fontName(), r, c) ||
                 differ("font size", x.fontSize(), y.fontSize(), r, c) ||
                 differ("bold", x.fontBold(), y.fontBold(), r, c) ||
-                differ("back colour", x.backColor, y.backColor, r, c) ||
-                differ("fore colour", x.foreColor, y.foreColor, r, c) ||
+                differ("back colour", x.backColor(), y.backColor(), r, c) ||
+                differ("fore colour", x.foreColor(), y.foreColor(), r, c) ||
                 differ("alignment", x.alignment, y.alignment, r, c) ||
                 differ("wrap", x.wrapText, y.wrapText, r, c) || differ("lock", x.locked, y.locked, r, c)) {
                 return out.str();

@@ -302,7 +302,7 @@ TEST(DetailSummary, LabourIsCountedOnceWhateverTheOverride) {
         EXPECT_EQ(
             m.text(7, 1),
             QStringLiteral("工程总价: ¥1000.00 元=材料(含五金工具耗材、包装损耗)700.00元 + 人工300.00元"));
-        EXPECT_EQ(m.cell(6, 1).backColor, 0xFFFFFFu);
+        EXPECT_EQ(m.cell(6, 1).backColor(), 0xFFFFFFu);
     }
 }
 

@@ -26,7 +26,7 @@ GridModel BillGrid() {
     m.setText(0, 2, "MEMBER");  // a merged member's own text is not shown, so not written
     m.merge({0, 1, 0, 3});
     GridCell* title = m.mutableCell(0, 1);
-    title->backColor = 0x0000FF;
+    title->setBackColor(0x0000FF);
     title->setFontBold(true);
     m.setText(1, 1, "=1+1");
     m.setText(1, 2, "12.50");
@@ -36,7 +36,7 @@ GridModel BillGrid() {
     address->setFontSize(14);
     address->alignment = GridAlign::kRight | GridAlign::kTop;
     address->wrapText = true;
-    address->backColor = 0xDAD6D5;
+    address->setBackColor(0xDAD6D5);
     m.setText(3, 1, "HIDDENROW");
     m.setRowHeight(3, 0);
     m.setRowHeight(1, 40);

@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GridModelMerge, MemberCellsKeepTheirOwnTextAndLooks) {
     GridModel m = LabelledGrid();
-    m.mutableCell(1, 2)->backColor = 0x0000FF;
+    m.mutableCell(1, 2)->setBackColor(0x0000FF);
     m.merge({1, 1, 3, 2});
     for (int r = 1; r <= 3; ++r) {
         for (int c = 1; c <= 2; ++c) {
@@ -270,13 +270,13 @@ TEST(GridModelLooks, DefaultsResolveAndOwnValuesWin) {
     EXPECT_EQ(m.effectiveBackColor(2, 2), m.backColor());
     EXPECT_EQ(m.effectiveFont(2, 2), (GridFont{"微软雅黑", 9, false}));
     GridCell* c = m.mutableCell(2, 2);
-    c->backColor = 0xD5D6DA;
+    c->setBackColor(0xD5D6DA);
     c->setFontSize(12);
     c->setFontBold(true);
     EXPECT_EQ(m.effectiveBackColor(2, 2), 0xD5D6DAu);
     EXPECT_EQ(m.effectiveFont(2, 2), (GridFont{"微软雅黑", 12, true}));
     // Colours are kept as given, 0xBBGGRR, not turned into another order.
-    c->foreColor = 0x123456;
+    c->setForeColor(0x123456);
     EXPECT_EQ(m.effectiveForeColor(2, 2), 0x123456u);
 }
 

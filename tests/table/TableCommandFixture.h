@@ -112,7 +112,7 @@ inline void ExpectHighlightsRecorded(CommandPage& b) {
     for (const CellHighlight& h : b.page->m_highlightedCells) recorded.insert({h.row, h.col});
     for (int g = 0; g <= b.AddRow(); ++g) {
         for (int col = BudgetCol::kProject; col <= BudgetCol::kOperation; ++col) {
-            const bool shown = m.cell(g, col).backColor == CommandPage::kHighlight;
+            const bool shown = m.cell(g, col).backColor() == CommandPage::kHighlight;
             // The add row takes its own colour back after every click.
             const bool expected = recorded.count({g, col}) > 0 && g != b.AddRow();
             EXPECT_EQ(shown, expected) << "cell " << g << "," << col;
