@@ -12,8 +12,8 @@ const GridCell kBlankCell{};
 }  // namespace
 
 size_t qHash(const GridCellLook& look, size_t seed) {
-    return qHashMulti(seed, look.imageKey, look.fontName, std::bit_cast<quint32>(look.fontSize), look.backColor,
-                      look.foreColor, look.fontBold);
+    return qHashMulti(seed, look.imageKey, look.fontName, std::bit_cast<quint32>(look.fontSize),
+                      look.backColor, look.foreColor, look.fontBold);
 }
 
 const GridCellLook& GridCell::look() const { return InternTable<GridCellLook>::Shared().At(m_look); }
@@ -61,7 +61,8 @@ void GridCell::setFontName(const QString& family) {
 }
 
 void GridCell::setFontSize(float points) {
-    changeLook(LookPart::FontSize, std::bit_cast<quint32>(points), [&](GridCellLook& l) { l.fontSize = points; });
+    changeLook(LookPart::FontSize, std::bit_cast<quint32>(points),
+               [&](GridCellLook& l) { l.fontSize = points; });
 }
 
 void GridCell::setFontBold(bool bold) {

@@ -280,10 +280,11 @@ TEST(GridModelLooks, DefaultsResolveAndOwnValuesWin) {
     EXPECT_EQ(m.effectiveForeColor(2, 2), 0x123456u);
 }
 
-// Cells with the same picture and font share one setting: changing a part of one cell keeps its
-// other parts and leaves the other cells as they were.
-TEST(GridModelLooks, PictureAndFontPartsChangeOneAtATime) {
-    GridModel m(1, 2);
+// Cells of the same look share one entry: changing a part of one cell keeps its other parts and
+// leaves the other cells as they were, and the same change on cells of different looks keeps
+// each one's own parts.
+TEST(GridModelLooks, LookPartsChangeOneAtATime) {
+    GridModel m(1, 3);
     for (int col : {0, 1}) {
         GridCell* c = m.mutableCell(0, col);
         c->setImageKey("del");
@@ -298,9 +299,18 @@ TEST(GridModelLooks, PictureAndFontPartsChangeOneAtATime) {
     EXPECT_EQ(m.effectiveFont(0, 0), (GridFont{"宋体", 9, true}));
     EXPECT_EQ(m.cell(0, 1).imageKey(), "del");
     EXPECT_EQ(m.effectiveFont(0, 1), (GridFont{"宋体", 14, true}));
-    m.clear(GridArea{0, 0, 0, 1});
+
+    m.mutableCell(0, 2)->setFontName("黑体");
+    for (int col : {0, 1, 2}) m.mutableCell(0, col)->setBackColor(0x00FFFF);
+    const GridFont fonts[] = {{"宋体", 9, true}, {"宋体", 14, true}, {"黑体", 9, false}};
+    for (int col : {0, 1, 2}) {
+        EXPECT_EQ(m.effectiveBackColor(0, col), 0x00FFFFu) << col;
+        EXPECT_EQ(m.effectiveFont(0, col), fonts[col]) << col;
+    }
+    m.clear(GridArea{0, 0, 0, 2});
     EXPECT_TRUE(m.cell(0, 1).imageKey().isEmpty());
     EXPECT_EQ(m.effectiveFont(0, 1), (GridFont{"宋体", 14, true}));
+    EXPECT_EQ(m.effectiveBackColor(0, 1), 0x00FFFFu);
 }
 
 TEST(GridModelImages, AddingAKeyAgainReplacesAndCopiesAreIndependent) {
