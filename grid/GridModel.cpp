@@ -1,7 +1,6 @@
 #include "grid/GridModel.h"
 
 #include <algorithm>
-#include <array>
 
 #include "grid/InternTable.h"
 
@@ -23,30 +22,35 @@ namespace {
 // The last changes of looks made on this thread, by the look changed, the part and its new value.
 // A grid sets the same parts to the same values on cell after cell of the same look (a row's
 // colours, row after row), and these find the resulting look without the shared table's lock.
+// Plain zeroed data, so that the thread's copy needs no set-up on each use.
 struct LookChange {
-    quint32 from = 0;
-    quint32 part = 0;
-    quint32 value = 0;
-    quint32 to = 0;
-    bool used = false;
+    quint32 from;
+    quint32 part;  // 0: an unused slot
+    quint32 value;
+    quint32 to;
 };
-thread_local std::array<LookChange, 256> t_lookChanges;
+constexpr size_t kLookChangeSlots = 256;
+constinit thread_local LookChange t_lookChanges[kLookChangeSlots]{};
+
+size_t LookChangeSlot(quint32 from, quint32 part, quint32 value) {
+    const quint32 mixed = from * 0x9E3779B1u ^ part * 0x85EBCA6Bu ^ value * 0xC2B2AE35u;
+    return (mixed ^ mixed >> 16) % kLookChangeSlots;
+}
 
 }  // namespace
 
 template <typename Change>
 void GridCell::changeLook(LookPart part, quint32 value, Change&& change) {
-    const auto tag = static_cast<quint32>(part);
-    const size_t slotIndex = qHashMulti(0, m_look, tag, value) % t_lookChanges.size();
-    LookChange& slot = t_lookChanges[slotIndex];
-    if (slot.used && slot.from == m_look && slot.part == tag && slot.value == value) {
+    const quint32 tag = static_cast<quint32>(part) + 1;
+    LookChange& slot = t_lookChanges[LookChangeSlot(m_look, tag, value)];
+    if (slot.part == tag && slot.from == m_look && slot.value == value) {
         m_look = slot.to;
         return;
     }
     GridCellLook next = look();
     change(next);
     const quint32 to = next == look() ? m_look : InternTable<GridCellLook>::Shared().Intern(next);
-    slot = LookChange{m_look, tag, value, to, true};
+    slot = LookChange{m_look, tag, value, to};
     m_look = to;
 }
 
