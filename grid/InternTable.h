@@ -1,10 +1,10 @@
 #pragma once
 
 // One table per process of the distinct values of a kind that many grid cells repeat (names,
-// picture-and-font settings): each value is stored once and a cell keeps its 4-byte id. The same
-// value always gets the same id; the default value is id 0. Values are never removed, which is
-// what keeps the ids this small: the set is bounded by the icons, fonts and labels the program
-// uses, not by the number of cells.
+// looks): each value is stored once and a cell keeps its 4-byte id. The same value always gets the
+// same id; the default value is id 0. Values are never removed, which is what keeps the ids this
+// small and their reading free of locks: the set is bounded by the icons, fonts, colours and labels
+// the program uses, not by the number of cells.
 //
 // Interning takes a lock; reading a value by its id does not. The values live in blocks that
 // never move once made, and an id reaches a reader only after its value was stored (through the
