@@ -43,7 +43,7 @@ void CGridCell::SetWrapText(bool wrap) {
 bool CGridCell::GetWrapText() const { return Read().wrapText; }
 
 void CGridCell::SetBackColor(quint32 bgr) {
-    if (GridCell* c = Edit()) c->backColor = bgr;
+    if (GridCell* c = Edit()) c->setBackColor(bgr);
 }
 
 quint32 CGridCell::GetBackColor() const {
@@ -51,7 +51,7 @@ quint32 CGridCell::GetBackColor() const {
 }
 
 void CGridCell::SetForeColor(quint32 bgr) {
-    if (GridCell* c = Edit()) c->foreColor = bgr;
+    if (GridCell* c = Edit()) c->setForeColor(bgr);
 }
 
 quint32 CGridCell::GetForeColor() const {
@@ -66,21 +66,21 @@ bool CGridCell::GetLocked() const { return Read().locked; }
 
 void CGridCell::SetFontName(const QString& name) {
     if (GridCell* c = Edit()) {
-        c->fontName = name;
+        c->setFontName(name);
         KeepWhole();
     }
 }
 
 void CGridCell::SetFontSize(float points) {
     if (GridCell* c = Edit()) {
-        c->fontSize = points;
+        c->setFontSize(points);
         KeepWhole();
     }
 }
 
 void CGridCell::SetFontBold(bool bold) {
     if (GridCell* c = Edit()) {
-        c->fontBold = bold;
+        c->setFontBold(bold);
         KeepWhole();
     }
 }
@@ -92,12 +92,12 @@ GridFont CGridCell::GetFont() const {
 
 void CGridCell::SetImage(const QString& key) {
     if (GridCell* c = Edit()) {
-        c->imageKey = key;
+        c->setImageKey(key);
         KeepWhole();
     }
 }
 
-QString CGridCell::GetImage() const { return Read().imageKey; }
+QString CGridCell::GetImage() const { return Read().imageKey(); }
 
 void CGridCell::SetFocus() {
     if (m_grid) m_grid->SetCurrentCell(m_row, m_col);

@@ -23,11 +23,11 @@ void CGridRange::SetLocked(bool locked) {
 }
 
 void CGridRange::SetBackColor(quint32 bgr) {
-    ForEachCell([&](GridCell& c) { c.backColor = bgr; });
+    ForEachCell([&](GridCell& c) { c.setBackColor(bgr); });
 }
 
 void CGridRange::SetForeColor(quint32 bgr) {
-    ForEachCell([&](GridCell& c) { c.foreColor = bgr; });
+    ForEachCell([&](GridCell& c) { c.setForeColor(bgr); });
 }
 
 void CGridRange::SetAlignment(int code) {
@@ -40,17 +40,17 @@ void CGridRange::SetWrapText(bool wrap) {
 }
 
 void CGridRange::SetFontName(const QString& name) {
-    ForEachCell([&](GridCell& c) { c.fontName = name; });
+    ForEachCell([&](GridCell& c) { c.setFontName(name); });
     if (m_grid) m_grid->KeepTextWhole(m_area);
 }
 
 void CGridRange::SetFontSize(float points) {
-    ForEachCell([&](GridCell& c) { c.fontSize = points; });
+    ForEachCell([&](GridCell& c) { c.setFontSize(points); });
     if (m_grid) m_grid->KeepTextWhole(m_area);
 }
 
 void CGridRange::SetFontBold(bool bold) {
-    ForEachCell([&](GridCell& c) { c.fontBold = bold; });
+    ForEachCell([&](GridCell& c) { c.setFontBold(bold); });
     if (m_grid) m_grid->KeepTextWhole(m_area);
 }
 

@@ -2,11 +2,84 @@
 
 #include <algorithm>
 
+#include "grid/InternTable.h"
+
 namespace {
 
 const GridCell kBlankCell{};
 
 }  // namespace
+
+size_t qHash(const GridCellLook& look, size_t seed) {
+    return qHashMulti(seed, look.imageKey, look.fontName, std::bit_cast<quint32>(look.fontSize),
+                      look.backColor, look.foreColor, look.fontBold);
+}
+
+const GridCellLook& GridCell::look() const { return InternTable<GridCellLook>::Shared().At(m_look); }
+
+namespace {
+
+// The last changes of looks made on this thread, by the look changed, the part and its new value.
+// A grid sets the same parts to the same values on cell after cell of the same look (a row's
+// colours, row after row), and these find the resulting look without the shared table's lock.
+// Plain zeroed data, so that the thread's copy needs no set-up on each use.
+struct LookChange {
+    quint32 from;
+    quint32 part;  // 0: an unused slot
+    quint32 value;
+    quint32 to;
+};
+constexpr size_t kLookChangeSlots = 256;
+constinit thread_local LookChange t_lookChanges[kLookChangeSlots]{};
+
+size_t LookChangeSlot(quint32 from, quint32 part, quint32 value) {
+    const quint32 mixed = from * 0x9E3779B1u ^ part * 0x85EBCA6Bu ^ value * 0xC2B2AE35u;
+    return (mixed ^ mixed >> 16) % kLookChangeSlots;
+}
+
+}  // namespace
+
+template <typename Change>
+void GridCell::changeLook(LookPart part, quint32 value, Change&& change) {
+    const quint32 tag = static_cast<quint32>(part) + 1;
+    LookChange& slot = t_lookChanges[LookChangeSlot(m_look, tag, value)];
+    if (slot.part == tag && slot.from == m_look && slot.value == value) {
+        m_look = slot.to;
+        return;
+    }
+    GridCellLook next = look();
+    change(next);
+    const quint32 to = next == look() ? m_look : InternTable<GridCellLook>::Shared().Intern(next);
+    slot = LookChange{m_look, tag, value, to};
+    m_look = to;
+}
+
+void GridCell::setImageKey(const QString& key) {
+    const GridName name(key);
+    changeLook(LookPart::Image, name.id(), [&](GridCellLook& l) { l.imageKey = name; });
+}
+
+void GridCell::setFontName(const QString& family) {
+    const GridName name(family);
+    changeLook(LookPart::FontName, name.id(), [&](GridCellLook& l) { l.fontName = name; });
+}
+
+void GridCell::setFontSize(float points) {
+    changeLook(LookPart::FontSize, std::bit_cast<quint32>(points),
+               [&](GridCellLook& l) { l.fontSize = points; });
+}
+
+void GridCell::setFontBold(bool bold) {
+    changeLook(LookPart::FontBold, bold, [&](GridCellLook& l) { l.fontBold = bold; });
+}
+
+void GridCell::setBackColor(quint32 bgr) {
+    changeLook(LookPart::BackColor, bgr, [&](GridCellLook& l) { l.backColor = bgr; });
+}
+
+void GridCell::setForeColor(quint32 bgr) {
+    changeLook(LookPart::ForeColor, bgr, [&](GridCellLook& l) { l.foreColor = bgr; });
+}
 
 GridArea GridArea::normalized() const {
     return GridArea{std::min(row1, row2), std::min(col1, col2), std::max(row1, row2), std::max(col1, col2)};
@@ -191,25 +264,25 @@ void GridModel::clear(const GridArea& area) {
         if (row.cells.empty()) continue;
         for (int c = std::max(a.col1, 0); c <= lastCol; ++c) {
             row.cells[static_cast<size_t>(c)].text.clear();
-            row.cells[static_cast<size_t>(c)].imageKey.clear();
+            row.cells[static_cast<size_t>(c)].setImageKey(QString());
         }
     }
 }
 
 GridFont GridModel::effectiveFont(int row, int col) const {
-    const GridCell& c = cell(row, col);
-    return GridFont{c.fontName.isEmpty() ? m_defaultFont.name : c.fontName,
+    const GridCellLook& c = cell(row, col).look();
+    return GridFont{c.fontName.isEmpty() ? m_defaultFont.name : c.fontName.toString(),
                     c.fontSize > 0 ? c.fontSize : m_defaultFont.size, c.fontBold || m_defaultFont.bold};
 }
 
 quint32 GridModel::effectiveBackColor(int row, int col) const {
-    const quint32 own = cell(row, col).backColor;
+    const quint32 own = cell(row, col).backColor();
     if (own != kGridDefaultColor) return own;
     return isFixedCell(row, col) ? m_fixedBackColor : m_backColor;
 }
 
 quint32 GridModel::effectiveForeColor(int row, int col) const {
-    const quint32 own = cell(row, col).foreColor;
+    const quint32 own = cell(row, col).foreColor();
     return own != kGridDefaultColor ? own : m_foreColor;
 }
 

@@ -8,12 +8,14 @@
 #include <QImage>
 #include <QString>
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <functional>
 #include <map>
 #include <optional>
 #include <vector>
 
+#include "grid/GridName.h"
 #include "grid/OwningPtrVector.h"
 
 // Colours are 0xBBGGRR, as the callers pass them. A cell colour of kGridDefaultColor means "the
@@ -49,19 +51,57 @@ struct GridFont {
     bool operator==(const GridFont&) const = default;
 };
 
-// One cell. Empty strings, a zero font size and kGridDefaultColor stand for the grid's defaults.
-struct GridCell {
-    QString text;
-    QString imageKey;    // key into GridModel's images; empty: no image
-    QString fontName;    // empty: the grid's default font family
+// How a cell looks besides its text and placement: picture, font and colours. Rows of a grid
+// repeat a handful of looks, so each distinct look is kept once for the whole process (see
+// InternTable) and a cell carries only its id. Empty names, a zero font size and
+// kGridDefaultColor stand for the grid's defaults.
+struct GridCellLook {
+    GridName imageKey;   // key into GridModel's images; empty: no image
+    GridName fontName;   // empty: the grid's default font family
     float fontSize = 0;  // points; 0: the grid's default size
     quint32 backColor = kGridDefaultColor;
     quint32 foreColor = kGridDefaultColor;
-    int alignment = GridAlign::kDefault;
-    bool wrapText = false;
     bool fontBold = false;
-    bool locked = false;  // the user cannot edit it; the program still can
+    // By the bits of the size, so that every value, NaN too, finds its own entry again.
+    bool operator==(const GridCellLook& o) const {
+        return imageKey == o.imageKey && fontName == o.fontName &&
+               std::bit_cast<quint32>(fontSize) == std::bit_cast<quint32>(o.fontSize) &&
+               backColor == o.backColor && foreColor == o.foreColor && fontBold == o.fontBold;
+    }
 };
+size_t qHash(const GridCellLook& look, size_t seed = 0);
+
+// One cell. A long budget holds hundreds of thousands of cells, so the cell is kept small: its
+// look is the id of a shared entry, read and set one part at a time.
+class GridCell {
+public:
+    QString text;
+    quint8 alignment = GridAlign::kDefault;  // the codes fit in four bits
+    bool wrapText = false;
+    bool locked = false;  // the user cannot edit it; the program still can
+
+    const GridCellLook& look() const;
+    const GridName& imageKey() const { return look().imageKey; }
+    const GridName& fontName() const { return look().fontName; }
+    float fontSize() const { return look().fontSize; }
+    bool fontBold() const { return look().fontBold; }
+    quint32 backColor() const { return look().backColor; }
+    quint32 foreColor() const { return look().foreColor; }
+    void setImageKey(const QString& key);
+    void setFontName(const QString& name);
+    void setFontSize(float points);
+    void setFontBold(bool bold);
+    void setBackColor(quint32 bgr);
+    void setForeColor(quint32 bgr);
+
+private:
+    enum class LookPart : quint32 { Image, FontName, FontSize, FontBold, BackColor, ForeColor };
+    template <typename Change>
+    void changeLook(LookPart part, quint32 value, Change&& change);
+
+    quint32 m_look = 0;  // id of the cell's GridCellLook
+};
+static_assert(sizeof(GridCell) <= 32, "a grid cell grows every row of every grid");
 
 // A rectangle of cells, both corners inclusive. (row1, col1) is the anchor of a merged area.
 struct GridArea {

@@ -82,7 +82,7 @@ int GridPainter::textHeight(const GridModel& model, int row, int col, int width)
     const GridCell& cell = model.cell(row, col);
     const QFontMetrics fm(font(model.effectiveFont(row, col)));
     int height = fm.height();
-    const QImage* image = cell.imageKey.isEmpty() ? nullptr : model.image(cell.imageKey);
+    const QImage* image = cell.imageKey().isEmpty() ? nullptr : model.image(cell.imageKey());
     if (!cell.text.isEmpty()) {
         // The same room paintCell gives the text: the padding, the grid line and a picture before it.
         int room = width - 2 * kPaddingX - 1;
@@ -188,8 +188,8 @@ int GridPainter::minimumWidth(const GridModel& model, int row, int col, int room
     const QFontMetricsF& fm = *m.smallest;
     // The room paintCell gives the text: the padding, the grid line and a picture before it.
     int width = 2 * kPaddingX + 1;
-    if (!cell.imageKey.isEmpty()) {
-        if (const QImage* image = model.image(cell.imageKey)) width += image->width() + kPaddingX;
+    if (!cell.imageKey().isEmpty()) {
+        if (const QImage* image = model.image(cell.imageKey())) width += image->width() + kPaddingX;
     }
     // The widest glyph of a CJK font is far wider than a digit, so it settles little here.
     const double bound = NumberWidthBound(m.numberAdvances, cell.text);
@@ -273,8 +273,8 @@ void GridPainter::paintCell(QPainter& p, const GridModel& model, const GridArea&
 
     QRect inner = rect.adjusted(kPaddingX, kPaddingY, -kPaddingX - 1, -kPaddingY - 1);
     const Qt::Alignment align = qtAlignment(model.effectiveAlignment(row, col));
-    if (!cell.imageKey.isEmpty()) {
-        if (const QImage* image = model.image(cell.imageKey))
+    if (!cell.imageKey().isEmpty()) {
+        if (const QImage* image = model.image(cell.imageKey()))
             paintImage(p, *image, inner, align, !cell.text.isEmpty());
     }
     if (!cell.text.isEmpty() && inner.width() > 0 && inner.height() > 0) {

@@ -188,7 +188,7 @@ void GridPrinter::paintCell(QPainter& p, const GridArea& area, const QRectF& ful
     QRectF inner = full.adjusted(GridPainter::kPaddingX, GridPainter::kPaddingY, -GridPainter::kPaddingX - 1,
                                  -GridPainter::kPaddingY - 1);
     const Qt::Alignment align = GridPainter::qtAlignment(m_model.effectiveAlignment(row, col));
-    const QImage* image = cell.imageKey.isEmpty() ? nullptr : m_model.image(cell.imageKey);
+    const QImage* image = cell.imageKey().isEmpty() ? nullptr : m_model.image(cell.imageKey());
     if (image && option(GridPrintOption::Images)) paintImage(p, *image, inner, align, !cell.text.isEmpty());
     if (!cell.text.isEmpty() && inner.width() > 0 && inner.height() > 0) {
         const QFont font = printFont(m_model.effectiveFont(row, col));

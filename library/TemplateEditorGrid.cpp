@@ -13,11 +13,11 @@ void TemplateEditorModelGrid::SetText(int row, int col, const QString& text) {
 }
 
 QString TemplateEditorModelGrid::Image(int row, int col) const {
-    return m_model.isValidCell(row, col) ? m_model.cell(row, col).imageKey : QString();
+    return m_model.isValidCell(row, col) ? m_model.cell(row, col).imageKey().toString() : QString();
 }
 
 void TemplateEditorModelGrid::SetImage(int row, int col, const QString& key) {
-    if (GridCell* cell = m_model.mutableCell(row, col)) cell->imageKey = key;
+    if (GridCell* cell = m_model.mutableCell(row, col)) cell->setImageKey(key);
 }
 
 void TemplateEditorModelGrid::RemoveRow(int row) {

@@ -254,7 +254,7 @@ void BudgetTable::HighlightRow(int g) {
     if (!m_grid || g < 0 || g >= m_grid->GetRows()) return;
     const GridModel& model = m_grid->Model();
     auto record = [&](int row, int col) {
-        m_highlightedCells.push_back({row, col, static_cast<int>(model.cell(row, col).backColor)});
+        m_highlightedCells.push_back({row, col, static_cast<int>(model.cell(row, col).backColor())});
         m_grid->Cell(row, col).SetBackColor(kHighlight);
     };
     for (int col = kProject; col <= kOperation; ++col) record(g, col);

@@ -22,7 +22,7 @@ bool IsPlainAscii(const QString& text) {
 int RowHeightCache::CellHeight(const GridModel& model, int row, int col, int width) {
     const GridCell& cell = model.cell(row, col);
     // A picture can be replaced under its key: such cells are measured each time.
-    if (!cell.imageKey.isEmpty()) return m_painter.textHeight(model, row, col, width);
+    if (!cell.imageKey().isEmpty()) return m_painter.textHeight(model, row, col, width);
     const GridFont font = model.effectiveFont(row, col);
     // An unwrapped text is one line whatever the width, and a line of plain ASCII is as tall as
     // any other in the same font: amounts and prices, different in nearly every row, share one.

@@ -88,7 +88,7 @@ QStringList CutNumbers(const CGrid1& grid) {
                 continue;
             if (!text.front().isDigit() && !text.startsWith(QStringLiteral("¥"))) continue;
             int room = m.colWidth(c) - 2 * GridPainter::kPaddingX - 1;
-            if (const QImage* image = cell.imageKey.isEmpty() ? nullptr : m.image(cell.imageKey))
+            if (const QImage* image = cell.imageKey().isEmpty() ? nullptr : m.image(cell.imageKey()))
                 room -= image->width() + GridPainter::kPaddingX;
             const QFont drawn = GridPainter::fittedFont(painter.font(m.effectiveFont(r, c)), text, room);
             if (QFontMetricsF(drawn).horizontalAdvance(text) > room)

@@ -127,12 +127,12 @@ inline std::string ModelDifference(const GridModel& a, const GridModel& b) {
         for (int c = 0; c < a.cols(); ++c) {
             const GridCell& x = a.cell(r, c);
             const GridCell& y = b.cell(r, c);
-            if (differ("text", x.text, y.text, r, c) || differ("image", x.imageKey, y.imageKey, r, c) ||
-                differ("font name", x.fontName, y.fontName, r, c) ||
-                differ("font size", x.fontSize, y.fontSize, r, c) ||
-                differ("bold", x.fontBold, y.fontBold, r, c) ||
-                differ("back colour", x.backColor, y.backColor, r, c) ||
-                differ("fore colour", x.foreColor, y.foreColor, r, c) ||
+            if (differ("text", x.text, y.text, r, c) || differ("image", x.imageKey(), y.imageKey(), r, c) ||
+                differ("font name", x.fontName(), y.fontName(), r, c) ||
+                differ("font size", x.fontSize(), y.fontSize(), r, c) ||
+                differ("bold", x.fontBold(), y.fontBold(), r, c) ||
+                differ("back colour", x.backColor(), y.backColor(), r, c) ||
+                differ("fore colour", x.foreColor(), y.foreColor(), r, c) ||
                 differ("alignment", x.alignment, y.alignment, r, c) ||
                 differ("wrap", x.wrapText, y.wrapText, r, c) || differ("lock", x.locked, y.locked, r, c)) {
                 return out.str();

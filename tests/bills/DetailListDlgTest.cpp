@@ -109,8 +109,8 @@ TEST(DetailBillLayout, StartsWithSixHeaderRowsAndThreeFootRows) {
         EXPECT_EQ(m.text(c.row, c.col), QString::fromUtf8(c.text)) << c.row << "," << c.col;
         EXPECT_EQ(m.mergedAreaAt(c.row, c.col), c.merge) << c.row << "," << c.col;
     }
-    EXPECT_EQ(m.cell(1, 1).fontSize, 13);
-    EXPECT_TRUE(m.cell(1, 1).fontBold);
+    EXPECT_EQ(m.cell(1, 1).fontSize(), 13);
+    EXPECT_TRUE(m.cell(1, 1).fontBold());
     EXPECT_EQ(m.cell(2, 1).alignment, 6);
     EXPECT_EQ(m.cell(4, 8).alignment, 10);
     const int heights[] = {0, 35, 30, 30};
@@ -302,7 +302,7 @@ TEST(DetailSummary, LabourIsCountedOnceWhateverTheOverride) {
         EXPECT_EQ(
             m.text(7, 1),
             QStringLiteral("工程总价: ¥1000.00 元=材料(含五金工具耗材、包装损耗)700.00元 + 人工300.00元"));
-        EXPECT_EQ(m.cell(6, 1).backColor, 0xFFFFFFu);
+        EXPECT_EQ(m.cell(6, 1).backColor(), 0xFFFFFFu);
     }
 }
 

@@ -371,7 +371,7 @@ TEST_F(E2eJourney, AnOpenShowsRoomLabelsWithoutWritingAnyFile) {
     // The first room's name and area show as pictures the grid holds.
     const GridModel& table = w.TablePage()->m_grid->Model();
     for (int col : {BudgetCol::kProject, BudgetCol::kDesc}) {
-        const QString key = table.cell(BudgetGridMirror::kTableFirstRow, col).imageKey;
+        const QString key = table.cell(BudgetGridMirror::kTableFirstRow, col).imageKey();
         ASSERT_FALSE(key.isEmpty()) << col;
         EXPECT_NE(table.image(key), nullptr) << col;
     }

@@ -178,16 +178,16 @@ TEST_F(E2eLibrary, AnItemAddedToACollapsedRoomExpandsItFirst) {
     AddByDoubleClick(QStringLiteral("地面找平"));
     const int roomRow = 3;
     ASSERT_EQ(Table().RowCount(), 2);
-    const QString expandedLabel = Grid().Model().cell(roomRow, BudgetCol::kProject).imageKey;
+    const QString expandedLabel = Grid().Model().cell(roomRow, BudgetCol::kProject).imageKey();
     ClickCell(roomRow, BudgetCol::kProject);
     ASSERT_TRUE(Table().IsRoomCollapsed(0));
-    ASSERT_NE(Grid().Model().cell(roomRow, BudgetCol::kProject).imageKey, expandedLabel);
+    ASSERT_NE(Grid().Model().cell(roomRow, BudgetCol::kProject).imageKey(), expandedLabel);
 
     Grid().SetCurrentCell(roomRow, BudgetCol::kProject);
     AddByDoubleClick(QStringLiteral("墙面乳胶漆"));
     ASSERT_EQ(Table().RowCount(), 3);
     EXPECT_FALSE(Table().IsRoomCollapsed(0));
-    EXPECT_EQ(Grid().Model().cell(roomRow, BudgetCol::kProject).imageKey, expandedLabel);
+    EXPECT_EQ(Grid().Model().cell(roomRow, BudgetCol::kProject).imageKey(), expandedLabel);
     for (int g = roomRow + 1; g < roomRow + Table().RowCount(); ++g)
         EXPECT_GT(Grid().GetRowHeight(g), 0) << g;
 }

@@ -752,7 +752,7 @@ TEST_F(GridView, ImagesAndPageSetupReachTheModel) {
     grid->GetPageSetup().SetOption1A();
     grid->GetPageSetup().SetHeaderFont(grid->Cell(0, 1).GetFont());
     const GridModel& m = grid->Model();
-    EXPECT_EQ(m.cell(2, 5).imageKey, "del");
+    EXPECT_EQ(m.cell(2, 5).imageKey(), "del");
     EXPECT_EQ(m.pageSetup().footerText, "共 &N 页，第 &P 页");
     EXPECT_EQ(m.pageSetup().lastPrintedRow(m.rows()), 9);
     EXPECT_EQ(m.pageSetup().option(GridPrintOption::Orientation), 2);

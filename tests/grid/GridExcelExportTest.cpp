@@ -26,17 +26,17 @@ GridModel BillGrid() {
     m.setText(0, 2, "MEMBER");  // a merged member's own text is not shown, so not written
     m.merge({0, 1, 0, 3});
     GridCell* title = m.mutableCell(0, 1);
-    title->backColor = 0x0000FF;
-    title->fontBold = true;
+    title->setBackColor(0x0000FF);
+    title->setFontBold(true);
     m.setText(1, 1, "=1+1");
     m.setText(1, 2, "12.50");
     m.setText(2, 1, "项目地址：北京市");
     GridCell* address = m.mutableCell(2, 1);
-    address->fontName = "宋体";
-    address->fontSize = 14;
+    address->setFontName(QStringLiteral("宋体"));
+    address->setFontSize(14);
     address->alignment = GridAlign::kRight | GridAlign::kTop;
     address->wrapText = true;
-    address->backColor = 0xDAD6D5;
+    address->setBackColor(0xDAD6D5);
     m.setText(3, 1, "HIDDENROW");
     m.setRowHeight(3, 0);
     m.setRowHeight(1, 40);

@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GridModelMerge, MemberCellsKeepTheirOwnTextAndLooks) {
     GridModel m = LabelledGrid();
-    m.mutableCell(1, 2)->backColor = 0x0000FF;
+    m.mutableCell(1, 2)->setBackColor(0x0000FF);
     m.merge({1, 1, 3, 2});
     for (int r = 1; r <= 3; ++r) {
         for (int c = 1; c <= 2; ++c) {
@@ -270,14 +270,47 @@ TEST(GridModelLooks, DefaultsResolveAndOwnValuesWin) {
     EXPECT_EQ(m.effectiveBackColor(2, 2), m.backColor());
     EXPECT_EQ(m.effectiveFont(2, 2), (GridFont{"微软雅黑", 9, false}));
     GridCell* c = m.mutableCell(2, 2);
-    c->backColor = 0xD5D6DA;
-    c->fontSize = 12;
-    c->fontBold = true;
+    c->setBackColor(0xD5D6DA);
+    c->setFontSize(12);
+    c->setFontBold(true);
     EXPECT_EQ(m.effectiveBackColor(2, 2), 0xD5D6DAu);
     EXPECT_EQ(m.effectiveFont(2, 2), (GridFont{"微软雅黑", 12, true}));
     // Colours are kept as given, 0xBBGGRR, not turned into another order.
-    c->foreColor = 0x123456;
+    c->setForeColor(0x123456);
     EXPECT_EQ(m.effectiveForeColor(2, 2), 0x123456u);
+}
+
+// Cells of the same look share one entry: changing a part of one cell keeps its other parts and
+// leaves the other cells as they were, and the same change on cells of different looks keeps
+// each one's own parts.
+TEST(GridModelLooks, LookPartsChangeOneAtATime) {
+    GridModel m(1, 3);
+    for (int col : {0, 1}) {
+        GridCell* c = m.mutableCell(0, col);
+        c->setImageKey("del");
+        c->setFontName("宋体");
+        c->setFontSize(14);
+        c->setFontBold(true);
+    }
+    GridCell* first = m.mutableCell(0, 0);
+    first->setImageKey("More_Blue");
+    first->setFontSize(0);
+    EXPECT_EQ(first->imageKey(), "More_Blue");
+    EXPECT_EQ(m.effectiveFont(0, 0), (GridFont{"宋体", 9, true}));
+    EXPECT_EQ(m.cell(0, 1).imageKey(), "del");
+    EXPECT_EQ(m.effectiveFont(0, 1), (GridFont{"宋体", 14, true}));
+
+    m.mutableCell(0, 2)->setFontName("黑体");
+    for (int col : {0, 1, 2}) m.mutableCell(0, col)->setBackColor(0x00FFFF);
+    const GridFont fonts[] = {{"宋体", 9, true}, {"宋体", 14, true}, {"黑体", 9, false}};
+    for (int col : {0, 1, 2}) {
+        EXPECT_EQ(m.effectiveBackColor(0, col), 0x00FFFFu) << col;
+        EXPECT_EQ(m.effectiveFont(0, col), fonts[col]) << col;
+    }
+    m.clear(GridArea{0, 0, 0, 2});
+    EXPECT_TRUE(m.cell(0, 1).imageKey().isEmpty());
+    EXPECT_EQ(m.effectiveFont(0, 1), (GridFont{"宋体", 14, true}));
+    EXPECT_EQ(m.effectiveBackColor(0, 1), 0x00FFFFu);
 }
 
 TEST(GridModelImages, AddingAKeyAgainReplacesAndCopiesAreIndependent) {

@@ -199,13 +199,13 @@ GridModel PaintedGrid() {
     GridModel m(5, 3);
     for (int r = 0; r < m.rows(); ++r) m.setRowHeight(r, 50);
     for (int c = 0; c < m.cols(); ++c) m.setColWidth(c, 100);
-    m.mutableCell(0, 0)->backColor = 0x0000FF;
+    m.mutableCell(0, 0)->setBackColor(0x0000FF);
     m.merge({1, 0, 1, 1});
-    m.mutableCell(1, 0)->backColor = 0x00FF00;
+    m.mutableCell(1, 0)->setBackColor(0x00FF00);
     QImage picture(20, 20, QImage::Format_RGB32);
     picture.fill(kMagenta);
     m.addImage("pic", picture);
-    m.mutableCell(2, 2)->imageKey = "pic";
+    m.mutableCell(2, 2)->setImageKey(QStringLiteral("pic"));
     m.mutableCell(2, 2)->alignment = GridAlign::kCentreMiddle;
     m.setGridLineColor(0xFF0000);
     return m;
@@ -289,8 +289,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(GridPagePaint, MergedAreaSplitByAPageBreakFillsBothPagesAsOneCell) {
     GridModel m = PaintedGrid();
     m.merge({1, 0, 4, 0});  // replaces the green merge of row 1; rows 1-4 of column 0
-    m.mutableCell(1, 0)->backColor = 0x00FF00;
-    m.mutableCell(3, 0)->backColor = 0x0000FF;  // a member's own look never shows
+    m.mutableCell(1, 0)->setBackColor(0x00FF00);
+    m.mutableCell(3, 0)->setBackColor(0x0000FF);  // a member's own look never shows
     const GridPageFrame frame{400, 120, 0, 0};  // two rows of 50 per page
     const QImage first = PaintPage(m, 0, frame);
     const QImage second = PaintPage(m, 1, frame);

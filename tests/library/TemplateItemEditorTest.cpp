@@ -167,8 +167,8 @@ TEST_F(EditorFixture, OpeningShowsTheItemWithItsRatesAndItsMaterialsInOrder) {
                                MaterialText(5, 2)};
     EXPECT_EQ(names, QStringList({"腻子", "砂纸", "乳胶漆", ""}));
     EXPECT_EQ(MaterialText(3, 3), "辅材");
-    EXPECT_EQ(m_materialModel.cell(3, 1).imageKey, "Choose_No");
-    EXPECT_EQ(m_materialModel.cell(5, 9).imageKey, "carNo");
+    EXPECT_EQ(m_materialModel.cell(3, 1).imageKey(), "Choose_No");
+    EXPECT_EQ(m_materialModel.cell(5, 9).imageKey(), "carNo");
     ExpectRowsInStep();
 }
 

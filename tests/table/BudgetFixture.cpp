@@ -56,7 +56,8 @@ void ExpectConstructionCells(BudgetPage& b, int index) {
     const bool highlighted = std::any_of(lit.begin(), lit.end(), [&](const CellHighlight& h) {
         return h.row == g && h.col == kOperation;
     });
-    EXPECT_EQ(table.cell(g, kOperation).imageKey, highlighted ? QStringLiteral("More_Blue") : QStringLiteral("del"));
+    EXPECT_EQ(table.cell(g, kOperation).imageKey(),
+              highlighted ? QStringLiteral("More_Blue") : QStringLiteral("del"));
 }
 
 }  // namespace
@@ -96,7 +97,7 @@ void ExpectConsistent(BudgetPage& b) {
     EXPECT_EQ(b.page->HardwareCheck()->isChecked(), b.page->m_hardwareChecked);
 
     // The add row just below the last row, the foot rows just below the bill's last item row.
-    EXPECT_EQ(b.Table().Model().cell(BudgetPage::G(n), kProject).imageKey, QStringLiteral("new_file"));
+    EXPECT_EQ(b.Table().Model().cell(BudgetPage::G(n), kProject).imageKey(), QStringLiteral("new_file"));
     const GridModel& detail = b.Bill().Model();
     EXPECT_EQ(detail.rows(), n + kDetailBillHeaderRows + kDetailBillFootRows);
     const float area = d.m_buildingArea;

@@ -375,7 +375,7 @@ TEST(HouseSummary, RoomRowsShowAreaLabelAndLockTheirBillRow) {
     EXPECT_EQ(b.detail->GetRowHeight(BudgetPage::G(0) + 3), 25);
     EXPECT_TRUE(b.detail->Model().cell(BudgetPage::G(0) + 3, kName).locked);
     EXPECT_TRUE(b.Table().Model().cell(BudgetPage::G(0), kUnit).locked);
-    EXPECT_EQ(b.Table().Model().cell(BudgetPage::G(0), kOperation).imageKey, QStringLiteral("del_Dark"));
+    EXPECT_EQ(b.Table().Model().cell(BudgetPage::G(0), kOperation).imageKey(), QStringLiteral("del_Dark"));
     ExpectConsistent(b);
 }
 

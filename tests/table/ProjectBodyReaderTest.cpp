@@ -357,7 +357,7 @@ TEST(ProjectBodyReader, OpeningGivesTheGridsThatAddingRowByRowGives) {
                 sawTallRow |= a.rowHeight(r) > 2 * GridModel::kDefaultRowHeight;
                 for (int c = 0; c < a.cols(); ++c) {
                     EXPECT_EQ(a.cell(r, c).text, b.cell(r, c).text) << r << "," << c;
-                    EXPECT_EQ(a.cell(r, c).imageKey, b.cell(r, c).imageKey) << r << "," << c;
+                    EXPECT_EQ(a.cell(r, c).imageKey(), b.cell(r, c).imageKey()) << r << "," << c;
                     EXPECT_EQ(a.cellArea(r, c), b.cellArea(r, c)) << r << "," << c;
                 }
             }

@@ -112,14 +112,14 @@ inline void ExpectHighlightsRecorded(CommandPage& b) {
     for (const CellHighlight& h : b.page->m_highlightedCells) recorded.insert({h.row, h.col});
     for (int g = 0; g <= b.AddRow(); ++g) {
         for (int col = BudgetCol::kProject; col <= BudgetCol::kOperation; ++col) {
-            const bool shown = m.cell(g, col).backColor == CommandPage::kHighlight;
+            const bool shown = m.cell(g, col).backColor() == CommandPage::kHighlight;
             // The add row takes its own colour back after every click.
             const bool expected = recorded.count({g, col}) > 0 && g != b.AddRow();
             EXPECT_EQ(shown, expected) << "cell " << g << "," << col;
         }
         const int index = g - BudgetTable::kFirstRow;
         if (index < 0 || index >= b.Rows()) continue;
-        const QString image = m.cell(g, BudgetCol::kOperation).imageKey;
+        const QString image = m.cell(g, BudgetCol::kOperation).imageKey();
         if (recorded.count({g, BudgetCol::kOperation}))
             EXPECT_EQ(image, "More_Blue") << g;
         else

@@ -280,18 +280,18 @@ TEST(AddingRooms, LabelBitmapsAreDrawnOncePerNameAndShownInTheTable) {
     const GridModel& table = b.Table().Model();
     for (int index : {0, 1}) {
         const int g = BudgetPage::G(index);
-        EXPECT_EQ(table.cell(g, kProject).imageKey, "主卧");
+        EXPECT_EQ(table.cell(g, kProject).imageKey(), "主卧");
         EXPECT_TRUE(table.text(g, kProject).isEmpty());
         EXPECT_EQ(b.detail->Model().text(g + 3, kProject), "主卧");
     }
     EXPECT_NE(table.image("主卧"), nullptr);
-    EXPECT_EQ(table.cell(BudgetPage::G(0), kDesc).imageKey, "面积12.00");
+    EXPECT_EQ(table.cell(BudgetPage::G(0), kDesc).imageKey(), "面积12.00");
     EXPECT_NE(table.image("面积12.00"), nullptr);
     EXPECT_EQ(b.detail->Model().text(BudgetPage::G(0) + 3, kDesc), "面积:12.00平米");
 
     // A room of an area already labelled shows the label the grid holds.
     b.AddRoom(Room("次卧", 4, 3));
-    EXPECT_EQ(table.cell(BudgetPage::G(2), kDesc).imageKey, "面积12.00");
+    EXPECT_EQ(table.cell(BudgetPage::G(2), kDesc).imageKey(), "面积12.00");
     // Labels live in the grid only: the label folder stays empty.
     EXPECT_TRUE(QDir(labels.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 
@@ -301,7 +301,7 @@ TEST(AddingRooms, LabelBitmapsAreDrawnOncePerNameAndShownInTheTable) {
     second.m_detailGrid = nullptr;
     b.data.m_gridReady = 1;
     second.AddEditedRoom(MeasuredRoom(QStringLiteral("主卧"), 3, 4, 2.8f, 0));
-    EXPECT_EQ(second.m_grid->Model().cell(BudgetPage::G(0), kProject).imageKey, "主卧");
+    EXPECT_EQ(second.m_grid->Model().cell(BudgetPage::G(0), kProject).imageKey(), "主卧");
     EXPECT_NE(second.m_grid->Model().image("主卧"), nullptr);
 
     // Without the shipped backgrounds no label can be drawn: the names and areas show as text.
@@ -311,7 +311,7 @@ TEST(AddingRooms, LabelBitmapsAreDrawnOncePerNameAndShownInTheTable) {
     plain.AddRoom(Room("书房", 2, 3));
     const GridModel& plainTable = plain.Table().Model();
     EXPECT_EQ(plainTable.text(BudgetPage::G(0), kProject), "书房");
-    EXPECT_TRUE(plainTable.cell(BudgetPage::G(0), kDesc).imageKey.isEmpty());
+    EXPECT_TRUE(plainTable.cell(BudgetPage::G(0), kDesc).imageKey().isEmpty());
     EXPECT_EQ(plainTable.text(BudgetPage::G(0), kDesc), "面积:6.00平米");
 }
 
@@ -369,7 +369,7 @@ TEST(TablePage, HeaderRowsAndTheAddRow) {
     EXPECT_TRUE(m.cell(0, kMaterialSubtotal).locked);
     EXPECT_EQ(m.rowHeight(0), 31);
     EXPECT_EQ(m.mergedAreaAt(3, kOperation), (GridArea{3, kProject, 3, kOperation}));
-    EXPECT_EQ(m.cell(3, kProject).imageKey, "new_file");
+    EXPECT_EQ(m.cell(3, kProject).imageKey(), "new_file");
     EXPECT_EQ(m.rowHeight(3), 30);
 }
 
