@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 #include "core/ProjectHeaderFields.h"
 #include "core/XmlAttr.h"
@@ -101,13 +100,9 @@ ProjectFileContents ReadProjectFileContents(const QString& path) {
         contents.status = ProjectFileStatus::Corrupt;
         return contents;
     }
-    const QByteArray& bytes = file.bytes;
-    QStringDecoder check(QStringDecoder::Utf8);
-    (void)QString(check(bytes));
-    contents.damaged = check.hasError();
-    contents.text = DecodeTextBytes(bytes);
-    const qsizetype open = contents.text.indexOf(u"<fileZov>");
-    if (open >= 0 && contents.text.indexOf(u"</fileZov>", open) < 0) {
+    contents.text = DecodeTextBytes(file.bytes, &contents.damaged);
+    const qsizetype open = FindText(contents.text, u"<fileZov>");
+    if (open >= 0 && FindText(contents.text, u"</fileZov>", open) < 0) {
         contents.status = ProjectFileStatus::Corrupt;
         contents.text.clear();
     }
@@ -129,14 +124,19 @@ QString RecoveryFilePath(const QString& damagedPath) {
     return candidate;
 }
 
-QString ProjectPartOf(const QString& text) {
+QStringView ProjectPartView(QStringView text) {
     constexpr QStringView open = u"<fileZov>";
-    const qsizetype at = text.indexOf(open, 2);
+    const qsizetype at = FindText(text, open, 2);
     if (at < 0) return text;
     const qsizetype start = at + open.size();
-    const qsizetype end = text.indexOf(u"</fileZov>", start);
-    if (end < 0) return {};
-    return TrimLeadingBlanks(QStringView(text).sliced(start, end - start)).toString();
+    const qsizetype end = FindText(text, u"</fileZov>", start);
+    if (end < 0) return QStringView();
+    return TrimLeadingBlanks(text.sliced(start, end - start));
+}
+
+QString ProjectPartOf(const QString& text) {
+    const QStringView part = ProjectPartView(text);
+    return part.size() == text.size() ? text : part.toString();
 }
 
 QStringList ReadProjectHeadValues(QStringView text) {

@@ -46,6 +46,8 @@ QString RecoveryFilePath(const QString& damagedPath);
 // The project part of a file's text: between "<fileZov>" and "</fileZov>", leading blanks
 // trimmed; the text itself when it holds no "<fileZov>".
 QString ProjectPartOf(const QString& text);
+// The same part as a view into `text`.
+QStringView ProjectPartView(QStringView text);
 
 // The nine head values as written (leading blanks trimmed, entities undone), searched within
 // "<head>"..."</head>"; a missing one is empty.

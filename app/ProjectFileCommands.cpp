@@ -1,7 +1,8 @@
 #include "app/ProjectFileCommands.h"
 
-#include <QFileDialog>
 #include <malloc.h>
+
+#include <QFileDialog>
 
 #include "app/COpneFileDlg.h"
 #include "app/ProjectFile.h"
@@ -11,11 +12,13 @@
 #include "core/ServiceHosts.h"
 #include "core/WebRequests.h"
 #include "core/WindowMessages.h"
+#include "core/XmlAttr.h"
 #include "grid/CGrid1.h"
 #include "library/CAddListDlg.h"
 #include "library/CItemDlg.h"
 #include "platform/Notice.h"
 #include "platform/OperationAborted.h"
+#include "platform/ParallelPieces.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 #include "prompts/CTipsDlg.h"
@@ -121,27 +124,42 @@ void ProjectFileCommands::Refuse(const QString& message) {
 }
 
 ProjectFileCommands::ParsedFile ProjectFileCommands::ReadAndParse(const QString& path, bool withBody) {
-    const ProjectFileContents contents = ReadProjectFileContents(path);
+    ProjectFileContents contents = ReadProjectFileContents(path);
     if (contents.status == ProjectFileStatus::Missing) Refuse(QStringLiteral("该文件已不存在，请重新选择"));
     const QString corrupt = DamagedFileNotice();
     if (contents.status == ProjectFileStatus::Corrupt) Refuse(corrupt);
 
     ParsedFile parsed;
-    parsed.part = ProjectPartOf(contents.text);
+    parsed.text = std::move(contents.text);
+    parsed.part = ProjectPartView(parsed.text);
     parsed.damaged = contents.damaged;
+    // The library block does not depend on the body: it is read meanwhile on a thread of its own.
+    struct LibraryRead {
+        TemplateLibrary library;
+        bool read = false;
+        bool tooLarge = false;
+    } libraryRead;
+    const auto readLibrary = [&] {
+        libraryRead.read = ParseTemplateText(ExtractFileTemplateBlock(parsed.text), m_data.m_defaultRoomNames,
+                                             libraryRead.library, &libraryRead.tooLarge);
+    };
     if (withBody) {
-        parsed.body = ParseProjectBody(parsed.part);
+        RunPieces(2, [&](int piece) {
+            if (piece == 0)
+                parsed.body = ParseProjectBody(parsed.part);
+            else
+                readLibrary();
+        });
         if (parsed.body.tooLarge) Refuse(corrupt);
         parsed.damaged = parsed.damaged || parsed.body.damaged;
+    } else {
+        readLibrary();
     }
-    TemplateLibrary library;
-    bool tooLarge = false;
-    if (ParseTemplateText(ExtractFileTemplateBlock(contents.text), m_data.m_defaultRoomNames, library,
-                          &tooLarge)) {
-        parsed.library = std::move(library);
-    } else if (tooLarge) {
+    if (libraryRead.read) {
+        parsed.library = std::move(libraryRead.library);
+    } else if (libraryRead.tooLarge) {
         Refuse(corrupt);
-    } else if (contents.text.contains(u"<fileTemplate>")) {
+    } else if (FindText(parsed.text, u"<fileTemplate>") >= 0) {
         // The file carried its library but it cannot be read: the budget opens on the system
         // template, and the user is told that part of the file was lost.
         parsed.damaged = true;
@@ -184,7 +202,7 @@ bool ProjectFileCommands::LoadProjectFileTemplate(const QString& path) {
     });
 }
 
-void ProjectFileCommands::ReadProjectTemplate(const QString& text) {
+void ProjectFileCommands::ReadProjectTemplate(QStringView text) {
     const QString source = m_data.m_projectTemplateSource;
     if (!source.isEmpty()) {
         bool loaded = false;
@@ -209,7 +227,7 @@ void ProjectFileCommands::ReadProjectTemplate(const QString& text) {
     TemplateLoaded();
 }
 
-void ProjectFileCommands::LoadTemplateOfIndex(const QString& text) {
+void ProjectFileCommands::LoadTemplateOfIndex(QStringView text) {
     const TemplateIndex found = ReadTemplateIndex(text);
     if (!found.found)
         Refuse(QStringLiteral("仅支持新版本造价保存的预算，请使用2018R2或更前版本导入旧版本保存的预算"));
@@ -258,7 +276,7 @@ void ProjectFileCommands::TemplateLoaded() {
     m_data.m_projectTemplateSource.clear();
 }
 
-void ProjectFileCommands::ReadProjectHead(const QString& text) {
+void ProjectFileCommands::ReadProjectHead(QStringView text) {
     const QStringList values = ReadProjectHeadValues(text);
     m_data.m_projectName = values.value(0);
     const QStringList shown = HeadValuesOrLabels(values);

@@ -14,6 +14,7 @@
 // the end; each hook has a default, so tests run the commands without a main window.
 
 #include <QString>
+#include <QStringView>
 #include <functional>
 #include <optional>
 
@@ -54,9 +55,9 @@ public:
     // loaded (the user has been told; nothing changed).
     bool LoadProjectFileTemplate(const QString& path);
     // The library from the project's own template block, else the system template of its index.
-    void ReadProjectTemplate(const QString& text);
+    void ReadProjectTemplate(QStringView text);
     // The nine header values into the pages and the project name into the title.
-    void ReadProjectHead(const QString& text);
+    void ReadProjectHead(QStringView text);
     void OpenProjectWithDialog(bool ask);
     void OpenCurrentProject();
     // The open command: offers to save a changed budget, then runs the open-budget dialog.
@@ -85,7 +86,8 @@ public:
 
 private:
     struct ParsedFile {
-        QString part;  // between the fileZov tags
+        QString text;      // the whole file
+        QStringView part;  // of `text`, between the fileZov tags
         ProjectBody body;
         std::optional<TemplateLibrary> library;
         bool damaged = false;
@@ -95,7 +97,7 @@ private:
     [[noreturn]] void Refuse(const QString& message);
     void OpenCurrentProjectNow();
     void TemplateLoaded();
-    void LoadTemplateOfIndex(const QString& text);
+    void LoadTemplateOfIndex(QStringView text);
     void SaveSettings();
     void RenewTitle();
     void ShowBudgetName();
