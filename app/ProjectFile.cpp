@@ -6,6 +6,7 @@
 #include "core/ProjectHeaderFields.h"
 #include "core/XmlAttr.h"
 #include "platform/Numbers.h"
+#include "platform/ParallelPieces.h"
 #include "platform/Paths.h"
 #include "platform/RegularFile.h"
 #include "platform/TextFile.h"
@@ -107,6 +108,31 @@ ProjectFileContents ReadProjectFileContents(const QString& path) {
         contents.text.clear();
     }
     return contents;
+}
+
+ProjectRead ReadProjectForOpen(const QString& path, const QStringList& defaultRoomNames, bool withBody) {
+    ProjectRead read;
+    read.contents = ReadProjectFileContents(path);
+    if (read.contents.status != ProjectFileStatus::Ok) return read;
+    const QString& text = read.contents.text;
+    read.part = ProjectPartView(text);
+    // The library block does not depend on the body: it is read meanwhile on a thread of its own.
+    const auto readLibrary = [&] {
+        read.libraryRead = ParseTemplateText(ExtractFileTemplateBlock(text), defaultRoomNames, read.library,
+                                             &read.libraryTooLarge);
+        read.carriesLibrary = read.libraryRead || FindText(text, u"<fileTemplate>") >= 0;
+    };
+    if (!withBody) {
+        readLibrary();
+        return read;
+    }
+    RunPieces(2, [&](int piece) {
+        if (piece == 0)
+            read.body = ParseProjectBody(read.part);
+        else
+            readLibrary();
+    });
+    return read;
 }
 
 QString RecoveryFilePath(const QString& damagedPath) {

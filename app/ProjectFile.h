@@ -10,6 +10,9 @@
 #include <QStringList>
 #include <QStringView>
 
+#include "core/TemplateFormat.h"
+#include "table/ProjectBody.h"
+
 // Appends layout item 1 and the template index line.
 void AppendProjectFileStart(QString& out, int currentTemplate);
 // Appends the head block of nine values (name, address, customer, model, area, number, writer,
@@ -38,6 +41,22 @@ struct ProjectFileContents {
 
 // Reads a project file whole.
 ProjectFileContents ReadProjectFileContents(const QString& path);
+
+// A project file read and parsed for an open, before anything decides on it: the open refuses,
+// warns or applies from this alone. The body and the library block are read at once on several
+// cores.
+struct ProjectRead {
+    ProjectFileContents contents;  // the whole text
+    QStringView part;              // of contents.text, between the fileZov tags
+    ProjectBody body;              // read only when asked for
+    TemplateLibrary library;
+    bool libraryRead = false;      // the library block was read whole into `library`
+    bool libraryTooLarge = false;  // it holds more than a count limit allows
+    bool carriesLibrary = false;   // the text holds a library block (read or not)
+};
+
+// Reads the project at `path`; the library block with `defaultRoomNames`. Safe on any thread.
+ProjectRead ReadProjectForOpen(const QString& path, const QStringList& defaultRoomNames, bool withBody);
 
 // Where the budget of a file that was read only in part is saved: beside it, "name (恢复).zov", or
 // "name (恢复2).zov" and on when that exists, so the damaged file is never proposed for overwriting.

@@ -6,6 +6,7 @@
 
 #include "app/COpneFileDlg.h"
 #include "app/ProjectFile.h"
+#include "app/ProjectPrefetch.h"
 #include "app/StartupWorker.h"
 #include "bills/CDetailListDlg.h"
 #include "core/CAppData.h"
@@ -18,7 +19,6 @@
 #include "library/CItemDlg.h"
 #include "platform/Notice.h"
 #include "platform/OperationAborted.h"
-#include "platform/ParallelPieces.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 #include "prompts/CTipsDlg.h"
@@ -124,47 +124,41 @@ void ProjectFileCommands::Refuse(const QString& message) {
 }
 
 ProjectFileCommands::ParsedFile ProjectFileCommands::ReadAndParse(const QString& path, bool withBody) {
-    ProjectFileContents contents = ReadProjectFileContents(path);
+    std::optional<ProjectRead> prefetched;
+    if (m_prefetch) {
+        prefetched = m_prefetch->Take(path, m_data.m_defaultRoomNames);
+        m_prefetch.reset();
+    }
+    ProjectRead read =
+        prefetched ? std::move(*prefetched) : ReadProjectForOpen(path, m_data.m_defaultRoomNames, withBody);
+    const ProjectFileContents& contents = read.contents;
     if (contents.status == ProjectFileStatus::Missing) Refuse(QStringLiteral("该文件已不存在，请重新选择"));
     const QString corrupt = DamagedFileNotice();
     if (contents.status == ProjectFileStatus::Corrupt) Refuse(corrupt);
 
     ParsedFile parsed;
-    parsed.text = std::move(contents.text);
-    parsed.part = ProjectPartView(parsed.text);
     parsed.damaged = contents.damaged;
-    // The library block does not depend on the body: it is read meanwhile on a thread of its own.
-    struct LibraryRead {
-        TemplateLibrary library;
-        bool read = false;
-        bool tooLarge = false;
-    } libraryRead;
-    const auto readLibrary = [&] {
-        libraryRead.read = ParseTemplateText(ExtractFileTemplateBlock(parsed.text), m_data.m_defaultRoomNames,
-                                             libraryRead.library, &libraryRead.tooLarge);
-    };
     if (withBody) {
-        RunPieces(2, [&](int piece) {
-            if (piece == 0)
-                parsed.body = ParseProjectBody(parsed.part);
-            else
-                readLibrary();
-        });
-        if (parsed.body.tooLarge) Refuse(corrupt);
-        parsed.damaged = parsed.damaged || parsed.body.damaged;
-    } else {
-        readLibrary();
+        if (read.body.tooLarge) Refuse(corrupt);
+        parsed.damaged = parsed.damaged || read.body.damaged;
+        parsed.body = std::move(read.body);
     }
-    if (libraryRead.read) {
-        parsed.library = std::move(libraryRead.library);
-    } else if (libraryRead.tooLarge) {
+    if (read.libraryRead) {
+        parsed.library = std::move(read.library);
+    } else if (read.libraryTooLarge) {
         Refuse(corrupt);
-    } else if (FindText(parsed.text, u"<fileTemplate>") >= 0) {
+    } else if (read.carriesLibrary) {
         // The file carried its library but it cannot be read: the budget opens on the system
         // template, and the user is told that part of the file was lost.
         parsed.damaged = true;
     }
+    parsed.text = std::move(read.contents.text);
+    parsed.part = read.part;
     return parsed;
+}
+
+void ProjectFileCommands::UseReadAhead(std::unique_ptr<ProjectPrefetch> readAhead) {
+    m_prefetch = std::move(readAhead);
 }
 
 void ProjectFileCommands::ReadProjectFile(const QString& path) {

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringView>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "core/TemplateFormat.h"
@@ -26,6 +27,7 @@ class CAppData;
 class CDetailListDlg;
 class CItemDlg;
 class COpneFileDlg;
+class ProjectPrefetch;
 class CTableDlg;
 class QWidget;
 
@@ -51,6 +53,9 @@ public:
     void WriteProjectBody();
     // Opens the project at `path` into the budget.
     void ReadProjectFile(const QString& path);
+    // A project being read ahead (the command line's): the next open or template load uses it
+    // when it reads the same unchanged file; any read drops it.
+    void UseReadAhead(std::unique_ptr<ProjectPrefetch> readAhead);
     // Loads only the template the project at `path` was priced with; false when it could not be
     // loaded (the user has been told; nothing changed).
     bool LoadProjectFileTemplate(const QString& path);
@@ -108,4 +113,5 @@ private:
     // The template block of the file being read, for ReadProjectTemplate.
     std::optional<TemplateLibrary> m_projectLibrary;
     QString m_projectLibrarySource;
+    std::unique_ptr<ProjectPrefetch> m_prefetch;
 };

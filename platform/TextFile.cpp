@@ -12,6 +12,9 @@
 #include <cerrno>
 #include <cstring>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/ParallelPieces.h"
 #include "platform/RegularFile.h"
@@ -26,21 +29,31 @@ constexpr auto kDecoderFlags = QStringConverter::Flag::Stateless | QStringConver
 // Bytes below this are decoded on the calling thread alone.
 constexpr qsizetype kMinDecodePiece = 256 * 1024;
 
-// CRLF and a lone CR both become LF, in place, line by line from the first CR on; returns the
-// new length. (QString::replace of a two-character pattern grows quadratically on large files,
-// and a second buffer of a large file costs more in fresh pages than the folding itself.)
+// CRLF and a lone CR both become LF, in place, from the first CR on; returns the new length.
+// (QString::replace of a two-character pattern grows quadratically on large files, and a second
+// buffer of a large file costs more in fresh pages than the folding itself.) Runs without a CR
+// move eight characters at a time: a file written here has one on every line.
 qsizetype FoldLineEnds(char16_t* chars, qsizetype n) {
-    const QStringView text(chars, n);  // read only at or after where the next line is written
-    qsizetype cr = text.indexOf(u'\r');
-    if (cr < 0) return n;
-    qsizetype written = cr;
-    while (cr >= 0) {
-        chars[written++] = u'\n';
-        const qsizetype lineStart = cr + 1 < n && chars[cr + 1] == u'\n' ? cr + 2 : cr + 1;
-        cr = lineStart < n ? text.indexOf(u'\r', lineStart) : -1;
-        const qsizetype lineEnd = cr < 0 ? n : cr;
-        std::memmove(chars + written, chars + lineStart, sizeof(char16_t) * (lineEnd - lineStart));
-        written += lineEnd - lineStart;
+    qsizetype i = QStringView(chars, n).indexOf(u'\r');
+    if (i < 0) return n;
+    qsizetype written = i;
+    while (i < n) {
+#if defined(__SSE2__)
+        // Only characters already loaded are overwritten: `written` never passes `i`.
+        const __m128i cr = _mm_set1_epi16('\r');
+        for (; i + 8 <= n; i += 8, written += 8) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + i));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(block, cr)) != 0) break;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(chars + written), block);
+        }
+#endif
+        if (i >= n) break;
+        if (chars[i] == u'\r') {
+            chars[written++] = u'\n';
+            i += i + 1 < n && chars[i + 1] == u'\n' ? 2 : 1;
+        } else {
+            chars[written++] = chars[i++];
+        }
     }
     return written;
 }
