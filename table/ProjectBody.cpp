@@ -1,8 +1,8 @@
 #include "table/ProjectBody.h"
 
-#include <QSet>
 #include <atomic>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 #include "core/CAppData.h"
@@ -238,33 +238,48 @@ bool ReadOpenings(QStringView text, qsizetype from, qsizetype to, QStringView el
 // per piece, at most kMostPieces times.
 class TextPool {
 public:
-    QString operator()(QString text) {
-        if (text.isEmpty()) return text;
-        const auto found = m_texts.constFind(text);
-        if (found != m_texts.cend()) return *found;
-        m_texts.insert(text);
-        return text;
+    // The text of a raw (still escaped) value. A value met before costs no allocation: it is
+    // looked up as it stands in the file.
+    QString Text(QStringView raw) {
+        if (raw.isEmpty()) return raw.toString();
+        if (raw.contains(u'&')) return Shared(XmlValueText(raw));
+        const auto found = m_texts.find(raw);
+        if (found != m_texts.end()) return found->second;
+        return Keep(raw.toString());
     }
 
 private:
-    QSet<QString> m_texts;
+    QString Shared(QString text) {
+        const auto found = m_texts.find(QStringView(text));
+        return found != m_texts.end() ? found->second : Keep(std::move(text));
+    }
+    // The key views the kept copy's characters, which stay put while the table holds it.
+    QString Keep(QString text) {
+        m_texts.emplace(QStringView(text), text);
+        return text;
+    }
+
+    struct Hash {
+        size_t operator()(QStringView text) const { return qHash(text); }
+    };
+    std::unordered_map<QStringView, QString, Hash> m_texts;
 };
 
 MaterialLine ReadMaterial(QStringView tag, TextPool& pool, bool& damaged) {
     const XmlAttrIndex a(tag, kMaterialNames);
     MaterialLine m;
-    m.kind = pool(a.Text(0));
-    m.serial = pool(a.Text(1));
-    m.name = pool(a.Has(2) ? a.Text(2) : a.Text(3));
-    m.classify = pool(a.Text(4));
-    m.model = pool(a.Text(5));
-    m.unit = pool(a.Text(6));
-    m.pack_unit = pool(a.Text(7));
+    m.kind = pool.Text(a.RawValue(0));
+    m.serial = pool.Text(a.RawValue(1));
+    m.name = pool.Text(a.RawValue(a.Has(2) ? 2 : 3));
+    m.classify = pool.Text(a.RawValue(4));
+    m.model = pool.Text(a.RawValue(5));
+    m.unit = pool.Text(a.RawValue(6));
+    m.pack_unit = pool.Text(a.RawValue(7));
     m.price = FileNumber(a, 8, damaged);
     m.num = FileNumber(a, 9, damaged);
     m.pack_num = FileNumber(a, 10, damaged);
-    m.brand = pool(a.Text(11));
-    m.desc = pool(a.Text(12));
+    m.brand = pool.Text(a.RawValue(11));
+    m.desc = pool.Text(a.RawValue(12));
     return m;
 }
 
@@ -273,14 +288,14 @@ ConstructionItem ReadConstruction(QStringView text, qsizetype pos, qsizetype end
                                   bool& damaged, bool& tooLarge) {
     ConstructionItem item;
     const XmlAttrIndex c(ElementView(text, pos, end), kConstructionNames);
-    item.name = pool(c.Text(0));
-    item.desc = pool(c.Text(1));
-    item.kind = pool(c.Text(2));
+    item.name = pool.Text(c.RawValue(0));
+    item.desc = pool.Text(c.RawValue(1));
+    item.kind = pool.Text(c.RawValue(2));
     const QStringView reach = text.first(end);
     const qsizetype brandAt = FindTag(reach, u"<brand", pos);
     if (brandAt >= 0) {
         const XmlAttrIndex b(ElementView(text, brandAt, end), kBrandNames);
-        item.unit = pool(b.Text(0));
+        item.unit = pool.Text(b.RawValue(0));
         item.num = FileNumber(b, 1, damaged);
         item.loss = FileNumber(b, 2, damaged);
         item.main = FileNumber(b, 3, damaged);
