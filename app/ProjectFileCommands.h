@@ -27,8 +27,8 @@ class CAppData;
 class CDetailListDlg;
 class CItemDlg;
 class COpneFileDlg;
-class ProjectPrefetch;
 class CTableDlg;
+class ProjectPrefetch;
 class QWidget;
 
 class ProjectFileCommands {

@@ -9,7 +9,11 @@ ProjectPrefetch::ProjectPrefetch(const QString& path, const QStringList& default
     m_worker = std::thread([this] {
         m_stamp = StampOf(m_path);
         if (!m_stamp.found) return;
-        m_read = ReadProjectForOpen(m_path, m_roomNames, true);
+        try {
+            m_read = ReadProjectForOpen(m_path, m_roomNames, true);
+        } catch (...) {
+            return;  // the open reads the file itself and meets the failure there
+        }
         m_unchanged = StampOf(m_path) == m_stamp;
     });
 }
