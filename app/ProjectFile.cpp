@@ -132,6 +132,10 @@ ProjectRead ReadProjectForOpen(const QString& path, const QStringList& defaultRo
         else
             readLibrary();
     });
+    if (read.libraryRead && !read.body.tooLarge) {
+        AssignTrades(read.body, read.library.projects);
+        read.tradesFrom = read.library.projects;
+    }
     return read;
 }
 

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <optional>
 
 #include "core/TemplateFormat.h"
 #include "table/ProjectBody.h"
@@ -53,6 +54,9 @@ struct ProjectRead {
     bool libraryRead = false;      // the library block was read whole into `library`
     bool libraryTooLarge = false;  // it holds more than a count limit allows
     bool carriesLibrary = false;   // the text holds a library block (read or not)
+    // The trades of the body's items assigned from these pairs (the library block's, when it was
+    // read with the body): the open need not assign them again when it loads the same pairs.
+    std::optional<QList<ProjectKindEntry>> tradesFrom;
 };
 
 // Reads the project at `path`; the library block with `defaultRoomNames`. Safe on any thread.

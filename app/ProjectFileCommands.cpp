@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <QFileDialog>
+#include <algorithm>
 
 #include "app/COpneFileDlg.h"
 #include "app/ProjectFile.h"
@@ -46,6 +47,12 @@ public:
 private:
     CAppData& m_data;
 };
+
+bool SameTrades(const QList<ProjectKindEntry>& a, const QList<ProjectKindEntry>& b) {
+    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(), [](const auto& x, const auto& y) {
+        return x.kind == y.kind && x.projectName == y.projectName;
+    });
+}
 
 }  // namespace
 
@@ -152,6 +159,7 @@ ProjectFileCommands::ParsedFile ProjectFileCommands::ReadAndParse(const QString&
         // template, and the user is told that part of the file was lost.
         parsed.damaged = true;
     }
+    parsed.tradesFrom = std::move(read.tradesFrom);
     parsed.text = std::move(read.contents.text);
     parsed.part = read.part;
     return parsed;
@@ -173,7 +181,8 @@ void ProjectFileCommands::ReadProjectFile(const QString& path) {
 
     ResetBillTitles();
     ReadProjectHead(file.part);
-    AssignTrades(file.body, m_data.m_templateProjects);
+    if (!file.tradesFrom || !SameTrades(*file.tradesFrom, m_data.m_templateProjects))
+        AssignTrades(file.body, m_data.m_templateProjects);
     if (m_pages.table) {
         m_pages.table->LoadProjectBody(file.body);
     }

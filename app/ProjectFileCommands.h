@@ -95,6 +95,7 @@ private:
         QStringView part;  // of `text`, between the fileZov tags
         ProjectBody body;
         std::optional<TemplateLibrary> library;
+        std::optional<QList<ProjectKindEntry>> tradesFrom;  // see ProjectRead
         bool damaged = false;
     };
 
