@@ -12,6 +12,7 @@
 
 #include "app/ProgressStrip.h"
 #include "app/ProjectFileCommands.h"
+#include "app/ProjectPrefetch.h"
 #include "app/StartupWorker.h"
 #include "app/account/AccountEvents.h"
 #include "app/account/AccountLinks.h"
@@ -214,6 +215,7 @@ void CTarvelloDlg::CreateProjectFiles() {
     files.m_aroundOpen = [this](const std::function<void()>& open) {
         RunWithProgressStrip(PENDING_OPEN_PROJECT, open);
     };
+    if (m_commandLineRead) files.UseReadAhead(std::move(m_commandLineRead));
 }
 
 void CTarvelloDlg::CreateAccount() {
@@ -238,6 +240,10 @@ void CTarvelloDlg::StartFromCommandLine(const QString& commandLine) {
         // The first painted frame brings this forward (paintEvent); the timer only covers a window
         // that is never painted.
         SetTimer(TIMER_OPEN_COMMAND_LINE_PROJECT, 500);
+        // Meanwhile the file is read and parsed; the open takes that reading if the file stays
+        // the same.
+        if (QFileInfo(commandLine).isFile())
+            m_commandLineRead = std::make_unique<ProjectPrefetch>(commandLine, g_appData.m_defaultRoomNames);
     }
 }
 

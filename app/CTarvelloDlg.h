@@ -32,6 +32,7 @@ class CTableDlg;
 class CTemp_Information;
 class ProgressStrip;
 class ProjectFileCommands;
+class ProjectPrefetch;
 class QLabel;
 class QPushButton;
 class StartupWorker;
@@ -202,6 +203,8 @@ private:
     CDetailListDlg* m_listPage = nullptr;
     CParticulars* m_particulars = nullptr;
     std::unique_ptr<ProjectFileCommands> m_files;
+    // The command line's project, read while the window is built; handed to m_files.
+    std::unique_ptr<ProjectPrefetch> m_commandLineRead;
     std::unique_ptr<AccountEvents> m_accountEvents;
     UpdateCheck* m_updateCheck = nullptr;
     ProgressStrip* m_strip = nullptr;

@@ -2,11 +2,11 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 #include "core/ProjectHeaderFields.h"
 #include "core/XmlAttr.h"
 #include "platform/Numbers.h"
+#include "platform/ParallelPieces.h"
 #include "platform/Paths.h"
 #include "platform/RegularFile.h"
 #include "platform/TextFile.h"
@@ -101,17 +101,42 @@ ProjectFileContents ReadProjectFileContents(const QString& path) {
         contents.status = ProjectFileStatus::Corrupt;
         return contents;
     }
-    const QByteArray& bytes = file.bytes;
-    QStringDecoder check(QStringDecoder::Utf8);
-    (void)QString(check(bytes));
-    contents.damaged = check.hasError();
-    contents.text = DecodeTextBytes(bytes);
-    const qsizetype open = contents.text.indexOf(u"<fileZov>");
-    if (open >= 0 && contents.text.indexOf(u"</fileZov>", open) < 0) {
+    contents.text = DecodeTextBytes(file.bytes, &contents.damaged);
+    const qsizetype open = FindText(contents.text, u"<fileZov>");
+    if (open >= 0 && FindText(contents.text, u"</fileZov>", open) < 0) {
         contents.status = ProjectFileStatus::Corrupt;
         contents.text.clear();
     }
     return contents;
+}
+
+ProjectRead ReadProjectForOpen(const QString& path, const QStringList& defaultRoomNames, bool withBody) {
+    ProjectRead read;
+    read.contents = ReadProjectFileContents(path);
+    if (read.contents.status != ProjectFileStatus::Ok) return read;
+    const QString& text = read.contents.text;
+    read.part = ProjectPartView(text);
+    // The library block does not depend on the body: it is read meanwhile on a thread of its own.
+    const auto readLibrary = [&] {
+        read.libraryRead = ParseTemplateText(ExtractFileTemplateBlock(text), defaultRoomNames, read.library,
+                                             &read.libraryTooLarge);
+        read.carriesLibrary = read.libraryRead || FindText(text, u"<fileTemplate>") >= 0;
+    };
+    if (!withBody) {
+        readLibrary();
+        return read;
+    }
+    RunPieces(2, [&](int piece) {
+        if (piece == 0)
+            read.body = ParseProjectBody(read.part);
+        else
+            readLibrary();
+    });
+    if (read.libraryRead && !read.body.tooLarge) {
+        AssignTrades(read.body, read.library.projects);
+        read.tradesFrom = read.library.projects;
+    }
+    return read;
 }
 
 QString RecoveryFilePath(const QString& damagedPath) {
@@ -129,14 +154,19 @@ QString RecoveryFilePath(const QString& damagedPath) {
     return candidate;
 }
 
-QString ProjectPartOf(const QString& text) {
+QStringView ProjectPartView(QStringView text) {
     constexpr QStringView open = u"<fileZov>";
-    const qsizetype at = text.indexOf(open, 2);
+    const qsizetype at = FindText(text, open, 2);
     if (at < 0) return text;
     const qsizetype start = at + open.size();
-    const qsizetype end = text.indexOf(u"</fileZov>", start);
-    if (end < 0) return {};
-    return TrimLeadingBlanks(QStringView(text).sliced(start, end - start)).toString();
+    const qsizetype end = FindText(text, u"</fileZov>", start);
+    if (end < 0) return QStringView();
+    return TrimLeadingBlanks(text.sliced(start, end - start));
+}
+
+QString ProjectPartOf(const QString& text) {
+    const QStringView part = ProjectPartView(text);
+    return part.size() == text.size() ? text : part.toString();
 }
 
 QStringList ReadProjectHeadValues(QStringView text) {

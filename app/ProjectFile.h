@@ -9,6 +9,10 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <optional>
+
+#include "core/TemplateFormat.h"
+#include "table/ProjectBody.h"
 
 // Appends layout item 1 and the template index line.
 void AppendProjectFileStart(QString& out, int currentTemplate);
@@ -39,6 +43,25 @@ struct ProjectFileContents {
 // Reads a project file whole.
 ProjectFileContents ReadProjectFileContents(const QString& path);
 
+// A project file read and parsed for an open, before anything decides on it: the open refuses,
+// warns or applies from this alone. The body and the library block are read at once on several
+// cores.
+struct ProjectRead {
+    ProjectFileContents contents;  // the whole text
+    QStringView part;              // of contents.text, between the fileZov tags
+    ProjectBody body;              // read only when asked for
+    TemplateLibrary library;
+    bool libraryRead = false;      // the library block was read whole into `library`
+    bool libraryTooLarge = false;  // it holds more than a count limit allows
+    bool carriesLibrary = false;   // the text holds a library block (read or not)
+    // The trades of the body's items assigned from these pairs (the library block's, when it was
+    // read with the body): the open need not assign them again when it loads the same pairs.
+    std::optional<QList<ProjectKindEntry>> tradesFrom;
+};
+
+// Reads the project at `path`; the library block with `defaultRoomNames`. Safe on any thread.
+ProjectRead ReadProjectForOpen(const QString& path, const QStringList& defaultRoomNames, bool withBody);
+
 // Where the budget of a file that was read only in part is saved: beside it, "name (恢复).zov", or
 // "name (恢复2).zov" and on when that exists, so the damaged file is never proposed for overwriting.
 QString RecoveryFilePath(const QString& damagedPath);
@@ -46,6 +69,8 @@ QString RecoveryFilePath(const QString& damagedPath);
 // The project part of a file's text: between "<fileZov>" and "</fileZov>", leading blanks
 // trimmed; the text itself when it holds no "<fileZov>".
 QString ProjectPartOf(const QString& text);
+// The same part as a view into `text`.
+QStringView ProjectPartView(QStringView text);
 
 // The nine head values as written (leading blanks trimmed, entities undone), searched within
 // "<head>"..."</head>"; a missing one is empty.

@@ -1,16 +1,20 @@
 #include "app/ProjectFileCommands.h"
 
-#include <QFileDialog>
 #include <malloc.h>
+
+#include <QFileDialog>
+#include <algorithm>
 
 #include "app/COpneFileDlg.h"
 #include "app/ProjectFile.h"
+#include "app/ProjectPrefetch.h"
 #include "app/StartupWorker.h"
 #include "bills/CDetailListDlg.h"
 #include "core/CAppData.h"
 #include "core/ServiceHosts.h"
 #include "core/WebRequests.h"
 #include "core/WindowMessages.h"
+#include "core/XmlAttr.h"
 #include "grid/CGrid1.h"
 #include "library/CAddListDlg.h"
 #include "library/CItemDlg.h"
@@ -43,6 +47,12 @@ public:
 private:
     CAppData& m_data;
 };
+
+bool SameTrades(const QList<ProjectKindEntry>& a, const QList<ProjectKindEntry>& b) {
+    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(), [](const auto& x, const auto& y) {
+        return x.kind == y.kind && x.projectName == y.projectName;
+    });
+}
 
 }  // namespace
 
@@ -121,32 +131,42 @@ void ProjectFileCommands::Refuse(const QString& message) {
 }
 
 ProjectFileCommands::ParsedFile ProjectFileCommands::ReadAndParse(const QString& path, bool withBody) {
-    const ProjectFileContents contents = ReadProjectFileContents(path);
+    std::optional<ProjectRead> prefetched;
+    if (m_prefetch) {
+        prefetched = m_prefetch->Take(path, m_data.m_defaultRoomNames);
+        m_prefetch.reset();
+    }
+    ProjectRead read =
+        prefetched ? std::move(*prefetched) : ReadProjectForOpen(path, m_data.m_defaultRoomNames, withBody);
+    const ProjectFileContents& contents = read.contents;
     if (contents.status == ProjectFileStatus::Missing) Refuse(QStringLiteral("该文件已不存在，请重新选择"));
     const QString corrupt = DamagedFileNotice();
     if (contents.status == ProjectFileStatus::Corrupt) Refuse(corrupt);
 
     ParsedFile parsed;
-    parsed.part = ProjectPartOf(contents.text);
     parsed.damaged = contents.damaged;
     if (withBody) {
-        parsed.body = ParseProjectBody(parsed.part);
-        if (parsed.body.tooLarge) Refuse(corrupt);
-        parsed.damaged = parsed.damaged || parsed.body.damaged;
+        if (read.body.tooLarge) Refuse(corrupt);
+        parsed.damaged = parsed.damaged || read.body.damaged;
+        parsed.body = std::move(read.body);
     }
-    TemplateLibrary library;
-    bool tooLarge = false;
-    if (ParseTemplateText(ExtractFileTemplateBlock(contents.text), m_data.m_defaultRoomNames, library,
-                          &tooLarge)) {
-        parsed.library = std::move(library);
-    } else if (tooLarge) {
+    if (read.libraryRead) {
+        parsed.library = std::move(read.library);
+    } else if (read.libraryTooLarge) {
         Refuse(corrupt);
-    } else if (contents.text.contains(u"<fileTemplate>")) {
+    } else if (read.carriesLibrary) {
         // The file carried its library but it cannot be read: the budget opens on the system
         // template, and the user is told that part of the file was lost.
         parsed.damaged = true;
     }
+    parsed.tradesFrom = std::move(read.tradesFrom);
+    parsed.text = std::move(read.contents.text);
+    parsed.part = read.part;
     return parsed;
+}
+
+void ProjectFileCommands::UseReadAhead(std::unique_ptr<ProjectPrefetch> readAhead) {
+    m_prefetch = std::move(readAhead);
 }
 
 void ProjectFileCommands::ReadProjectFile(const QString& path) {
@@ -161,7 +181,8 @@ void ProjectFileCommands::ReadProjectFile(const QString& path) {
 
     ResetBillTitles();
     ReadProjectHead(file.part);
-    AssignTrades(file.body, m_data.m_templateProjects);
+    if (!file.tradesFrom || !SameTrades(*file.tradesFrom, m_data.m_templateProjects))
+        AssignTrades(file.body, m_data.m_templateProjects);
     if (m_pages.table) {
         m_pages.table->LoadProjectBody(file.body);
     }
@@ -184,7 +205,7 @@ bool ProjectFileCommands::LoadProjectFileTemplate(const QString& path) {
     });
 }
 
-void ProjectFileCommands::ReadProjectTemplate(const QString& text) {
+void ProjectFileCommands::ReadProjectTemplate(QStringView text) {
     const QString source = m_data.m_projectTemplateSource;
     if (!source.isEmpty()) {
         bool loaded = false;
@@ -209,7 +230,7 @@ void ProjectFileCommands::ReadProjectTemplate(const QString& text) {
     TemplateLoaded();
 }
 
-void ProjectFileCommands::LoadTemplateOfIndex(const QString& text) {
+void ProjectFileCommands::LoadTemplateOfIndex(QStringView text) {
     const TemplateIndex found = ReadTemplateIndex(text);
     if (!found.found)
         Refuse(QStringLiteral("仅支持新版本造价保存的预算，请使用2018R2或更前版本导入旧版本保存的预算"));
@@ -258,7 +279,7 @@ void ProjectFileCommands::TemplateLoaded() {
     m_data.m_projectTemplateSource.clear();
 }
 
-void ProjectFileCommands::ReadProjectHead(const QString& text) {
+void ProjectFileCommands::ReadProjectHead(QStringView text) {
     const QStringList values = ReadProjectHeadValues(text);
     m_data.m_projectName = values.value(0);
     const QStringList shown = HeadValuesOrLabels(values);

@@ -14,7 +14,9 @@
 // the end; each hook has a default, so tests run the commands without a main window.
 
 #include <QString>
+#include <QStringView>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "core/TemplateFormat.h"
@@ -26,6 +28,7 @@ class CDetailListDlg;
 class CItemDlg;
 class COpneFileDlg;
 class CTableDlg;
+class ProjectPrefetch;
 class QWidget;
 
 class ProjectFileCommands {
@@ -50,13 +53,16 @@ public:
     void WriteProjectBody();
     // Opens the project at `path` into the budget.
     void ReadProjectFile(const QString& path);
+    // A project being read ahead (the command line's): the next open or template load uses it
+    // when it reads the same unchanged file; any read drops it.
+    void UseReadAhead(std::unique_ptr<ProjectPrefetch> readAhead);
     // Loads only the template the project at `path` was priced with; false when it could not be
     // loaded (the user has been told; nothing changed).
     bool LoadProjectFileTemplate(const QString& path);
     // The library from the project's own template block, else the system template of its index.
-    void ReadProjectTemplate(const QString& text);
+    void ReadProjectTemplate(QStringView text);
     // The nine header values into the pages and the project name into the title.
-    void ReadProjectHead(const QString& text);
+    void ReadProjectHead(QStringView text);
     void OpenProjectWithDialog(bool ask);
     void OpenCurrentProject();
     // The open command: offers to save a changed budget, then runs the open-budget dialog.
@@ -85,9 +91,11 @@ public:
 
 private:
     struct ParsedFile {
-        QString part;  // between the fileZov tags
+        QString text;      // the whole file
+        QStringView part;  // of `text`, between the fileZov tags
         ProjectBody body;
         std::optional<TemplateLibrary> library;
+        std::optional<QList<ProjectKindEntry>> tradesFrom;  // see ProjectRead
         bool damaged = false;
     };
 
@@ -95,7 +103,7 @@ private:
     [[noreturn]] void Refuse(const QString& message);
     void OpenCurrentProjectNow();
     void TemplateLoaded();
-    void LoadTemplateOfIndex(const QString& text);
+    void LoadTemplateOfIndex(QStringView text);
     void SaveSettings();
     void RenewTitle();
     void ShowBudgetName();
@@ -106,4 +114,5 @@ private:
     // The template block of the file being read, for ReadProjectTemplate.
     std::optional<TemplateLibrary> m_projectLibrary;
     QString m_projectLibrarySource;
+    std::unique_ptr<ProjectPrefetch> m_prefetch;
 };

@@ -77,7 +77,8 @@ void ForEachAttribute(QStringView text, qsizetype start, Visit visit) {
             boundary = false;
         } else {
             const qsizetype nameStart = i;
-            while (i < n && c[i] != u'=' && !IsBlank(c[i]) && c[i] != u'>' && c[i] != u'<' && c[i] != u'"') ++i;
+            while (i < n && c[i] != u'=' && !IsBlank(c[i]) && c[i] != u'>' && c[i] != u'<' && c[i] != u'"')
+                ++i;
             if (i < n && c[i] == u'=') {
                 if (boundary && visit(nameStart, i)) return;
                 // The value runs from the first quote after the name to the next one.
@@ -282,7 +283,29 @@ qsizetype FindText(QStringView text, QStringView needle, qsizetype from) {
     const QStringView starts = text.first(last + 1);
     const char16_t first = needle.front().unicode();
     const QStringView rest = needle.sliced(1);
-    for (qsizetype at = FindChar(starts, first, from); at >= 0; at = FindChar(starts, first, at + 1)) {
+    qsizetype at = from;
+#if defined(__SSE2__)
+    // Most needles start with '<', as every tag does: a start is tried only where the needle's
+    // last character stands at the right distance too, eight starts at a time.
+    if (needle.size() > 1) {
+        const char16_t* chars = text.utf16();
+        const qsizetype lastOffset = needle.size() - 1;
+        const __m128i wantedFirst = _mm_set1_epi16(static_cast<short>(first));
+        const __m128i wantedLast = _mm_set1_epi16(static_cast<short>(needle.back().unicode()));
+        for (; at + 8 <= last + 1; at += 8) {
+            const __m128i firsts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + at));
+            const __m128i lasts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + at + lastOffset));
+            const __m128i both =
+                _mm_and_si128(_mm_cmpeq_epi16(firsts, wantedFirst), _mm_cmpeq_epi16(lasts, wantedLast));
+            for (unsigned found = static_cast<unsigned>(_mm_movemask_epi8(both)) & 0x5555u; found != 0;
+                 found &= found - 1) {
+                const qsizetype candidate = at + std::countr_zero(found) / 2;
+                if (HasTextAt(text, candidate + 1, rest)) return candidate;
+            }
+        }
+    }
+#endif
+    for (at = FindChar(starts, first, at); at >= 0; at = FindChar(starts, first, at + 1)) {
         if (HasTextAt(text, at + 1, rest)) return at;
     }
     return -1;

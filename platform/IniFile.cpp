@@ -267,11 +267,10 @@ bool CIniFile::Write(const QList<IniChange>& changes) {
         if (change.remove) {
             if (target)
                 changed = target->lines.removeIf([&](const IniLine& line) {
-                              return line.IsKey() && SameName(line.key, change.key);
-                          }) > 0 || changed;
+                    return line.IsKey() && SameName(line.key, change.key);
+                }) > 0 || changed;
             continue;
         }
-        changed = true;
         if (!target) {
             doc->sections.append({u'[' + change.section + u']', change.section, {}});
             target = &doc->sections.last();
@@ -280,10 +279,16 @@ bool CIniFile::Write(const QList<IniChange>& changes) {
         const qsizetype at = FindKey(*target, change.key);
         if (at >= 0) {
             IniLine& line = target->lines[at];  // keeps the spelling the file already uses
+            QString raw = line.key + u'=' + value;
+            // A line that already reads so is not written again: a save of unchanged settings
+            // leaves the file alone instead of replacing it with the same bytes.
+            if (line.raw == raw) continue;
+            changed = true;
             line.value = value;
-            line.raw = line.key + u'=' + value;
+            line.raw = std::move(raw);
             continue;
         }
+        changed = true;
         // New keys go after the section's last key, ahead of any blank lines that close it.
         qsizetype insertAt = 0;
         for (qsizetype i = 0; i < target->lines.size(); ++i)

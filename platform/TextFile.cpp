@@ -11,7 +11,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
+#include "platform/ParallelPieces.h"
 #include "platform/RegularFile.h"
 #include "platform/TextBuffer.h"
 
@@ -21,22 +26,34 @@ const QByteArray kUtf8Mark("\xEF\xBB\xBF");
 // Only the mark at the very start of a file is dropped: a U+FEFF after it is text, and the
 // decoder must keep it.
 constexpr auto kDecoderFlags = QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
+// Bytes below this are decoded on the calling thread alone.
+constexpr qsizetype kMinDecodePiece = 256 * 1024;
 
-// CRLF and a lone CR both become LF, in place, line by line from the first CR on; returns the
-// new length. (QString::replace of a two-character pattern grows quadratically on large files,
-// and a second buffer of a large file costs more in fresh pages than the folding itself.)
+// CRLF and a lone CR both become LF, in place, from the first CR on; returns the new length.
+// (QString::replace of a two-character pattern grows quadratically on large files, and a second
+// buffer of a large file costs more in fresh pages than the folding itself.) Runs without a CR
+// move eight characters at a time: a file written here has one on every line.
 qsizetype FoldLineEnds(char16_t* chars, qsizetype n) {
-    const QStringView text(chars, n);  // read only at or after where the next line is written
-    qsizetype cr = text.indexOf(u'\r');
-    if (cr < 0) return n;
-    qsizetype written = cr;
-    while (cr >= 0) {
-        chars[written++] = u'\n';
-        const qsizetype lineStart = cr + 1 < n && chars[cr + 1] == u'\n' ? cr + 2 : cr + 1;
-        cr = lineStart < n ? text.indexOf(u'\r', lineStart) : -1;
-        const qsizetype lineEnd = cr < 0 ? n : cr;
-        std::memmove(chars + written, chars + lineStart, sizeof(char16_t) * (lineEnd - lineStart));
-        written += lineEnd - lineStart;
+    qsizetype i = QStringView(chars, n).indexOf(u'\r');
+    if (i < 0) return n;
+    qsizetype written = i;
+    while (i < n) {
+#if defined(__SSE2__)
+        // Only characters already loaded are overwritten: `written` never passes `i`.
+        const __m128i cr = _mm_set1_epi16('\r');
+        for (; i + 8 <= n; i += 8, written += 8) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + i));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(block, cr)) != 0) break;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(chars + written), block);
+        }
+#endif
+        if (i >= n) break;
+        if (chars[i] == u'\r') {
+            chars[written++] = u'\n';
+            i += i + 1 < n && chars[i + 1] == u'\n' ? 2 : 1;
+        } else {
+            chars[written++] = chars[i++];
+        }
     }
     return written;
 }
@@ -109,7 +126,9 @@ bool ReadDecoded(RegularFile& file, QString& text) {
     return read;
 }
 
-bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 // Opens and locks the temporary file of `path`: the name is the target's with ".tmp" added, so a
 // temporary file left by a crash is recognisable and is taken over by the next save. The lock
@@ -145,13 +164,54 @@ bool WriteAll(int fd, const QByteArray& bytes) {
 
 }  // namespace
 
-QString DecodeTextBytes(const QByteArray& bytes) {
+QString DecodeTextBytes(const QByteArray& bytes, bool* notUtf8) {
     QByteArrayView body(bytes);
     if (body.startsWith(kUtf8Mark)) body = body.sliced(kUtf8Mark.size());
-    QString text = QStringDecoder(QStringConverter::Utf8, kDecoderFlags).decode(body);
-    if (text.contains(u'\r'))
-        text.truncate(FoldLineEnds(reinterpret_cast<char16_t*>(text.data()), text.size()));
-    return text;
+    // Pieces end just after an ASCII byte other than CR, as the file reader's do, so decoding
+    // them apart gives exactly the whole's text. Each is decoded and folded into a stretch of
+    // its own of the one buffer; the stretches are then moved together.
+    const int count = PieceCount(body.size(), kMinDecodePiece);
+    std::vector<qsizetype> bounds(static_cast<size_t>(count) + 1, body.size());
+    bounds[0] = 0;
+    for (size_t k = 1; k < bounds.size() - 1; ++k) {
+        const qsizetype target = body.size() / count * static_cast<qsizetype>(k);
+        bounds[k] = std::max(bounds[k - 1], PieceEnd(body.first(target)));
+    }
+    std::vector<qsizetype> stretch(static_cast<size_t>(count) + 1, 0);
+    for (size_t k = 0; k < static_cast<size_t>(count); ++k) {
+        const QStringDecoder sizing(QStringConverter::Utf8, kDecoderFlags);
+        stretch[k + 1] = stretch[k] + sizing.requiredSpace(bounds[k + 1] - bounds[k]);
+    }
+    TextBuffer text(stretch.back());
+    char16_t* chars = text.Reserve(stretch.back());
+    std::vector<qsizetype> lengths(static_cast<size_t>(count), 0);
+    std::vector<char> invalid(static_cast<size_t>(count), 0);
+    RunPieces(count, [&](int piece) {
+        const auto k = static_cast<size_t>(piece);
+        QStringDecoder decoder(QStringConverter::Utf8, kDecoderFlags);
+        char16_t* start = chars + stretch[k];
+        const QChar* end = decoder.appendToBuffer(reinterpret_cast<QChar*>(start),
+                                                  body.sliced(bounds[k], bounds[k + 1] - bounds[k]));
+        lengths[k] = FoldLineEnds(start, reinterpret_cast<const char16_t*>(end) - start);
+        invalid[k] = decoder.hasError() ? 1 : 0;
+    });
+    qsizetype size = lengths[0];
+    for (size_t k = 1; k < lengths.size(); ++k) {
+        std::memmove(chars + size, chars + stretch[k], sizeof(char16_t) * static_cast<size_t>(lengths[k]));
+        size += lengths[k];
+    }
+    text.Commit(size);
+    if (notUtf8) {
+        *notUtf8 = std::find(invalid.cbegin(), invalid.cend(), 1) != invalid.cend();
+        // A character cut off at the very end reads as U+FFFD too, but is no byte that is not
+        // UTF-8: only a decoder that keeps such a rest for more bytes tells the two apart.
+        if (*notUtf8) {
+            QStringDecoder check(QStringConverter::Utf8);
+            (void)QString(check(body));
+            *notUtf8 = check.hasError();
+        }
+    }
+    return text.Take();
 }
 
 QByteArray EncodeTextBytes(const QString& text) {
@@ -216,7 +276,8 @@ bool WriteFileAtomically(const QString& givenPath, const QByteArray& bytes) {
     if (fd < 0) return false;
     // The new file keeps the old one's permissions.
     bool ok = (!exists || ::fchmod(fd, existing.st_mode & 07777) == 0) && ::ftruncate(fd, 0) == 0 &&
-              WriteAll(fd, bytes) && ::fsync(fd) == 0 && ::rename(temporary.constData(), target.constData()) == 0;
+              WriteAll(fd, bytes) && ::fsync(fd) == 0 &&
+              ::rename(temporary.constData(), target.constData()) == 0;
     if (!ok) ::unlink(temporary.constData());  // still ours: the lock is held
     ::close(fd);
     return ok;

@@ -17,8 +17,10 @@
 bool ReadTextFile(const QString& path, QString& text, FileReadError* error = nullptr);
 // Writes text: "\n" (and an existing "\r\n") become "\r\n"; false on any failure.
 bool WriteTextFile(const QString& path, const QString& text);
-// Decodes file bytes as above (mark dropped, line ends folded).
-QString DecodeTextBytes(const QByteArray& bytes);
+// Decodes file bytes as above (mark dropped, line ends folded); a large text is decoded on several
+// cores. `notUtf8`, when given, tells whether bytes that are not UTF-8 were read as U+FFFD (a
+// character cut off by the end of the bytes does not count).
+QString DecodeTextBytes(const QByteArray& bytes, bool* notUtf8 = nullptr);
 // Encodes text as written by WriteTextFile.
 QByteArray EncodeTextBytes(const QString& text);
 // Writes raw bytes atomically; false on any failure, and the old file stays.

@@ -1,11 +1,14 @@
 #include "table/ProjectBody.h"
 
-#include <QSet>
+#include <atomic>
 #include <cmath>
+#include <unordered_map>
+#include <vector>
 
 #include "core/CAppData.h"
 #include "core/XmlAttr.h"
 #include "platform/Numbers.h"
+#include "platform/ParallelPieces.h"
 #include "platform/ReadLimits.h"
 #include "table/TableRowList.h"
 
@@ -169,7 +172,10 @@ float FileNumber(const XmlAttrIndex& index, int name, bool& damaged) {
     if (!index.Has(name)) return 0;
     QStringView raw = index.RawValue(name).trimmed();
     if (raw.startsWith(u'-') || raw.startsWith(u'+')) raw = raw.sliced(1);
-    if (raw.startsWith(u"nan", Qt::CaseInsensitive) || raw.startsWith(u"inf", Qt::CaseInsensitive)) {
+    // Nearly every value starts with a digit: the letters are compared only when one could follow.
+    const char16_t lead = raw.isEmpty() ? u'0' : (raw.front().unicode() | 0x20);
+    if ((lead == u'n' || lead == u'i') &&
+        (raw.startsWith(u"nan", Qt::CaseInsensitive) || raw.startsWith(u"inf", Qt::CaseInsensitive))) {
         damaged = true;
         return 0;
     }
@@ -226,52 +232,70 @@ bool ReadOpenings(QStringView text, qsizetype from, qsizetype to, QStringView el
 }
 
 // A budget repeats the same names, units and material texts over thousands of rows: each distinct
-// text read is kept once and shared by every row (and grid cell) that shows it.
+// text read is kept once and shared by every row (and grid cell) that shows it. Pieces of a body
+// read at once keep a table each: one shared table would have every thread count references on
+// the same strings, and that contention costs more than reading alone. A text is then kept once
+// per piece, at most kMostPieces times.
 class TextPool {
 public:
-    QString operator()(QString text) {
-        if (text.isEmpty()) return text;
-        const auto found = m_texts.constFind(text);
-        if (found != m_texts.cend()) return *found;
-        m_texts.insert(text);
-        return text;
+    // The text of a raw (still escaped) value. A value met before costs no allocation: it is
+    // looked up as it stands in the file.
+    QString Text(QStringView raw) {
+        if (raw.isEmpty()) return raw.toString();
+        if (raw.contains(u'&')) return Shared(XmlValueText(raw));
+        const auto found = m_texts.find(raw);
+        if (found != m_texts.end()) return found->second;
+        return Keep(raw.toString());
     }
 
 private:
-    QSet<QString> m_texts;
+    QString Shared(QString text) {
+        const auto found = m_texts.find(QStringView(text));
+        return found != m_texts.end() ? found->second : Keep(std::move(text));
+    }
+    // The key views the kept copy's characters, which stay put while the table holds it.
+    QString Keep(QString text) {
+        m_texts.emplace(QStringView(text), text);
+        return text;
+    }
+
+    struct Hash {
+        size_t operator()(QStringView text) const { return qHash(text); }
+    };
+    std::unordered_map<QStringView, QString, Hash> m_texts;
 };
 
 MaterialLine ReadMaterial(QStringView tag, TextPool& pool, bool& damaged) {
     const XmlAttrIndex a(tag, kMaterialNames);
     MaterialLine m;
-    m.kind = pool(a.Text(0));
-    m.serial = pool(a.Text(1));
-    m.name = pool(a.Has(2) ? a.Text(2) : a.Text(3));
-    m.classify = pool(a.Text(4));
-    m.model = pool(a.Text(5));
-    m.unit = pool(a.Text(6));
-    m.pack_unit = pool(a.Text(7));
+    m.kind = pool.Text(a.RawValue(0));
+    m.serial = pool.Text(a.RawValue(1));
+    m.name = pool.Text(a.RawValue(a.Has(2) ? 2 : 3));
+    m.classify = pool.Text(a.RawValue(4));
+    m.model = pool.Text(a.RawValue(5));
+    m.unit = pool.Text(a.RawValue(6));
+    m.pack_unit = pool.Text(a.RawValue(7));
     m.price = FileNumber(a, 8, damaged);
     m.num = FileNumber(a, 9, damaged);
     m.pack_num = FileNumber(a, 10, damaged);
-    m.brand = pool(a.Text(11));
-    m.desc = pool(a.Text(12));
+    m.brand = pool.Text(a.RawValue(11));
+    m.desc = pool.Text(a.RawValue(12));
     return m;
 }
 
 // `tooLarge` is set when the construction holds more materials than any real one.
-ConstructionItem ReadConstruction(QStringView text, qsizetype pos, qsizetype end, TextPool& pool, bool& damaged,
-                                  bool& tooLarge) {
+ConstructionItem ReadConstruction(QStringView text, qsizetype pos, qsizetype end, TextPool& pool,
+                                  bool& damaged, bool& tooLarge) {
     ConstructionItem item;
     const XmlAttrIndex c(ElementView(text, pos, end), kConstructionNames);
-    item.name = pool(c.Text(0));
-    item.desc = pool(c.Text(1));
-    item.kind = pool(c.Text(2));
+    item.name = pool.Text(c.RawValue(0));
+    item.desc = pool.Text(c.RawValue(1));
+    item.kind = pool.Text(c.RawValue(2));
     const QStringView reach = text.first(end);
     const qsizetype brandAt = FindTag(reach, u"<brand", pos);
     if (brandAt >= 0) {
         const XmlAttrIndex b(ElementView(text, brandAt, end), kBrandNames);
-        item.unit = pool(b.Text(0));
+        item.unit = pool.Text(b.RawValue(0));
         item.num = FileNumber(b, 1, damaged);
         item.loss = FileNumber(b, 2, damaged);
         item.main = FileNumber(b, 3, damaged);
@@ -330,6 +354,96 @@ RoomGeometry ReadRoomTag(QStringView tag, bool& damaged) {
     return room;
 }
 
+// Bodies below this many characters (a few hundred rows) are read on the calling thread alone.
+constexpr qsizetype kMinBodyPiece = 64 * 1024;
+
+// The file-wide counts of a reading against ReadLimits: Add* returns false once a limit is passed.
+class FileCounts {
+public:
+    bool AddOpenings(qsizetype n) { return (m_openings += n) <= ReadLimits::kOpenings; }
+    bool AddMaterials(qsizetype n) { return (m_materials += n) <= ReadLimits::kMaterials; }
+    bool AddRow() { return ++m_rows <= ReadLimits::kRows; }
+    bool Passed() const { return false; }
+
+private:
+    qsizetype m_openings = 0;
+    qsizetype m_materials = 0;
+    qsizetype m_rows = 0;
+};
+
+// The same counts summed over pieces read at once: a sum past a limit is past it for the whole
+// file too, and every piece stops then.
+class SharedFileCounts {
+public:
+    bool AddOpenings(qsizetype n) { return Add(m_openings, n, ReadLimits::kOpenings); }
+    bool AddMaterials(qsizetype n) { return Add(m_materials, n, ReadLimits::kMaterials); }
+    bool AddRow() { return Add(m_rows, 1, ReadLimits::kRows); }
+    bool Passed() const { return m_passed.load(std::memory_order_relaxed); }
+
+private:
+    bool Add(std::atomic<qsizetype>& count, qsizetype n, qsizetype limit) {
+        if (count.fetch_add(n, std::memory_order_relaxed) + n <= limit) return true;
+        m_passed.store(true, std::memory_order_relaxed);
+        return false;
+    }
+
+    std::atomic<qsizetype> m_openings{0};
+    std::atomic<qsizetype> m_materials{0};
+    std::atomic<qsizetype> m_rows{0};
+    std::atomic<bool> m_passed{false};
+};
+
+// Counts a row read, the one that passes the limit too.
+template <typename Counts>
+bool AddRow(Counts& counts, ProjectBody& body) {
+    ++body.rowCount;
+    return counts.AddRow();
+}
+
+// Reads the rooms that begin at or after `from` and before `to` into `body` (rooms, rowCount,
+// damaged); at a count limit it sets tooLarge and stops.
+template <typename Counts>
+void ReadRooms(QStringView text, qsizetype from, qsizetype to, TextPool& pool, Counts& counts,
+               ProjectBody& body) {
+    const qsizetype size = text.size();
+    for (qsizetype pos = FindTag(text, u"<room", from); pos >= 0 && pos < to;) {
+        if (counts.Passed()) {
+            body.tooLarge = true;
+            return;
+        }
+        const qsizetype roomEnd = ElementEnd(text, pos, u"<room", u"</room>", size, body.damaged);
+        ProjectRoom room;
+        const QStringView roomTag = ElementView(text, pos, roomEnd);
+        room.geometry = ReadRoomTag(roomTag, body.damaged);
+        const bool openingsFit = ReadOpenings(text, pos, roomEnd, u"<door", u"doorName=",
+                                              QStringLiteral("门%1"), room.geometry.doors, body.damaged) &&
+                                 ReadOpenings(text, pos, roomEnd, u"<window", u"windowName=",
+                                              QStringLiteral("窗%1"), room.geometry.windows, body.damaged);
+        MeasureReadRoom(room.geometry, roomTag);
+        if (!openingsFit || !counts.AddOpenings(room.geometry.doors.size() + room.geometry.windows.size()) ||
+            !AddRow(counts, body)) {
+            body.tooLarge = true;
+            return;
+        }
+        const QStringView roomText = text.first(roomEnd);
+        for (qsizetype c = FindTag(roomText, u"<construction", pos); c >= 0;) {
+            const qsizetype end =
+                ElementEnd(text, c, u"<construction", u"</construction>", roomEnd, body.damaged);
+            room.items.push_back(ReadConstruction(text, c, end, pool, body.damaged, body.tooLarge));
+            const ConstructionItem& item = room.items.last();
+            if (body.tooLarge ||
+                !counts.AddMaterials(item.mainMaterials.size() + item.auxiliaryMaterials.size()) ||
+                !AddRow(counts, body)) {
+                body.tooLarge = true;
+                return;
+            }
+            c = FindTag(roomText, u"<construction", end);
+        }
+        body.rooms.push_back(std::move(room));
+        pos = FindTag(text, u"<room", roomEnd);
+    }
+}
+
 }  // namespace
 
 ProjectBodySettings BodySettingsOf(const CAppData& data, bool hardwareChecked) {
@@ -386,40 +500,42 @@ void AppendProjectItemBlock(QString& out, const TableRowList& rows, const Projec
 
 ProjectBody ParseProjectBody(QStringView text) {
     ProjectBody body;
-    TextPool pool;
-    qsizetype openings = 0;
-    qsizetype materials = 0;
     ReadBoxAndRates(text, body);
-    const qsizetype size = text.size();
-    for (qsizetype pos = FindTag(text, u"<room"); pos >= 0;) {
-        const qsizetype roomEnd = ElementEnd(text, pos, u"<room", u"</room>", size, body.damaged);
-        ProjectRoom room;
-        const QStringView roomTag = ElementView(text, pos, roomEnd);
-        room.geometry = ReadRoomTag(roomTag, body.damaged);
-        const bool openingsFit = ReadOpenings(text, pos, roomEnd, u"<door", u"doorName=",
-                                              QStringLiteral("门%1"), room.geometry.doors, body.damaged) &&
-                                 ReadOpenings(text, pos, roomEnd, u"<window", u"windowName=",
-                                              QStringLiteral("窗%1"), room.geometry.windows, body.damaged);
-        MeasureReadRoom(room.geometry, roomTag);
-        openings += room.geometry.doors.size() + room.geometry.windows.size();
-        if (!openingsFit || openings > ReadLimits::kOpenings || ++body.rowCount > ReadLimits::kRows) {
-            body.tooLarge = true;
-            return body;
+    const int count = PieceCount(text.size(), kMinBodyPiece);
+    if (count == 1) {
+        TextPool pool;
+        FileCounts counts;
+        ReadRooms(text, 0, text.size(), pool, counts, body);
+        return body;
+    }
+    // Each piece reads the rooms that begin in its stretch of the text; a room's reading looks
+    // only at the text, so together they read what one reading front to back would.
+    SharedFileCounts counts;
+    std::vector<ProjectBody> pieces(static_cast<size_t>(count));
+    RunPieces(count, [&](int piece) {
+        const qsizetype from = text.size() / count * piece;
+        const qsizetype to = piece + 1 == count ? text.size() : text.size() / count * (piece + 1);
+        TextPool pool;
+        ReadRooms(text, from, to, pool, counts, pieces[static_cast<size_t>(piece)]);
+    });
+    qsizetype rooms = 0;
+    for (const ProjectBody& piece : pieces) {
+        // Refused anyway; read front to back, it stops where that reading would have stopped.
+        if (piece.tooLarge) {
+            ProjectBody partial;
+            ReadBoxAndRates(text, partial);
+            TextPool pool;
+            FileCounts whole;
+            ReadRooms(text, 0, text.size(), pool, whole, partial);
+            return partial;
         }
-        const QStringView roomText = text.first(roomEnd);
-        for (qsizetype c = FindTag(roomText, u"<construction", pos); c >= 0;) {
-            const qsizetype end =
-                ElementEnd(text, c, u"<construction", u"</construction>", roomEnd, body.damaged);
-            room.items.push_back(ReadConstruction(text, c, end, pool, body.damaged, body.tooLarge));
-            materials += room.items.last().mainMaterials.size() + room.items.last().auxiliaryMaterials.size();
-            if (body.tooLarge || materials > ReadLimits::kMaterials || ++body.rowCount > ReadLimits::kRows) {
-                body.tooLarge = true;
-                return body;
-            }
-            c = FindTag(roomText, u"<construction", end);
-        }
-        body.rooms.push_back(std::move(room));
-        pos = FindTag(text, u"<room", roomEnd);
+        rooms += piece.rooms.size();
+    }
+    body.rooms.reserve(rooms);
+    for (ProjectBody& piece : pieces) {
+        for (ProjectRoom& room : piece.rooms) body.rooms.push_back(std::move(room));
+        body.rowCount += piece.rowCount;
+        body.damaged = body.damaged || piece.damaged;
     }
     return body;
 }

@@ -58,7 +58,8 @@ struct ProjectBody {
 };
 
 // Reads a project body (the text between "<fileZov>" and "</fileZov>"). Construction trades
-// (projectName) are left empty; AssignTrades fills them from the loaded template.
+// (projectName) are left empty; AssignTrades fills them from the loaded template. A large body is
+// read in pieces on several cores, to the same result as one reading front to back.
 ProjectBody ParseProjectBody(QStringView text);
 
 // Gives each construction its trade from the template's (kind, category) pairs: per room a

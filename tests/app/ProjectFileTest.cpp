@@ -9,6 +9,7 @@
 
 #include "app/COpneFileDlg.h"
 #include "app/ProjectFile.h"
+#include "app/ProjectPrefetch.h"
 #include "core/ServiceHosts.h"
 #include "platform/OperationAborted.h"
 #include "platform/ReadLimits.h"
@@ -314,6 +315,59 @@ TEST(ProjectFile, DamageThatLeavesABudgetOpensItAndSaysSoOnce) {
     EXPECT_EQ(env.b.Rows(), 5);
     EXPECT_TRUE(env.b.Row(0).room.name.contains(QChar(0xFFFD)));
     ExpectConsistent(env.b);
+}
+
+// The command line's project is read ahead while the window is built. The open shows that
+// reading only while it is the file the open reads: a file rewritten after the reading, or
+// another path, is read anew; a damaged file read ahead opens with the notice it always has.
+TEST(ProjectFile, AReadAheadServesOnlyAnOpenOfTheSameUnchangedFile) {
+    const QByteArray original = ReadBytes(kFixtures + "two_rooms.zov");
+    QByteArray renamed = original;
+    renamed.replace("主卧", "书房");
+    QByteArray damaged = original;
+    damaged.replace("主卧", "\xFF\xFE\xFD");
+    const QString damagedNotice = "文件内容不完整，部分内容未能读取";
+    struct Case {
+        const char* name;
+        QByteArray readAhead;  // the file when it is read ahead
+        QByteArray atOpen;     // the file the open finds
+        bool otherPath;        // the open reads another file of that content
+        QString firstRoom;
+        QStringList notices;
+    };
+    const Case cases[] = {
+        {"unchanged", original, original, false, "主卧", {}},
+        {"rewritten after the reading", original, renamed, false, "书房", {}},
+        {"another file opened", original, renamed, true, "书房", {}},
+        {"damaged", damaged, damaged, false, QString(QChar(0xFFFD)), {damagedNotice}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProjectEnv env;
+        const QString path = env.Path("命令行.zov");
+        const QString other = env.Path("另一个.zov");
+        const auto write = [](const QString& to, const QByteArray& bytes) {
+            QFile file(to + ".new");
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+            file.close();
+            QFile::remove(to);
+            ASSERT_TRUE(QFile::rename(to + ".new", to));
+        };
+        write(path, c.readAhead);
+        auto readAhead = std::make_unique<ProjectPrefetch>(path, env.b.data.m_defaultRoomNames);
+        readAhead->Wait();
+        if (c.otherPath)
+            write(other, c.atOpen);
+        else if (c.atOpen != c.readAhead)
+            write(path, c.atOpen);
+        env.commands.UseReadAhead(std::move(readAhead));
+        ASSERT_TRUE(env.Open(c.otherPath ? other : path));
+        ASSERT_EQ(env.b.Rows(), 5);
+        EXPECT_TRUE(env.b.Row(0).room.name.startsWith(c.firstRoom)) << env.b.Row(0).room.name.toStdString();
+        EXPECT_EQ(env.notices, c.notices);
+        ExpectConsistent(env.b);
+    }
 }
 
 // Each open of a damaged file leaves it alone: the save proposes the first free recovery name

@@ -109,6 +109,33 @@ TEST(FindOutsideValues, SkipsQuotedValues) {
     EXPECT_EQ(FindOutsideValues(u"<a v=\"/>", u"/>", 0), -1);
 }
 
+// The tag search compares eight starts at a time: a match must be found wherever it falls
+// against those blocks, up to the last start that leaves room for the needle, and starts whose
+// first and last characters fit but whose middle does not are passed over.
+TEST(FindText, FindsTheFirstMatchAtOrAfterFromWhereverItFalls) {
+    const QString needles[] = {"</room>", "<r", "<", "</construction>", "ab"};
+    for (const QString& needle : needles) {
+        for (qsizetype at = 0; at <= 40; ++at) {
+            // Decoys before the match: the first and last characters in place, the middle not.
+            QString text = QString(at, u'x');
+            for (qsizetype d = 0; d + needle.size() <= at; d += needle.size() + 3)
+                if (needle.size() > 2) {
+                    QString decoy = needle;
+                    decoy[1] = u'?';
+                    text.replace(d, decoy.size(), decoy);
+                }
+            text += needle + QString(at % 5, u'y');
+            for (qsizetype from : {qsizetype(0), at / 2, at, at + 1, text.size()}) {
+                const qsizetype expected = QStringView(text).indexOf(needle, from);
+                EXPECT_EQ(FindText(text, needle, from), expected)
+                    << needle.toStdString() << " at " << at << " from " << from;
+            }
+        }
+    }
+    EXPECT_EQ(FindText(u"<roo", u"<room"), -1);
+    EXPECT_EQ(FindText(u"<room", u"<room", -1), -1);
+}
+
 TEST(TruncateToInt, TruncatesTowardZeroAndRejectsWhatDoesNotFit) {
     EXPECT_EQ(TruncateToInt(1.9), 1);
     EXPECT_EQ(TruncateToInt(-1.9), -1);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -162,8 +163,8 @@ TEST_F(IniFileTest, BlanksAtAValuesEndsReadTheSameBeforeAndAfterARereading) {
         QString read;
     };
     const Case cases[] = {
-        {"Leading", "  A4", "A4"},         {"Trailing", "A4  ", "A4"},       {"Tabs", "\tA4 \t", "A4"},
-        {"Inside", " A  4 ", "A  4"},      {"OnlyBlanks", "   ", ""},        {"Mark", "\uFEFFA4 ", "\uFEFFA4"},
+        {"Leading", "  A4", "A4"},        {"Trailing", "A4  ", "A4"}, {"Tabs", "\tA4 \t", "A4"},
+        {"Inside", " A  4 ", "A  4"},     {"OnlyBlanks", "   ", ""},  {"Mark", "\uFEFFA4 ", "\uFEFFA4"},
         {"LineBreak", " a\r\nb ", "a b"},
     };
     CIniFile ini(path);
@@ -228,7 +229,8 @@ TEST_F(IniFileTest, TwoProcessesWritingAtOnceLoseNoKey) {
     ASSERT_EQ(ini.GetSection("keys").size(), 2000);
     for (const char* prefix : {"a", "b"})
         for (int i = 0; i < 1000; ++i)
-            ASSERT_EQ(ini.GetString("keys", prefix + QString::number(i)), "值," + QString::number(i)) << prefix << i;
+            ASSERT_EQ(ini.GetString("keys", prefix + QString::number(i)), "值," + QString::number(i))
+                << prefix << i;
     EXPECT_EQ(QDir(home.path()).entryList({"Tarvello.ini*"}, QDir::Files),
               QStringList({"Tarvello.ini", "Tarvello.ini.lock"}));
 }
@@ -237,10 +239,45 @@ TEST_F(IniFileTest, TwoProcessesWritingAtOnceLoseNoKey) {
 TEST_F(IniFileTest, OneWriteChangesSeveralSectionsAtOnce) {
     CIniFile ini(path);
     ASSERT_TRUE(ini.SetString("b", "gone", "1"));
-    ASSERT_TRUE(ini.Write({{"a", "k", "1"}, {"b", "k", "2"}, {"b", "gone", {}, true}, {"c", "absent", {}, true}}));
+    ASSERT_TRUE(
+        ini.Write({{"a", "k", "1"}, {"b", "k", "2"}, {"b", "gone", {}, true}, {"c", "absent", {}, true}}));
     EXPECT_EQ(ReadBytes(path), "[b]\nk=2\n[a]\nk=1\n");
     EXPECT_FALSE(ini.Write({{"a", "k", "9"}, {"b", "bad=key", "2"}}));
     EXPECT_EQ(ini.GetString("a", "k"), "1");
+}
+
+// A save of settings that are already so leaves the file alone (every open of a project saves
+// them); any change, or a line not spelled as it would be written, still replaces the file.
+TEST_F(IniFileTest, AWriteThatChangesNothingLeavesTheFileAlone) {
+    const auto inode = [this] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    struct Case {
+        const char* name;
+        QByteArray before;
+        QList<IniChange> changes;
+        QByteArray after;  // empty: the file stays as it was
+    };
+    const Case cases[] = {
+        {"the same values", "[a]\nk=1\nj=2\n", {{"a", "k", "1"}, {"a", "J", "2"}}, {}},
+        {"the same value and a key removed that is not there",
+         "[a]\nk=1\n",
+         {{"a", "k", "1"}, {"b", "x", {}, true}},
+         {}},
+        {"one value changed", "[a]\nk=1\nj=2\n", {{"a", "k", "1"}, {"a", "j", "3"}}, "[a]\nk=1\nj=3\n"},
+        {"a new key", "[a]\nk=1\n", {{"a", "k", "1"}, {"b", "n", "1"}}, "[a]\nk=1\n[b]\nn=1\n"},
+        {"spelled otherwise", "[a]\nk = 1\n", {{"a", "k", "1"}}, "[a]\nk=1\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        WriteBytes(path, c.before);
+        const ino_t before = inode();
+        ASSERT_TRUE(CIniFile(path).Write(c.changes));
+        EXPECT_EQ(ReadBytes(path), c.after.isEmpty() ? c.before : c.after);
+        EXPECT_EQ(inode() == before, c.after.isEmpty());
+    }
 }
 
 }  // namespace

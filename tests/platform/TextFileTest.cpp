@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
+#include <set>
 
 #include "platform/TextFile.h"
 #include "tests/support/TempHome.h"
@@ -128,5 +130,66 @@ INSTANTIATE_TEST_SUITE_P(
                       PieceBoundaryCase{"brokenUtf8", QByteArray("\xE6\xB0\xFF\xC3\x28\xF0\x9F")},
                       PieceBoundaryCase{"noAscii", QByteArray(300 * 1024, '\xE6').replace(1, 1, "\xB0")}),
     [](const ::testing::TestParamInfo<PieceBoundaryCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The whole text decoded by one decoder at once, its line ends then folded: what decoding a
+// large text on several cores must give.
+QString DecodedAtOnce(const QByteArray& bytes) {
+    QByteArrayView body(bytes);
+    if (body.startsWith("\xEF\xBB\xBF")) body = body.sliced(3);
+    QString text = QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                              QStringConverter::Flag::ConvertInitialBom)
+                       .decode(body);
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+}
+
+// A large text is decoded in pieces on several cores. Whatever straddles where a piece may end
+// reads as one decoder reads it, for any number of pieces: the straddling bytes are put at the
+// split points of every count up to the most pieces used, and a whole character cut off at the
+// very end, unlike a byte that is no UTF-8, does not count as damage.
+TEST(TextDecoding, ALargeTextReadsAsOneDecoderReadsIt) {
+    constexpr qsizetype kSize = 3 * 1024 * 1024;
+    const QByteArray kinds[] = {
+        QByteArray("\r\n\r\n"),
+        QByteArray("\r\rx\r"),
+        QByteArray("x\xEF\xBB\xBFy"),
+        QByteArray("\xE6\xB0\xB4\xE6\xB3\xA5\xE5\xB7\xA5"),
+        QByteArray("\xE6\xB0\xB4").repeated(8 * 1024),  // no ASCII byte to end a piece at
+    };
+    struct Case {
+        const char* name;
+        QByteArray broken;  // put at one split point
+        QByteArray end;     // the last bytes
+        bool notUtf8;
+    };
+    const Case cases[] = {
+        {"valid", {}, "\r\n\xE6\xB0\xB4", false},
+        {"a byte that is no UTF-8", "\xE6\xB0\xFF\xC3\x28", "\r\n", true},
+        {"a character cut off at the end", {}, "ab\xE6\xB0", false},
+        {"both", "\xF0\x9F", "\xE6", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray bytes("\xEF\xBB\xBF");
+        bytes += QByteArray(kSize, 'a');
+        std::set<qsizetype> splits;
+        for (int count = 2; count <= 8; ++count)
+            for (int k = 1; k < count; ++k) splits.insert(3 + kSize / count * k);
+        qsizetype kind = 0;
+        for (const qsizetype split : splits) {
+            const QByteArray& straddling = kinds[kind++ % std::size(kinds)];
+            bytes.replace(split - straddling.size() / 2, straddling.size(), straddling);
+        }
+        if (!c.broken.isEmpty()) bytes.replace(3 + kSize / 2 - 1, c.broken.size(), c.broken);
+        bytes += c.end;
+        bool notUtf8 = !c.notUtf8;
+        const QString text = DecodeTextBytes(bytes, &notUtf8);
+        EXPECT_TRUE(text == DecodedAtOnce(bytes));
+        EXPECT_EQ(notUtf8, c.notUtf8);
+    }
+}
 
 }  // namespace

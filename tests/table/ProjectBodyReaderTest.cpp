@@ -345,7 +345,7 @@ TEST(ProjectBodyReader, OpeningGivesTheGridsThatAddingRowByRowGives) {
             EXPECT_EQ(opened.Row(i).construction.kind, added.Row(i).construction.kind) << i;
         }
         const std::pair<CGrid1*, CGrid1*> grids[] = {{&opened.Table(), &added.Table()},
-                                                      {&opened.Bill(), &added.Bill()}};
+                                                     {&opened.Bill(), &added.Bill()}};
         bool sawTallRow = false;
         for (const auto& [mine, theirs] : grids) {
             const GridModel& a = mine->Model();
@@ -365,7 +365,8 @@ TEST(ProjectBodyReader, OpeningGivesTheGridsThatAddingRowByRowGives) {
         EXPECT_TRUE(sawTallRow);
         EXPECT_EQ(opened.Table().CurrentRow(), added.Table().CurrentRow());
         if (!fittedLater) {
-            EXPECT_EQ(opened.Table().verticalScrollBar()->value(), added.Table().verticalScrollBar()->value());
+            EXPECT_EQ(opened.Table().verticalScrollBar()->value(),
+                      added.Table().verticalScrollBar()->value());
         }
         ExpectConsistent(opened);
     }
@@ -632,6 +633,84 @@ TEST(ProjectBodyReader, CountsUpToTheirLimitReadAndOnePastIsTooLarge) {
             }
         }
     }
+}
+
+namespace {
+
+// Everything a reading keeps of a body, as one text to compare.
+QString Described(const ProjectBody& body) {
+    QString out;
+    const auto number = [&out](float value) { out += QString::number(double(value), 'g', 9) + u' '; };
+    for (const ProjectRoom& room : body.rooms) {
+        const RoomGeometry& g = room.geometry;
+        out += "\nroom " + g.name + u' ';
+        for (float value : {g.length, g.width, g.height, g.area, g.perimeter}) number(value);
+        out += QString::number(g.checkType);
+        for (const QList<Opening>* openings : {&g.doors, &g.windows})
+            for (const Opening& o : *openings) {
+                out += " | " + o.name + u' ';
+                number(o.width);
+                number(o.height);
+            }
+        for (const ConstructionItem& item : room.items) {
+            out += "\n  item " + item.name + u' ' + item.desc + u' ' + item.kind + u' ' + item.unit + u' ';
+            for (float value : {item.num, item.loss, item.main, item.profit, item.auxiliary, item.auxprofit,
+                                item.laborcost, item.laborprofit})
+                number(value);
+            for (const QList<MaterialLine>* list : {&item.auxiliaryMaterials, &item.mainMaterials})
+                for (const MaterialLine& m : *list) {
+                    out += "\n    mt " + m.kind + u' ' + m.serial + u' ' + m.name + u' ' + m.classify + u' ' +
+                           m.model + u' ' + m.unit + u' ' + m.pack_unit + u' ' + m.brand + u' ' + m.desc +
+                           u' ';
+                    for (float value : {m.price, m.num, m.pack_num}) number(value);
+                }
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+// A large body is read in pieces on several cores. It must read as its rooms read one by one,
+// in file order, damaged rooms included wherever a piece begins: a room without its end tag, an
+// item without its end tag, a number that is no number.
+TEST(ProjectBodyReader, ALargeBodyReadsAsItsRoomsReadOneByOne) {
+    const QString material =
+        "<mt kind=\"1\" serial=\"M1\" id=\"瓷砖\" classify=\"主材\" model=\"600\" unit=\"片\" "
+        "pack_unit=\"箱\" price=\"12.5\" num=\"3\" pack_num=\"4\" brand=\"B\" desc=\"&lt;d&gt;\"/>";
+    const QString rooms[] = {
+        Room("name=\"主卧\" long=\"4.00\" width=\"3.00\" height=\"2.80\" checkType=\"0\"",
+             "<door doorName=\"门\" long=\"0.9\" width=\"2\" /><window long=\"1.5\" width=\"1.2\" />" +
+                 Construction("铺砖", "泥工", {}, material + material) + Construction("开槽", "水电")),
+        // No end tag: the room ends where the next begins.
+        "\n      <room name=\"厨房\" long=\"2.00\" width=\"3.00\" height=\"2.80\" checkType=\"2\">" +
+            Construction("吊顶", "木工"),
+        Room("name=\"阳台\" long=\"nan\" width=\"1.5\" height=\"2.80\" checkType=\"1\"",
+             "\n         <construction name=\"未完\" kind=\"木工\"><brand unit=\"m\" num=\"1\">" + material +
+                 Construction("后一项", "泥工")),
+        Room("name=\"客厅\" long=\"5.00\" width=\"4.00\" height=\"2.80\" checkType=\"0\""),
+    };
+    QString whole = kHead;
+    QString expected;
+    int rowCount = 0;
+    bool damaged = false;
+    for (int i = 0; whole.size() < 2 * 1024 * 1024; ++i) {
+        // Names vary, so that pieces cannot all share their texts.
+        const QString room =
+            QString(rooms[i % std::size(rooms)]).replace("铺砖", "铺砖" + QString::number(i % 97));
+        const ProjectBody alone = ParseProjectBody(room);
+        expected += Described(alone);
+        rowCount += alone.rowCount;
+        damaged = damaged || alone.damaged;
+        whole += room;
+    }
+    const ProjectBody read = ParseProjectBody(whole);
+    ASSERT_FALSE(read.tooLarge);
+    EXPECT_TRUE(Described(read) == expected);
+    EXPECT_EQ(read.rowCount, rowCount);
+    EXPECT_EQ(read.damaged, damaged);
+    EXPECT_TRUE(damaged);
+    EXPECT_TRUE(read.hasHardwareBox && read.hardwareChecked && read.hasRates);
 }
 
 // A room list that cannot be read whole or holds more than any dwelling is refused with the
