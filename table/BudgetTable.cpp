@@ -197,7 +197,7 @@ void BudgetTable::ZeroTotalsWhenEmpty() {
 }
 
 void BudgetTable::WriteRoomSubtotal(int roomIndex) {
-    if (roomIndex < 0 || roomIndex >= RowCount()) return;
+    if (m_holdSummaries || roomIndex < 0 || roomIndex >= RowCount()) return;
     Mirror().SetText(GridRowOf(roomIndex), kUnit,
                      FormatRoomSubtotal(m_rows[static_cast<size_t>(roomIndex)].total));
 }
@@ -764,15 +764,24 @@ float BudgetTable::ApplySurcharge() {
 
 float BudgetTable::WriteSummaryLines() {
     const float price = ApplySurcharge();
+    WriteSummaryTexts(price);
+    return price;
+}
+
+void BudgetTable::WriteSummaryTexts(float price) {
     if (m_detailGrid)
         WriteDetailSummaryLines(*m_detailGrid, price, m_data.m_projectTotal, m_data.m_laborTotal);
     if (m_grid) m_grid->Cell(0, kMaterialSubtotal).SetText(FormatProjectTotal(m_data.m_projectTotal));
     m_summaryText = FormatPageSummary(price, m_data.m_buildingArea);
     OnSummaryWritten();
-    return price;
 }
 
-void BudgetTable::UpdateSummary() { WriteSummaryLines(); }
+void BudgetTable::UpdateSummary() {
+    if (m_holdSummaries)
+        m_heldPrice = ApplySurcharge();
+    else
+        WriteSummaryLines();
+}
 
 void BudgetTable::OnHardwareCheck(bool ticked) {
     m_hardwareChecked = ticked;

@@ -97,6 +97,7 @@ public:
     // Rewrites every summary text (title row, the line under the grid, both summary foot lines of
     // the detailed bill) after the surcharge rule; returns the price per square metre.
     float WriteSummaryLines();
+    // WriteSummaryLines, or while a load holds the summaries back only its surcharge rule.
     void UpdateSummary();
     // The user ticked or cleared the box "五金/耗材".
     void OnHardwareCheck(bool ticked);
@@ -212,6 +213,8 @@ private:
     void AddToTotals(const TableRow& row, float sign);
     void AddToRoom(TableRow& room, const TableRow& row, float sign);
     void WriteRoomSubtotal(int roomIndex);
+    // The summary texts of WriteSummaryLines for the totals as they stand.
+    void WriteSummaryTexts(float price);
     void WriteMoneyCells(int index);
     void InsertItemCells(int g, const TableRow& row, int number);
     void FinishItemRow(int g, int runStart);
@@ -246,4 +249,10 @@ private:
     // While a project body is read (see ApplyProjectBody), rows may be fitted once at the end
     // (FitDeferredRows) instead of as each is added.
     bool m_deferRowFits = false;
+    // While a project body is read, the summary texts and room subtotals are written once at the
+    // end rather than after every row; the surcharge rule still runs after every row, since where
+    // the running total stands decides whether it adds or drops the surcharge.
+    class SummaryHold;
+    bool m_holdSummaries = false;
+    float m_heldPrice = 0;  // the price per square metre the last held update found
 };

@@ -7,11 +7,38 @@
 #include "table/ProjectBody.h"
 #include "table/QuantityEngine.h"
 
+// Holds the summary texts back while it lives; when it ends, however the load ends, the room
+// subtotals are written and, unless released by the load itself, the summary texts as the last
+// held update found them.
+class BudgetTable::SummaryHold {
+public:
+    explicit SummaryHold(BudgetTable& table) : m_table(table) {
+        m_table.m_holdSummaries = true;
+        m_table.m_heldPrice = 0;
+    }
+    ~SummaryHold() { Release(true); }
+    SummaryHold(const SummaryHold&) = delete;
+    SummaryHold& operator=(const SummaryHold&) = delete;
+
+    void Release(bool withSummary) {
+        if (!m_table.m_holdSummaries) return;
+        m_table.m_holdSummaries = false;
+        for (int i = 0; i < m_table.RowCount(); ++i) {
+            if (!m_table.IsConstruction(i)) m_table.WriteRoomSubtotal(i);
+        }
+        if (withSummary) m_table.WriteSummaryTexts(m_table.m_heldPrice);
+    }
+
+private:
+    BudgetTable& m_table;
+};
+
 void BudgetTable::ApplyProjectBody(const ProjectBody& body) {
     m_data.m_exportState = 0;
     // The grids catch up once at the end rather than after every row.
     GridWriteBatch batch(Mirror());
     ResetBudget();
+    SummaryHold hold(*this);
     if (body.hasHardwareBox && body.hardwareChecked) {
         m_data.m_projectTotal += kHardwareSurcharge;
         if (!m_hardwareChecked) SetHardwareBox(true);
@@ -40,6 +67,7 @@ void BudgetTable::ApplyProjectBody(const ProjectBody& body) {
             AddLoadedItemRow(load, ADD_ROW_KEEP_QUANTITY);
         }
     }
+    hold.Release(false);
     if (m_deferRowFits) {
         m_deferRowFits = false;
         FitDeferredRows();
