@@ -371,6 +371,50 @@ TEST(ProjectBodyReader, OpeningGivesTheGridsThatAddingRowByRowGives) {
     }
 }
 
+// The surcharge rule looks at the running total after every row: a first row below zero leaves the
+// total at 0 and the box clear until a later row lifts it. However a load puts off writing its
+// texts, it must come to the totals and texts that adding the same rows one by one gives.
+TEST(ProjectBodyReader, ALoadTotalsAsAddingRowByRowDoes) {
+    const QString belowZero = QStringLiteral(
+        "unit=\"m\" num=\"2.000\"  loss=\"0.00%\" main=\"-50.000\" profit=\"0.00%\" "
+        "auxiliary=\"0.000\" auxprofit=\"0.00%\" laborcost=\"0.000\" laborprofit=\"0.00%\"");
+    const QString body =
+        Room("name=\"客厅\" long=\"4.00\" width=\"3.00\" height=\"2.80\" checkType=\"1\"",
+             Construction("负", "泥工", belowZero) + Construction("a", "泥工")) +
+        Room("name=\"卧室\" long=\"3.00\" width=\"3.00\" height=\"2.80\" checkType=\"1\"",
+             Construction("b", "木工"));
+    BudgetPage opened;
+    BudgetPage added;
+    ProjectBody read;
+    Load(opened, body, &read);
+
+    added.page->ResetBudget();
+    for (const ProjectRoom& room : read.rooms) {
+        added.data.m_buildingArea += room.geometry.area;
+        added.page->AddRoomRow(room.geometry);
+        for (const ConstructionItem& item : room.items) {
+            added.data.m_scratchRow.construction = item;
+            added.page->AddItemRow(added.Rows() + BudgetTable::kFirstRow - 1, ADD_ROW_KEEP_QUANTITY);
+        }
+    }
+    added.page->UpdateSummary();
+
+    ASSERT_EQ(opened.Rows(), 5);
+    ASSERT_LT(opened.Row(1).total, 0.0f);
+    EXPECT_FLOAT_EQ(opened.data.m_projectTotal, added.data.m_projectTotal);
+    EXPECT_TRUE(opened.page->m_hardwareChecked);
+    EXPECT_EQ(opened.page->m_hardwareChecked, added.page->m_hardwareChecked);
+    EXPECT_EQ(opened.page->m_summaryText, added.page->m_summaryText);
+    const std::pair<CGrid1*, CGrid1*> grids[] = {{&opened.Table(), &added.Table()}, {&opened.Bill(), &added.Bill()}};
+    for (const auto& [mine, theirs] : grids) {
+        ASSERT_EQ(mine->GetRows(), theirs->GetRows());
+        for (int r = 0; r < mine->GetRows(); ++r) {
+            for (int c = 0; c < mine->GetCols(); ++c)
+                EXPECT_EQ(mine->Model().text(r, c), theirs->Model().text(r, c)) << r << "," << c;
+        }
+    }
+}
+
 // ---- room list ----------------------------------------------------------------------------------
 
 TEST(RoomListReader, RoomsDoorsDefaultsAndClosedRooms) {
