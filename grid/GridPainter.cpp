@@ -140,7 +140,8 @@ struct NumberScan {
     double bound = -1;
 };
 
-NumberScan ScanNumber(const std::array<double, GridPainter::kNumberChars.size()>& advances, const QString& text) {
+NumberScan ScanNumber(const std::array<double, GridPainter::kNumberChars.size()>& advances,
+                      const QString& text) {
     bool digit = false;
     bool otherScript = false;
     double sum = 1;
@@ -178,6 +179,7 @@ const GridPainter::MadeFont& GridPainter::madeSmallest(const GridFont& gridFont)
         m.smallest.emplace(smallest);
         for (size_t i = 0; i < kNumberChars.size(); ++i)
             m.numberAdvances[i] = m.smallest->horizontalAdvance(kNumberChars[static_cast<qsizetype>(i)]);
+        m.widestNumberAdvance = *std::max_element(m.numberAdvances.begin(), m.numberAdvances.end());
     }
     return m;
 }
@@ -202,9 +204,17 @@ int GridPainter::minimumWidth(const GridModel& model, int row, int col, int room
 bool GridPainter::surelyFitsWhole(const GridModel& model, int row, int col, int room) const {
     const GridCell& cell = model.cell(row, col);
     if (cell.text.isEmpty() || cell.wrapText) return true;
-    const NumberScan scan = ScanNumber(madeSmallest(model.effectiveFont(row, col)).numberAdvances, cell.text);
+    const MadeFont& m = madeSmallest(model.effectiveFont(row, col));
+    const int padding = 2 * kPaddingX + 1;
+    // Latin-1 holds no digits but 0-9: a number in it is no wider than its length in the widest
+    // number character (a hair of margin for the sums' rounding). Most texts end here.
+    const bool latin1 =
+        std::all_of(cell.text.begin(), cell.text.end(), [](QChar c) { return c.unicode() <= 0xFF; });
+    const double longest = 1 + double(cell.text.size()) * (m.widestNumberAdvance + 0.25) + 0.01;
+    if (latin1 && cell.imageKey.isEmpty() && longest + padding <= room) return true;
+    const NumberScan scan = ScanNumber(m.numberAdvances, cell.text);
     if (!scan.isNumber) return true;
-    return cell.imageKey.isEmpty() && scan.bound >= 0 && scan.bound + 2 * kPaddingX + 1 <= room;
+    return cell.imageKey.isEmpty() && scan.bound >= 0 && scan.bound + padding <= room;
 }
 
 void GridPainter::paint(QPainter& p, const GridModel& model, const GridViewGeometry& geometry,

@@ -72,6 +72,7 @@ private:
         QFont font;
         std::optional<QFontMetricsF> smallest;
         std::array<double, kNumberChars.size()> numberAdvances{};  // in the smallest size
+        double widestNumberAdvance = 0;
     };
     MadeFont& made(const GridFont& gridFont) const;
     // made() with its smallest size measured.

@@ -68,7 +68,8 @@ void BudgetGridMirror::SetWrapText(int g, int col1, int col2, bool wrap, Side si
 
 void BudgetGridMirror::SetLocked(int g, int col1, int col2, bool locked, Side side) {
     ForSides(side, col1, col2, [&](CGrid1& grid, int offset, int c1, int c2) {
-        grid.EditCells(GridArea{g + offset, c1, g + offset, c2}, [locked](GridCell& c) { c.locked = locked; });
+        grid.EditCells(GridArea{g + offset, c1, g + offset, c2},
+                       [locked](GridCell& c) { c.locked = locked; });
     });
 }
 

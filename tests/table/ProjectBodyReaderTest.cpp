@@ -378,11 +378,10 @@ TEST(ProjectBodyReader, ALoadTotalsAsAddingRowByRowDoes) {
     const QString belowZero = QStringLiteral(
         "unit=\"m\" num=\"2.000\"  loss=\"0.00%\" main=\"-50.000\" profit=\"0.00%\" "
         "auxiliary=\"0.000\" auxprofit=\"0.00%\" laborcost=\"0.000\" laborprofit=\"0.00%\"");
-    const QString body =
-        Room("name=\"客厅\" long=\"4.00\" width=\"3.00\" height=\"2.80\" checkType=\"1\"",
-             Construction("负", "泥工", belowZero) + Construction("a", "泥工")) +
-        Room("name=\"卧室\" long=\"3.00\" width=\"3.00\" height=\"2.80\" checkType=\"1\"",
-             Construction("b", "木工"));
+    const QString body = Room("name=\"客厅\" long=\"4.00\" width=\"3.00\" height=\"2.80\" checkType=\"1\"",
+                              Construction("负", "泥工", belowZero) + Construction("a", "泥工")) +
+                         Room("name=\"卧室\" long=\"3.00\" width=\"3.00\" height=\"2.80\" checkType=\"1\"",
+                              Construction("b", "木工"));
     BudgetPage opened;
     BudgetPage added;
     ProjectBody read;
@@ -405,7 +404,8 @@ TEST(ProjectBodyReader, ALoadTotalsAsAddingRowByRowDoes) {
     EXPECT_TRUE(opened.page->m_hardwareChecked);
     EXPECT_EQ(opened.page->m_hardwareChecked, added.page->m_hardwareChecked);
     EXPECT_EQ(opened.page->m_summaryText, added.page->m_summaryText);
-    const std::pair<CGrid1*, CGrid1*> grids[] = {{&opened.Table(), &added.Table()}, {&opened.Bill(), &added.Bill()}};
+    const std::pair<CGrid1*, CGrid1*> grids[] = {{&opened.Table(), &added.Table()},
+                                                 {&opened.Bill(), &added.Bill()}};
     for (const auto& [mine, theirs] : grids) {
         ASSERT_EQ(mine->GetRows(), theirs->GetRows());
         for (int r = 0; r < mine->GetRows(); ++r) {
