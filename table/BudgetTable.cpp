@@ -292,6 +292,8 @@ void BudgetTable::InsertItemCells(int g, const TableRow& row, int number) {
     mirror.InsertRow(g);
     mirror.SetBackColor(g, kProject, kOperation, kWhite);
     mirror.SetLocked(g, kProject, kLastMirrored, false);
+    // Looks before texts: a text that wraps needs no look at whether it shows whole.
+    WriteItemRowLooks(g);
     mirror.SetTexts(g, ConstructionRowTexts(row, number),
                     {kProject, kNumber, kName, kDesc, kUnit, kQuantity, kLoss, kMain, kAux, kLabor,
                      kMaterialSubtotal, kLaborSubtotal, kTotal});
@@ -302,7 +304,8 @@ void BudgetTable::FinishItemRow(int g, int runStart) {
     BudgetGridMirror mirror = Mirror();
     if (runStart >= 0) mirror.Merge(GridRowOf(runStart), kProject, g, kProject);
     mirror.SetLocked(g, kProject, kProject, true, BudgetGridMirror::Side::Table);
-    WriteItemRowLooks(g);
+    // Fitted before it is selected: the selection scrolls to the row at its height.
+    if (!m_deferRowFits) mirror.AutoFitRow(g);
     if (m_data.m_pendingOperation != PENDING_OPEN_PROJECT && m_grid) {
         m_grid->SelectArea(GridArea{g, kName, g, kDesc});
     }
@@ -320,7 +323,6 @@ void BudgetTable::WriteItemRowLooks(int g) {
     mirror.SetAlignment(g, kDesc, kDesc, GridAlign::kLeftTop);
     mirror.SetAlignment(g, kUnit, kLaborProfit, GridAlign::kCentreMiddle);
     mirror.SetAlignment(g, kMaterialSubtotal, kTotal, GridAlign::kRightMiddle);
-    if (!m_deferRowFits) mirror.AutoFitRow(g);
 }
 
 void BudgetTable::FitDeferredRows() {

@@ -90,7 +90,7 @@ RoomKind RoomKindOfName(const QString& name) {
                                       {u"卧", RoomKind::Bedroom},
                                       {u"阳台", RoomKind::Balcony}};
     for (const Rule& rule : kRules) {
-        if (name.contains(QString::fromUtf16(rule.word))) return rule.kind;
+        if (name.contains(QStringView(rule.word))) return rule.kind;
     }
     return RoomKind::Other;
 }
@@ -107,11 +107,15 @@ QString HouseSummaryText(float buildingArea, const RoomCounts& counts, int decim
                           {counts.balconies, u"阳台"}};
     double area = buildingArea;
     if (std::fabs(area) < 0.5 * std::pow(10.0, -decimals)) area = 0.0;
-    QString text = QStringLiteral("(总面积:") + FormatFixed(area, decimals) + QStringLiteral("平米");
-    QString rooms;
+    QString text = FormatFixed(area, decimals, u"(总面积:", u"平米");
+    bool counted = false;
     for (const Part& p : parts) {
-        if (p.count > 0) rooms += FormatInt(p.count) + QString::fromUtf16(p.suffix);
+        if (p.count <= 0) continue;
+        if (!counted) text += u'(';
+        counted = true;
+        text += FormatInt(p.count);
+        text += QStringView(p.suffix);
     }
-    if (rooms.isEmpty()) return text + QLatin1Char(')');
-    return text + QLatin1Char('(') + rooms + QStringLiteral("))");
+    text += QStringView(counted ? u"))" : u")");
+    return text;
 }
