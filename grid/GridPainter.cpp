@@ -179,7 +179,10 @@ const GridPainter::MadeFont& GridPainter::madeSmallest(const GridFont& gridFont)
         m.smallest.emplace(smallest);
         for (size_t i = 0; i < kNumberChars.size(); ++i)
             m.numberAdvances[i] = m.smallest->horizontalAdvance(kNumberChars[static_cast<qsizetype>(i)]);
-        m.widestNumberAdvance = *std::max_element(m.numberAdvances.begin(), m.numberAdvances.end());
+        for (size_t i = 0; i < kNumberChars.size(); ++i) {
+            if (kNumberChars[static_cast<qsizetype>(i)].unicode() <= 0xFF)
+                m.widestLatin1NumberAdvance = std::max(m.widestLatin1NumberAdvance, m.numberAdvances[i]);
+        }
     }
     return m;
 }
@@ -210,7 +213,7 @@ bool GridPainter::surelyFitsWhole(const GridModel& model, int row, int col, int 
     // number character (a hair of margin for the sums' rounding). Most texts end here.
     const bool latin1 =
         std::all_of(cell.text.begin(), cell.text.end(), [](QChar c) { return c.unicode() <= 0xFF; });
-    const double longest = 1 + double(cell.text.size()) * (m.widestNumberAdvance + 0.25) + 0.01;
+    const double longest = 1 + double(cell.text.size()) * (m.widestLatin1NumberAdvance + 0.25) + 0.01;
     if (latin1 && cell.imageKey.isEmpty() && longest + padding <= room) return true;
     const NumberScan scan = ScanNumber(m.numberAdvances, cell.text);
     if (!scan.isNumber) return true;

@@ -72,7 +72,7 @@ private:
         QFont font;
         std::optional<QFontMetricsF> smallest;
         std::array<double, kNumberChars.size()> numberAdvances{};  // in the smallest size
-        double widestNumberAdvance = 0;
+        double widestLatin1NumberAdvance = 0;                      // of those up to U+00FF
     };
     MadeFont& made(const GridFont& gridFont) const;
     // made() with its smallest size measured.

@@ -234,15 +234,20 @@ bool BudgetTable::AddItemRow(int gridRow, int source) {
     const int target = std::clamp(gridRow - kFirstRow, 0, RowCount() - 1);
     const int roomIndex = RoomIndexOf(target);
     if (roomIndex < 0) return true;
-    InsertItemRow(roomIndex, PlaceInRoom(roomIndex, NewRowItem(source).kind), source);
+    const ConstructionItem& item = NewRowItem(source);
+    const Placement place = PlaceInRoom(roomIndex, item.kind);
+    if (std::optional<MadeRow> made = MakeItemRow(item, m_rows[static_cast<size_t>(roomIndex)].room, source))
+        InsertItemRow(roomIndex, place, std::move(*made));
     return true;
 }
 
-void BudgetTable::AddLoadedItemRow(RoomLoad& load, int source) {
+void BudgetTable::AddLoadedItemRow(RoomLoad& load, std::optional<MadeRow> made) {
     GridRewrite rewrite(m_data);
     m_data.m_modified = 1;
-    const Placement place = PlaceInLoadedRoom(load, NewRowItem(source).kind);
-    if (InsertItemRow(load.roomIndex, place, source)) load.Placed(place);
+    if (!made) return;
+    const Placement place = PlaceInLoadedRoom(load, made->row.construction.kind);
+    InsertItemRow(load.roomIndex, place, std::move(*made));
+    load.Placed(place);
 }
 
 const ConstructionItem& BudgetTable::NewRowItem(int source) const {
@@ -251,50 +256,56 @@ const ConstructionItem& BudgetTable::NewRowItem(int source) const {
                        : static_cast<const ConstructionItem&>(m_currentItem);
 }
 
-bool BudgetTable::InsertItemRow(int roomIndex, const Placement& place, int source) {
-    TableRow row;
+std::optional<BudgetTable::MadeRow> BudgetTable::MakeItemRow(const ConstructionItem& item,
+                                                             const RoomGeometry& room, int source) const {
+    MadeRow made;
+    TableRow& row = made.row;
     row.kind = kConstructKind;
-    row.construction = NewRowItem(source);
-    const std::optional<float> quantity =
-        ChooseQuantityForNewRow(row.construction, m_rows[static_cast<size_t>(roomIndex)].room, source);
-    if (!quantity) return false;
+    row.construction = item;
+    const std::optional<float> quantity = ChooseQuantityForNewRow(row.construction, room, source);
+    if (!quantity) return std::nullopt;
     row.construction.num = *quantity;
-    // A row shown among hidden ones would contradict the room's collapsed label.
-    if (IsRoomCollapsed(roomIndex)) ToggleRoomCollapse(roomIndex);
-
-    RestoreHighlights();
     // Rows read from a file keep their own rates: a row whose price was typed has a profit of 0.
     if (m_data.m_profitRateSet && source != ADD_ROW_KEEP_QUANTITY) {
         const float rate = ProfitOverrideRate();
         row.construction.profit = row.construction.auxprofit = row.construction.laborprofit = rate;
     }
     row.ComputeMoney();
+    made.texts = ConstructionRowTexts(row, 1);
+    return made;
+}
+
+void BudgetTable::InsertItemRow(int roomIndex, const Placement& place, MadeRow made) {
+    // A row shown among hidden ones would contradict the room's collapsed label.
+    if (IsRoomCollapsed(roomIndex)) ToggleRoomCollapse(roomIndex);
+    RestoreHighlights();
 
     GridWriteBatch batch(Mirror());
     const int g = GridRowOf(place.index);
     const int number = place.runStart < 0 ? 1 : place.index - place.runStart + 1;
-    InsertItemCells(g, row, number);
+    if (number != 1) made.texts[kNumber] = FormatInt(number);
+    InsertItemCells(g, made.texts);
 
+    const TableRow& row = made.row;
     TableRow& room = m_rows[static_cast<size_t>(roomIndex)];
     AddToRoom(room, row, 1);
     WriteRoomSubtotal(roomIndex);
     AddToTotals(row, 1);
 
     // The row is in place before the summary is written, so that the foot lines land below it.
-    m_rows.insert(m_rows.begin() + place.index, std::move(row));
+    m_rows.insert(m_rows.begin() + place.index, std::move(made.row));
     UpdateSummary();
     FinishItemRow(g, place.runStart);
-    return true;
 }
 
-void BudgetTable::InsertItemCells(int g, const TableRow& row, int number) {
+void BudgetTable::InsertItemCells(int g, const RowTexts& texts) {
     BudgetGridMirror mirror = Mirror();
     mirror.InsertRow(g);
     mirror.SetBackColor(g, kProject, kOperation, kWhite);
     mirror.SetLocked(g, kProject, kLastMirrored, false);
     // Looks before texts: a text that wraps needs no look at whether it shows whole.
     WriteItemRowLooks(g);
-    mirror.SetTexts(g, ConstructionRowTexts(row, number),
+    mirror.SetTexts(g, texts,
                     {kProject, kNumber, kName, kDesc, kUnit, kQuantity, kLoss, kMain, kAux, kLabor,
                      kMaterialSubtotal, kLaborSubtotal, kTotal});
     if (m_grid) m_grid->Cell(g, kOperation).SetImage(QStringLiteral("del"));

@@ -16,6 +16,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/CAppData.h"
@@ -203,10 +204,20 @@ private:
     bool SameTrade(int index, const QString& kind) const;
     // The item a new row of `source` takes (see AddItemRow).
     const ConstructionItem& NewRowItem(int source) const;
-    // Adds the row at `place` in room row `roomIndex`; false when no quantity was found.
-    bool InsertItemRow(int roomIndex, const Placement& place, int source);
+    // A construction row made from an item for a room before it is placed: its quantity, rates and
+    // money, and the texts of its cells but its number in the run. Making one reads nothing of the
+    // table, so that a reader can make all its rows at once on worker threads.
+    struct MadeRow {
+        TableRow row;
+        RowTexts texts;
+    };
+    // The row `item` makes in `room` when added from `source`; nullopt when no quantity is found.
+    std::optional<MadeRow> MakeItemRow(const ConstructionItem& item, const RoomGeometry& room,
+                                       int source) const;
+    // Adds a made row at `place` in room row `roomIndex`.
+    void InsertItemRow(int roomIndex, const Placement& place, MadeRow made);
     // AddItemRow for a reader adding the rows of the room it just appended, in file order.
-    void AddLoadedItemRow(RoomLoad& load, int source);
+    void AddLoadedItemRow(RoomLoad& load, std::optional<MadeRow> made);
     // Fits every construction row's height to its texts once, after a load that held the fits back.
     void FitDeferredRows();
     float ProfitOverrideRate() const;
@@ -216,7 +227,7 @@ private:
     // The summary texts of WriteSummaryLines for the totals as they stand.
     void WriteSummaryTexts(float price);
     void WriteMoneyCells(int index);
-    void InsertItemCells(int g, const TableRow& row, int number);
+    void InsertItemCells(int g, const RowTexts& texts);
     void FinishItemRow(int g, int runStart);
     void WriteItemRowLooks(int g);
     void DeleteConstructionRow(int index);

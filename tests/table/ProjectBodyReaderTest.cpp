@@ -371,9 +371,30 @@ TEST(ProjectBodyReader, OpeningGivesTheGridsThatAddingRowByRowGives) {
     }
 }
 
+namespace {
+
+// A room of `count` rows of three trades, each row with quantities and prices of its own.
+QString ManyRowsRoom(int count) {
+    const QString trades[] = {"泥工", "水电", "木工"};
+    QString items;
+    for (int i = 0; i < count; ++i) {
+        const QString brand =
+            QStringLiteral(
+                "unit=\"m\" num=\"%1.500\" loss=\"5.00%\" main=\"%2.000\" profit=\"10.00%\" "
+                "auxiliary=\"4.000\" auxprofit=\"0.00%\" laborcost=\"6.000\" laborprofit=\"20.00%\"")
+                .arg(i % 17)
+                .arg(i * 7 % 101);
+        items += Construction(QString::number(i), trades[i % 3], brand);
+    }
+    return Room("name=\"大厅\" long=\"9.00\" width=\"6.00\" height=\"2.80\" checkType=\"1\"", items);
+}
+
+}  // namespace
+
 // The surcharge rule looks at the running total after every row: a first row below zero leaves the
 // total at 0 and the box clear until a later row lifts it. However a load puts off writing its
-// texts, it must come to the totals and texts that adding the same rows one by one gives.
+// texts, and however many threads make its rows, it must come to the totals and texts that adding
+// the same rows one by one gives.
 TEST(ProjectBodyReader, ALoadTotalsAsAddingRowByRowDoes) {
     const QString belowZero = QStringLiteral(
         "unit=\"m\" num=\"2.000\"  loss=\"0.00%\" main=\"-50.000\" profit=\"0.00%\" "
@@ -381,7 +402,8 @@ TEST(ProjectBodyReader, ALoadTotalsAsAddingRowByRowDoes) {
     const QString body = Room("name=\"客厅\" long=\"4.00\" width=\"3.00\" height=\"2.80\" checkType=\"1\"",
                               Construction("负", "泥工", belowZero) + Construction("a", "泥工")) +
                          Room("name=\"卧室\" long=\"3.00\" width=\"3.00\" height=\"2.80\" checkType=\"1\"",
-                              Construction("b", "木工"));
+                              Construction("b", "木工")) +
+                         ManyRowsRoom(300);
     BudgetPage opened;
     BudgetPage added;
     ProjectBody read;
@@ -398,7 +420,7 @@ TEST(ProjectBodyReader, ALoadTotalsAsAddingRowByRowDoes) {
     }
     added.page->UpdateSummary();
 
-    ASSERT_EQ(opened.Rows(), 5);
+    ASSERT_EQ(opened.Rows(), 306);
     ASSERT_LT(opened.Row(1).total, 0.0f);
     EXPECT_FLOAT_EQ(opened.data.m_projectTotal, added.data.m_projectTotal);
     EXPECT_TRUE(opened.page->m_hardwareChecked);
