@@ -50,6 +50,20 @@ QList<ProjectKindEntry> Trades() {
     return {{"水电", "水电工程"}, {"泥工", "泥工工程"}, {"水电", "水电改造"}, {"木工", "木工工程"}};
 }
 
+// The rows of `body` one by one, as the page adds them, fitted as each is added.
+void AddRowByRow(BudgetPage& b, const ProjectBody& body) {
+    b.page->ResetBudget();
+    for (const ProjectRoom& room : body.rooms) {
+        b.data.m_buildingArea += room.geometry.area;
+        b.page->AddRoomRow(room.geometry);
+        for (const ConstructionItem& item : room.items) {
+            b.data.m_scratchRow.construction = item;
+            b.page->AddItemRow(b.Rows() + BudgetTable::kFirstRow - 1, ADD_ROW_KEEP_QUANTITY);
+        }
+    }
+    b.page->UpdateSummary();
+}
+
 void Load(BudgetPage& b, const QString& text, ProjectBody* parsed = nullptr) {
     b.data.m_templateProjects = Trades();
     ProjectBody body = ParseProjectBody(text);
@@ -325,17 +339,7 @@ TEST(ProjectBodyReader, OpeningGivesTheGridsThatAddingRowByRowGives) {
             }
         }
 
-        // The rows one by one, as the page adds them, fitted as each is added.
-        added.page->ResetBudget();
-        for (const ProjectRoom& room : read.rooms) {
-            added.data.m_buildingArea += room.geometry.area;
-            added.page->AddRoomRow(room.geometry);
-            for (const ConstructionItem& item : room.items) {
-                added.data.m_scratchRow.construction = item;
-                added.page->AddItemRow(added.Rows() + BudgetTable::kFirstRow - 1, ADD_ROW_KEEP_QUANTITY);
-            }
-        }
-        added.page->UpdateSummary();
+        AddRowByRow(added, read);
         added.Table().SetCurrentCell(added.Rows() + BudgetTable::kFirstRow - 1, BudgetCol::kName);
 
         ASSERT_EQ(opened.Rows(), 12);
@@ -409,16 +413,7 @@ TEST(ProjectBodyReader, ALoadTotalsAsAddingRowByRowDoes) {
     ProjectBody read;
     Load(opened, body, &read);
 
-    added.page->ResetBudget();
-    for (const ProjectRoom& room : read.rooms) {
-        added.data.m_buildingArea += room.geometry.area;
-        added.page->AddRoomRow(room.geometry);
-        for (const ConstructionItem& item : room.items) {
-            added.data.m_scratchRow.construction = item;
-            added.page->AddItemRow(added.Rows() + BudgetTable::kFirstRow - 1, ADD_ROW_KEEP_QUANTITY);
-        }
-    }
-    added.page->UpdateSummary();
+    AddRowByRow(added, read);
 
     ASSERT_EQ(opened.Rows(), 306);
     ASSERT_LT(opened.Row(1).total, 0.0f);
@@ -426,6 +421,7 @@ TEST(ProjectBodyReader, ALoadTotalsAsAddingRowByRowDoes) {
     EXPECT_TRUE(opened.page->m_hardwareChecked);
     EXPECT_EQ(opened.page->m_hardwareChecked, added.page->m_hardwareChecked);
     EXPECT_EQ(opened.page->m_summaryText, added.page->m_summaryText);
+    EXPECT_EQ(opened.data.m_scratchRow.construction.name, added.data.m_scratchRow.construction.name);
     const std::pair<CGrid1*, CGrid1*> grids[] = {{&opened.Table(), &added.Table()},
                                                  {&opened.Bill(), &added.Bill()}};
     for (const auto& [mine, theirs] : grids) {
