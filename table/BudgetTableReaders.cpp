@@ -22,6 +22,7 @@ namespace {
 template <typename Make>
 void MakeInParallel(size_t count, const Make& make) {
     constexpr size_t kChunk = 64;
+    constexpr int kMostHelpers = 7;  // more would each get too few rows to pay for waking them
     struct Shared {
         std::atomic<size_t> next{0};
         std::atomic<size_t> finished{0};
@@ -37,8 +38,9 @@ void MakeInParallel(size_t count, const Make& make) {
     };
     QThreadPool* pool = QThreadPool::globalInstance();
     const size_t chunks = (count + kChunk - 1) / kChunk;
-    const size_t helpers = std::min<size_t>(chunks, std::max(0, pool->maxThreadCount() - 1));
-    for (size_t i = 1; i < helpers && pool->tryStart(work); ++i) {
+    const size_t helpers = std::min<size_t>(chunks > 0 ? chunks - 1 : 0,
+                                            std::clamp(pool->maxThreadCount() - 1, 0, kMostHelpers));
+    for (size_t i = 0; i < helpers && pool->tryStart(work); ++i) {
     }
     work();
     for (size_t done = shared->finished.load(); done < count; done = shared->finished.load())
