@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 #include "grid/CGridActiveCell.h"
 #include "grid/CGridCell.h"
@@ -146,8 +147,8 @@ public:
     GridCell* CellForEdit(int row, int col);
     // What the handles do, for writers of many cells (a budget row at a time) that would
     // otherwise make a handle per cell: `change` is called with each cell of the area that
-    // exists, and one repaint is due for them all. A change of text, wrapping or font must be
-    // followed by KeepTextWhole; SetCellText does that itself.
+    // exists (and its column, when it takes one), and one repaint is due for them all. A change of text,
+    // wrapping or font must be followed by KeepTextWhole; SetCellText does that itself.
     template <typename Fn>
     void EditCells(const GridArea& area, Fn&& change);
     void SetCellText(int row, int col, const QString& text);
@@ -251,7 +252,10 @@ void CGrid1::EditCells(const GridArea& given, Fn&& change) {
     for (int r = std::max(area.row1, 0); r <= lastRow; ++r) {
         for (int c = std::max(area.col1, 0); c <= lastCol; ++c) {
             if (GridCell* cell = m_model.mutableCell(r, c)) {
-                change(*cell);
+                if constexpr (std::is_invocable_v<Fn&, GridCell&, int>)
+                    change(*cell, c);
+                else
+                    change(*cell);
                 changed = true;
             }
         }

@@ -73,6 +73,13 @@ void BudgetGridMirror::SetLocked(int g, int col1, int col2, bool locked, Side si
     });
 }
 
+void BudgetGridMirror::EditLooks(int g, int col1, int col2,
+                                 const std::function<void(GridCell&, int)>& change) {
+    ForSides(Side::Both, col1, col2, [&](CGrid1& grid, int offset, int c1, int c2) {
+        grid.EditCells(GridArea{g + offset, c1, g + offset, c2}, change);
+    });
+}
+
 void BudgetGridMirror::Merge(int g1, int col1, int g2, int col2, Side side) {
     ForSides(side, col1, col2, [&](CGrid1& grid, int offset, int c1, int c2) {
         grid.Range(g1 + offset, c1, g2 + offset, c2).Merge();

@@ -301,8 +301,6 @@ void BudgetTable::InsertItemRow(int roomIndex, const Placement& place, MadeRow m
 void BudgetTable::InsertItemCells(int g, const RowTexts& texts) {
     BudgetGridMirror mirror = Mirror();
     mirror.InsertRow(g);
-    mirror.SetBackColor(g, kProject, kOperation, kWhite);
-    mirror.SetLocked(g, kProject, kLastMirrored, false);
     // Looks before texts: a text that wraps needs no look at whether it shows whole.
     WriteItemRowLooks(g);
     mirror.SetTexts(g, texts,
@@ -327,13 +325,17 @@ void BudgetTable::FinishItemRow(int g, int runStart) {
 }
 
 void BudgetTable::WriteItemRowLooks(int g) {
-    BudgetGridMirror mirror = Mirror();
-    // Texts wrap; numbers never do: a line break inside "5.00%" or a price misreads.
-    mirror.SetWrapText(g, kProject, kUnit, true);
-    mirror.SetAlignment(g, kProject, kName, GridAlign::kCentreMiddle);
-    mirror.SetAlignment(g, kDesc, kDesc, GridAlign::kLeftTop);
-    mirror.SetAlignment(g, kUnit, kLaborProfit, GridAlign::kCentreMiddle);
-    mirror.SetAlignment(g, kMaterialSubtotal, kTotal, GridAlign::kRightMiddle);
+    // White and open (FinishItemRow locks what the user may not type in). Texts wrap; numbers
+    // never do: a line break inside "5.00%" or a price misreads.
+    Mirror().EditLooks(g, kProject, kOperation, [](GridCell& cell, int col) {
+        cell.backColor = kWhite;
+        if (col > kLastMirrored) return;
+        cell.locked = false;
+        if (col <= kUnit) cell.wrapText = true;
+        cell.alignment = col == kDesc               ? GridAlign::kLeftTop
+                         : col >= kMaterialSubtotal ? GridAlign::kRightMiddle
+                                                    : GridAlign::kCentreMiddle;
+    });
 }
 
 void BudgetTable::FitDeferredRows() {
