@@ -147,8 +147,8 @@ public:
     GridCell* CellForEdit(int row, int col);
     // What the handles do, for writers of many cells (a budget row at a time) that would
     // otherwise make a handle per cell: `change` is called with each cell of the area that
-    // exists (and its column, when it takes one), and one repaint is due for them all. A change of text,
-    // wrapping or font must be followed by KeepTextWhole; SetCellText does that itself.
+    // exists (and its column, when it takes one), and one repaint is due for them all. A change
+    // of text, wrapping or font must be followed by KeepTextWhole; SetCellText does that itself.
     template <typename Fn>
     void EditCells(const GridArea& area, Fn&& change);
     void SetCellText(int row, int col, const QString& text);
