@@ -282,6 +282,11 @@ void CGrid1::SetColWidth(int col, int width) {
 }
 
 void CGrid1::KeepTextWhole(const GridArea& area) {
+    // A merge can only lessen what a cell needs, and a column made narrower or shown again looks
+    // at its rows itself (SetColWidth): a fit now holds until the cell changes again.
+    if (area.isSingleCell() && m_model.isValidCell(area.row1, area.col1) &&
+        m_painter.surelyFitsWhole(m_model, area.row1, area.col1, m_model.colWidth(area.col1)))
+        return;
     const GridArea& p = m_wholeTextPending;
     m_wholeTextPending = p.isEmpty() ? area
                                      : GridArea{std::min(p.row1, area.row1), std::min(p.col1, area.col1),
@@ -292,17 +297,26 @@ bool CGrid1::WidenForWholeText() {
     if (m_wholeTextPending.isEmpty()) return false;
     const GridArea area = m_wholeTextPending;
     m_wholeTextPending = GridArea{};
+    const int firstRow = std::max(area.row1, 0);
     const int lastRow = std::min(area.row2, m_model.rows() - 1);
+    const int firstCol = std::max(area.col1, 0);
     const int lastCol = std::min(area.col2, m_model.cols() - 1);
+    if (firstCol > lastCol) return false;
+    // Row by row, each row's cells side by side in memory; a column's answer does not depend on
+    // the order its cells are looked at in (each cell either fits or names what it needs).
+    std::vector<int> needed(static_cast<size_t>(lastCol - firstCol + 1));
+    for (int c = firstCol; c <= lastCol; ++c) needed[static_cast<size_t>(c - firstCol)] = m_model.colWidth(c);
+    for (int r = firstRow; r <= lastRow; ++r) {
+        for (int c = firstCol; c <= lastCol; ++c) {
+            int& room = needed[static_cast<size_t>(c - firstCol)];
+            if (room > 0) room = std::max(room, m_painter.minimumWidth(m_model, r, c, room));
+        }
+    }
     bool widened = false;
-    for (int c = std::max(area.col1, 0); c <= lastCol; ++c) {
-        const int width = m_model.colWidth(c);
-        if (width == 0) continue;
-        int needed = width;
-        for (int r = std::max(area.row1, 0); r <= lastRow; ++r)
-            needed = std::max(needed, m_painter.minimumWidth(m_model, r, c, needed));
-        if (needed == width) continue;
-        m_model.setColWidth(c, needed);
+    for (int c = firstCol; c <= lastCol; ++c) {
+        const int width = needed[static_cast<size_t>(c - firstCol)];
+        if (width == m_model.colWidth(c)) continue;
+        m_model.setColWidth(c, width);
         widened = true;
     }
     return widened;
@@ -314,6 +328,13 @@ GridCell* CGrid1::CellForEdit(int row, int col) {
     GridCell* cell = m_model.mutableCell(row, col);
     if (cell) Changed(Change::Content);
     return cell;
+}
+
+void CGrid1::SetCellText(int row, int col, const QString& text) {
+    if (GridCell* cell = CellForEdit(row, col)) {
+        cell->text = text;
+        KeepTextWhole(GridArea{row, col, row, col});
+    }
 }
 
 void CGrid1::MergeCells(const GridArea& area) {

@@ -25,8 +25,10 @@
 #include <QPoint>
 #include <QPointer>
 #include <QString>
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 #include "grid/CGridActiveCell.h"
 #include "grid/CGridCell.h"
@@ -89,7 +91,8 @@ public:
     // Called after a text or font of `area` changed: before the grid is next laid out or painted,
     // the columns of the area are widened where a one-line number would not show whole even in the
     // smallest font. Put off until then, since a text set just before its cells are merged needs
-    // no room of its own. Hidden columns stay hidden.
+    // no room of its own; a single cell whose text surely fits its column as it stands (the usual
+    // case) is settled at once, while its text is at hand. Hidden columns stay hidden.
     void KeepTextWhole(const GridArea& area);
 
     // Handles.
@@ -142,6 +145,13 @@ public:
 
     // For the handle objects: a cell to change (nullptr outside the grid), with a repaint due.
     GridCell* CellForEdit(int row, int col);
+    // What the handles do, for writers of many cells (a budget row at a time) that would
+    // otherwise make a handle per cell: `change` is called with each cell of the area that
+    // exists (and its column, when it takes one), and one repaint is due for them all. A change
+    // of text, wrapping or font must be followed by KeepTextWhole; SetCellText does that itself.
+    template <typename Fn>
+    void EditCells(const GridArea& area, Fn&& change);
+    void SetCellText(int row, int col, const QString& text);
     void MergeCells(const GridArea& area);
     void ClearCells(const GridArea& area);
     bool AddImage(const QString& key, const QImage& image);
@@ -232,3 +242,23 @@ private:
     QPoint m_lastMousePos;
     std::function<bool(QKeyEvent*)> m_keyHook;
 };
+
+template <typename Fn>
+void CGrid1::EditCells(const GridArea& given, Fn&& change) {
+    const GridArea area = given.normalized();
+    const int lastRow = std::min(area.row2, m_model.rows() - 1);
+    const int lastCol = std::min(area.col2, m_model.cols() - 1);
+    bool changed = false;
+    for (int r = std::max(area.row1, 0); r <= lastRow; ++r) {
+        for (int c = std::max(area.col1, 0); c <= lastCol; ++c) {
+            if (GridCell* cell = m_model.mutableCell(r, c)) {
+                if constexpr (std::is_invocable_v<Fn&, GridCell&, int>)
+                    change(*cell, c);
+                else
+                    change(*cell);
+                changed = true;
+            }
+        }
+    }
+    if (changed) Changed(Change::Content);
+}

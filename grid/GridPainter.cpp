@@ -130,34 +130,32 @@ int NumberCharIndex(QChar ch) {
     }
 }
 
-// Amounts, quantities and rates: digits with signs, separators, "%" and the currency sign. Only
-// these widen a column; words are the page's to wrap or shorten.
-bool IsNumberText(const QString& text) {
-    bool digit = false;
-    for (const QChar ch : text) {
-        const int at = NumberCharIndex(ch);
-        if (at >= 0 && at < 10) {
-            digit = true;
-        } else if (at < 0) {
-            if (!ch.isDigit()) return false;
-            digit = true;
-        }
-    }
-    return digit;
-}
+// What the characters of a text say about it as a number: amounts, quantities and rates are digits
+// with signs, separators, "%" and the currency sign. Only these widen a column; words are the
+// page's to wrap or shorten. `bound` is at most the text's width from the advances of its
+// characters (in the order of kNumberChars), with a margin for kerning; -1 when a digit of
+// another script is among them, so that only laying the text out can tell.
+struct NumberScan {
+    bool isNumber = false;
+    double bound = -1;
+};
 
-// At most the width of a number text, from the advances of its characters (in the order of
-// kNumberChars), with a margin for kerning; -1 when a character is not among them (digits of other
-// scripts), so that only laying the text out can tell.
-double NumberWidthBound(const std::array<double, GridPainter::kNumberChars.size()>& advances,
-                        const QString& text) {
+NumberScan ScanNumber(const std::array<double, GridPainter::kNumberChars.size()>& advances,
+                      const QString& text) {
+    bool digit = false;
+    bool otherScript = false;
     double sum = 1;
     for (const QChar ch : text) {
         const int at = NumberCharIndex(ch);
-        if (at < 0) return -1;
+        if (at < 0) {
+            if (!ch.isDigit()) return {};
+            digit = otherScript = true;
+            continue;
+        }
+        if (at < 10) digit = true;
         sum += advances[static_cast<size_t>(at)] + 0.25;
     }
-    return sum;
+    return {digit, otherScript ? -1 : sum};
 }
 
 }  // namespace
@@ -173,28 +171,53 @@ QFont GridPainter::fittedFont(const QFont& font, const QString& text, double roo
     return smaller;
 }
 
-int GridPainter::minimumWidth(const GridModel& model, int row, int col, int room) const {
-    const GridCell& cell = model.cell(row, col);
-    if (cell.text.isEmpty() || cell.wrapText || !IsNumberText(cell.text) || model.mergedAreaAt(row, col))
-        return 0;
-    MadeFont& m = made(model.effectiveFont(row, col));
+const GridPainter::MadeFont& GridPainter::madeSmallest(const GridFont& gridFont) const {
+    MadeFont& m = made(gridFont);
     if (!m.smallest) {
         QFont smallest = m.font;
         smallest.setPixelSize(std::min(smallest.pixelSize(), kMinFontPixels));
         m.smallest.emplace(smallest);
         for (size_t i = 0; i < kNumberChars.size(); ++i)
             m.numberAdvances[i] = m.smallest->horizontalAdvance(kNumberChars[static_cast<qsizetype>(i)]);
+        for (size_t i = 0; i < kNumberChars.size(); ++i) {
+            if (kNumberChars[static_cast<qsizetype>(i)].unicode() <= 0xFF)
+                m.widestLatin1NumberAdvance = std::max(m.widestLatin1NumberAdvance, m.numberAdvances[i]);
+        }
     }
-    const QFontMetricsF& fm = *m.smallest;
+    return m;
+}
+
+int GridPainter::minimumWidth(const GridModel& model, int row, int col, int room) const {
+    const GridCell& cell = model.cell(row, col);
+    if (cell.text.isEmpty() || cell.wrapText) return 0;
+    // The widest glyph of a CJK font is far wider than a digit, so the advances of the number
+    // characters settle most texts without laying them out.
+    const MadeFont& m = madeSmallest(model.effectiveFont(row, col));
+    const NumberScan scan = ScanNumber(m.numberAdvances, cell.text);
+    if (!scan.isNumber || model.mergedAreaAt(row, col)) return 0;
     // The room paintCell gives the text: the padding, the grid line and a picture before it.
     int width = 2 * kPaddingX + 1;
     if (!cell.imageKey().isEmpty()) {
         if (const QImage* image = model.image(cell.imageKey())) width += image->width() + kPaddingX;
     }
-    // The widest glyph of a CJK font is far wider than a digit, so it settles little here.
-    const double bound = NumberWidthBound(m.numberAdvances, cell.text);
-    if (bound >= 0 && bound + width <= room) return width;
-    return width + static_cast<int>(std::ceil(fm.horizontalAdvance(cell.text)));
+    if (scan.bound >= 0 && scan.bound + width <= room) return width;
+    return width + static_cast<int>(std::ceil(m.smallest->horizontalAdvance(cell.text)));
+}
+
+bool GridPainter::surelyFitsWhole(const GridModel& model, int row, int col, int room) const {
+    const GridCell& cell = model.cell(row, col);
+    if (cell.text.isEmpty() || cell.wrapText) return true;
+    const MadeFont& m = madeSmallest(model.effectiveFont(row, col));
+    const int padding = 2 * kPaddingX + 1;
+    // Latin-1 holds no digits but 0-9: a number in it is no wider than its length in the widest
+    // number character (a hair of margin for the sums' rounding). Most texts end here.
+    const bool latin1 =
+        std::all_of(cell.text.begin(), cell.text.end(), [](QChar c) { return c.unicode() <= 0xFF; });
+    const double longest = 1 + double(cell.text.size()) * (m.widestLatin1NumberAdvance + 0.25) + 0.01;
+    if (latin1 && cell.imageKey.isEmpty() && longest + padding <= room) return true;
+    const NumberScan scan = ScanNumber(m.numberAdvances, cell.text);
+    if (!scan.isNumber) return true;
+    return cell.imageKey.isEmpty() && scan.bound >= 0 && scan.bound + padding <= room;
 }
 
 void GridPainter::paint(QPainter& p, const GridModel& model, const GridViewGeometry& geometry,

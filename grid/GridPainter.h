@@ -39,6 +39,11 @@ public:
     // 0 for cells whose text wraps, is no number or spans a merged area (wider than its column).
     // A text that surely fits `room` pixels is not laid out: its answer is then only its padding.
     int minimumWidth(const GridModel& model, int row, int col, int room) const;
+    // Whether the cell's text surely fits `room` pixels in the sense of minimumWidth whatever
+    // merges it ends up in, told from the advances of its characters alone; false where only
+    // minimumWidth can tell (a number too long for that, in another script's digits, or beside
+    // a picture, which this never draws).
+    bool surelyFitsWhole(const GridModel& model, int row, int col, int room) const;
 
     // `font` for one line of `text` in `room` pixels: the font itself when the text fits, else the
     // same font in the largest smaller size that fits, never below kMinFontPixels. Numbers are
@@ -67,8 +72,11 @@ private:
         QFont font;
         std::optional<QFontMetricsF> smallest;
         std::array<double, kNumberChars.size()> numberAdvances{};  // in the smallest size
+        double widestLatin1NumberAdvance = 0;                      // of those up to U+00FF
     };
     MadeFont& made(const GridFont& gridFont) const;
+    // made() with its smallest size measured.
+    const MadeFont& madeSmallest(const GridFont& gridFont) const;
 
     mutable std::vector<MadeFont> m_fonts;
 };

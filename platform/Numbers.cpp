@@ -66,15 +66,24 @@ bool ReadShortDecimal(QStringView text, qsizetype pos, double& value) {
 
 }  // namespace
 
-QString FormatFixed(double value, int decimals) {
+QString FormatFixed(double value, int decimals) { return FormatFixed(value, decimals, {}, {}); }
+
+QString FormatFixed(double value, int decimals, QStringView prefix, QStringView suffix) {
     // std::to_chars with a precision is printf in the C locale, rounding included, and never
-    // looks at LC_NUMERIC.
+    // looks at LC_NUMERIC. Tables format thousands of numbers: no heap but the result's.
     decimals = std::clamp(decimals, 0, 100);
-    std::string buffer(std::numeric_limits<double>::max_exponent10 + decimals + 8, '\0');
-    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                         std::chars_format::fixed, decimals);
-    if (ec != std::errc{}) return QStringLiteral("0");
-    return QString::fromLatin1(buffer.data(), end - buffer.data());
+    char buffer[std::numeric_limits<double>::max_exponent10 + 100 + 8];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    if (ec != std::errc{}) {
+        buffer[0] = '0';
+        end = buffer + 1;
+    }
+    QString out(prefix.size() + (end - buffer) + suffix.size(), Qt::Uninitialized);
+    QChar* at = out.data();
+    at = std::copy(prefix.begin(), prefix.end(), at);
+    at = std::transform(buffer, end, at, [](char c) { return QChar(QLatin1Char(c)); });
+    std::copy(suffix.begin(), suffix.end(), at);
+    return out;
 }
 
 QString FormatInt(long long value) { return QString::number(value); }

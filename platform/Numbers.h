@@ -7,6 +7,8 @@
 
 // printf-style "%0.<decimals>f" in the C locale (same rounding: 0.125 gives "0.12").
 QString FormatFixed(double value, int decimals);
+// The same between `prefix` and `suffix`, made in one piece ("¥12.50", "5.00%").
+QString FormatFixed(double value, int decimals, QStringView prefix, QStringView suffix);
 // "%d".
 QString FormatInt(long long value);
 // Like the C library's wide-string conversion: leading blanks skipped, then the longest

@@ -30,15 +30,15 @@ void BudgetGridMirror::RemoveRows(int g, int count) {
 
 void BudgetGridMirror::SetText(int g, int col, const QString& text) {
     ForSides(Side::Both, col, col,
-             [&](CGrid1& grid, int offset, int, int) { grid.Cell(g + offset, col).SetText(text); });
+             [&](CGrid1& grid, int offset, int, int) { grid.SetCellText(g + offset, col, text); });
 }
 
 void BudgetGridMirror::SetTableText(int g, int col, const QString& text) {
-    if (m_table) m_table->Cell(g, col).SetText(text);
+    if (m_table) m_table->SetCellText(g, col, text);
 }
 
 void BudgetGridMirror::SetDetailText(int g, int col, const QString& text) {
-    if (m_detail && col <= BudgetCol::kLastMirrored) m_detail->Cell(DetailRow(g), col).SetText(text);
+    if (m_detail && col <= BudgetCol::kLastMirrored) m_detail->SetCellText(DetailRow(g), col, text);
 }
 
 void BudgetGridMirror::SetTexts(int g, const RowTexts& texts, std::initializer_list<int> cols) {
@@ -47,25 +47,36 @@ void BudgetGridMirror::SetTexts(int g, const RowTexts& texts, std::initializer_l
 
 void BudgetGridMirror::SetBackColor(int g, int col1, int col2, quint32 bgr, Side side) {
     ForSides(side, col1, col2, [&](CGrid1& grid, int offset, int c1, int c2) {
-        grid.Range(g + offset, c1, g + offset, c2).SetBackColor(bgr);
+        grid.EditCells(GridArea{g + offset, c1, g + offset, c2}, [bgr](GridCell& c) { c.backColor = bgr; });
     });
 }
 
 void BudgetGridMirror::SetAlignment(int g, int col1, int col2, int code, Side side) {
     ForSides(side, col1, col2, [&](CGrid1& grid, int offset, int c1, int c2) {
-        grid.Range(g + offset, c1, g + offset, c2).SetAlignment(code);
+        grid.EditCells(GridArea{g + offset, c1, g + offset, c2}, [code](GridCell& c) { c.alignment = code; });
     });
 }
 
 void BudgetGridMirror::SetWrapText(int g, int col1, int col2, bool wrap, Side side) {
     ForSides(side, col1, col2, [&](CGrid1& grid, int offset, int c1, int c2) {
-        grid.Range(g + offset, c1, g + offset, c2).SetWrapText(wrap);
+        const GridArea area{g + offset, c1, g + offset, c2};
+        grid.EditCells(area, [wrap](GridCell& c) { c.wrapText = wrap; });
+        // Wrapped text never widens a column.
+        if (!wrap) grid.KeepTextWhole(area);
     });
 }
 
 void BudgetGridMirror::SetLocked(int g, int col1, int col2, bool locked, Side side) {
     ForSides(side, col1, col2, [&](CGrid1& grid, int offset, int c1, int c2) {
-        grid.Range(g + offset, c1, g + offset, c2).SetLocked(locked);
+        grid.EditCells(GridArea{g + offset, c1, g + offset, c2},
+                       [locked](GridCell& c) { c.locked = locked; });
+    });
+}
+
+void BudgetGridMirror::EditLooks(int g, int col1, int col2,
+                                 const std::function<void(GridCell&, int)>& change) {
+    ForSides(Side::Both, col1, col2, [&](CGrid1& grid, int offset, int c1, int c2) {
+        grid.EditCells(GridArea{g + offset, c1, g + offset, c2}, change);
     });
 }
 

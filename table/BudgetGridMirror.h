@@ -6,6 +6,7 @@
 // table grid row; either grid may be missing, and calls on a missing grid do nothing.
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 
 class CGrid1;
 class RowHeightCache;
+struct GridCell;
 
 class BudgetGridMirror {
 public:
@@ -45,6 +47,9 @@ public:
     void SetAlignment(int g, int col1, int col2, int code, Side side = Side::Both);
     void SetWrapText(int g, int col1, int col2, bool wrap, Side side = Side::Both);
     void SetLocked(int g, int col1, int col2, bool locked, Side side = Side::Both);
+    // Any looks of the columns col1..col2 of row g in one pass per grid: `change` gets each cell
+    // and its column. It must not change texts, wrapping or fonts (see CGrid1::KeepTextWhole).
+    void EditLooks(int g, int col1, int col2, const std::function<void(GridCell& cell, int col)>& change);
     // Merges rows g1..g2 over col1..col2.
     void Merge(int g1, int col1, int g2, int col2, Side side = Side::Both);
     // Fits the row's height to its texts in both grids.

@@ -197,7 +197,7 @@ void BudgetTable::ZeroTotalsWhenEmpty() {
 }
 
 void BudgetTable::WriteRoomSubtotal(int roomIndex) {
-    if (roomIndex < 0 || roomIndex >= RowCount()) return;
+    if (m_holdSummaries || roomIndex < 0 || roomIndex >= RowCount()) return;
     Mirror().SetText(GridRowOf(roomIndex), kUnit,
                      FormatRoomSubtotal(m_rows[static_cast<size_t>(roomIndex)].total));
 }
@@ -234,15 +234,20 @@ bool BudgetTable::AddItemRow(int gridRow, int source) {
     const int target = std::clamp(gridRow - kFirstRow, 0, RowCount() - 1);
     const int roomIndex = RoomIndexOf(target);
     if (roomIndex < 0) return true;
-    InsertItemRow(roomIndex, PlaceInRoom(roomIndex, NewRowItem(source).kind), source);
+    const ConstructionItem& item = NewRowItem(source);
+    const Placement place = PlaceInRoom(roomIndex, item.kind);
+    if (std::optional<MadeRow> made = MakeItemRow(item, m_rows[static_cast<size_t>(roomIndex)].room, source))
+        InsertItemRow(roomIndex, place, std::move(*made));
     return true;
 }
 
-void BudgetTable::AddLoadedItemRow(RoomLoad& load, int source) {
+void BudgetTable::AddLoadedItemRow(RoomLoad& load, std::optional<MadeRow> made) {
     GridRewrite rewrite(m_data);
     m_data.m_modified = 1;
-    const Placement place = PlaceInLoadedRoom(load, NewRowItem(source).kind);
-    if (InsertItemRow(load.roomIndex, place, source)) load.Placed(place);
+    if (!made) return;
+    const Placement place = PlaceInLoadedRoom(load, made->row.construction.kind);
+    InsertItemRow(load.roomIndex, place, std::move(*made));
+    load.Placed(place);
 }
 
 const ConstructionItem& BudgetTable::NewRowItem(int source) const {
@@ -251,48 +256,54 @@ const ConstructionItem& BudgetTable::NewRowItem(int source) const {
                        : static_cast<const ConstructionItem&>(m_currentItem);
 }
 
-bool BudgetTable::InsertItemRow(int roomIndex, const Placement& place, int source) {
-    TableRow row;
+std::optional<BudgetTable::MadeRow> BudgetTable::MakeItemRow(const ConstructionItem& item,
+                                                             const RoomGeometry& room, int source) const {
+    MadeRow made;
+    TableRow& row = made.row;
     row.kind = kConstructKind;
-    row.construction = NewRowItem(source);
-    const std::optional<float> quantity =
-        ChooseQuantityForNewRow(row.construction, m_rows[static_cast<size_t>(roomIndex)].room, source);
-    if (!quantity) return false;
+    row.construction = item;
+    const std::optional<float> quantity = ChooseQuantityForNewRow(row.construction, room, source);
+    if (!quantity) return std::nullopt;
     row.construction.num = *quantity;
-    // A row shown among hidden ones would contradict the room's collapsed label.
-    if (IsRoomCollapsed(roomIndex)) ToggleRoomCollapse(roomIndex);
-
-    RestoreHighlights();
     // Rows read from a file keep their own rates: a row whose price was typed has a profit of 0.
     if (m_data.m_profitRateSet && source != ADD_ROW_KEEP_QUANTITY) {
         const float rate = ProfitOverrideRate();
         row.construction.profit = row.construction.auxprofit = row.construction.laborprofit = rate;
     }
     row.ComputeMoney();
+    made.texts = ConstructionRowTexts(row, 1);
+    return made;
+}
+
+void BudgetTable::InsertItemRow(int roomIndex, const Placement& place, MadeRow made) {
+    // A row shown among hidden ones would contradict the room's collapsed label.
+    if (IsRoomCollapsed(roomIndex)) ToggleRoomCollapse(roomIndex);
+    RestoreHighlights();
 
     GridWriteBatch batch(Mirror());
     const int g = GridRowOf(place.index);
     const int number = place.runStart < 0 ? 1 : place.index - place.runStart + 1;
-    InsertItemCells(g, row, number);
+    if (number != 1) made.texts[kNumber] = FormatInt(number);
+    InsertItemCells(g, made.texts);
 
+    const TableRow& row = made.row;
     TableRow& room = m_rows[static_cast<size_t>(roomIndex)];
     AddToRoom(room, row, 1);
     WriteRoomSubtotal(roomIndex);
     AddToTotals(row, 1);
 
     // The row is in place before the summary is written, so that the foot lines land below it.
-    m_rows.insert(m_rows.begin() + place.index, std::move(row));
+    m_rows.insert(m_rows.begin() + place.index, std::move(made.row));
     UpdateSummary();
     FinishItemRow(g, place.runStart);
-    return true;
 }
 
-void BudgetTable::InsertItemCells(int g, const TableRow& row, int number) {
+void BudgetTable::InsertItemCells(int g, const RowTexts& texts) {
     BudgetGridMirror mirror = Mirror();
     mirror.InsertRow(g);
-    mirror.SetBackColor(g, kProject, kOperation, kWhite);
-    mirror.SetLocked(g, kProject, kLastMirrored, false);
-    mirror.SetTexts(g, ConstructionRowTexts(row, number),
+    // Looks before texts: a text that wraps needs no look at whether it shows whole.
+    WriteItemRowLooks(g);
+    mirror.SetTexts(g, texts,
                     {kProject, kNumber, kName, kDesc, kUnit, kQuantity, kLoss, kMain, kAux, kLabor,
                      kMaterialSubtotal, kLaborSubtotal, kTotal});
     if (m_grid) m_grid->Cell(g, kOperation).SetImage(QStringLiteral("del"));
@@ -302,7 +313,8 @@ void BudgetTable::FinishItemRow(int g, int runStart) {
     BudgetGridMirror mirror = Mirror();
     if (runStart >= 0) mirror.Merge(GridRowOf(runStart), kProject, g, kProject);
     mirror.SetLocked(g, kProject, kProject, true, BudgetGridMirror::Side::Table);
-    WriteItemRowLooks(g);
+    // Fitted before it is selected: the selection scrolls to the row at its height.
+    if (!m_deferRowFits) mirror.AutoFitRow(g);
     if (m_data.m_pendingOperation != PENDING_OPEN_PROJECT && m_grid) {
         m_grid->SelectArea(GridArea{g, kName, g, kDesc});
     }
@@ -313,14 +325,17 @@ void BudgetTable::FinishItemRow(int g, int runStart) {
 }
 
 void BudgetTable::WriteItemRowLooks(int g) {
-    BudgetGridMirror mirror = Mirror();
-    // Texts wrap; numbers never do: a line break inside "5.00%" or a price misreads.
-    mirror.SetWrapText(g, kProject, kUnit, true);
-    mirror.SetAlignment(g, kProject, kName, GridAlign::kCentreMiddle);
-    mirror.SetAlignment(g, kDesc, kDesc, GridAlign::kLeftTop);
-    mirror.SetAlignment(g, kUnit, kLaborProfit, GridAlign::kCentreMiddle);
-    mirror.SetAlignment(g, kMaterialSubtotal, kTotal, GridAlign::kRightMiddle);
-    if (!m_deferRowFits) mirror.AutoFitRow(g);
+    // White and open (FinishItemRow locks what the user may not type in). Texts wrap; numbers
+    // never do: a line break inside "5.00%" or a price misreads.
+    Mirror().EditLooks(g, kProject, kOperation, [](GridCell& cell, int col) {
+        cell.backColor = kWhite;
+        if (col > kLastMirrored) return;
+        cell.locked = false;
+        if (col <= kUnit) cell.wrapText = true;
+        cell.alignment = col == kDesc               ? GridAlign::kLeftTop
+                         : col >= kMaterialSubtotal ? GridAlign::kRightMiddle
+                                                    : GridAlign::kCentreMiddle;
+    });
 }
 
 void BudgetTable::FitDeferredRows() {
@@ -764,15 +779,24 @@ float BudgetTable::ApplySurcharge() {
 
 float BudgetTable::WriteSummaryLines() {
     const float price = ApplySurcharge();
+    WriteSummaryTexts(price);
+    return price;
+}
+
+void BudgetTable::WriteSummaryTexts(float price) {
     if (m_detailGrid)
         WriteDetailSummaryLines(*m_detailGrid, price, m_data.m_projectTotal, m_data.m_laborTotal);
     if (m_grid) m_grid->Cell(0, kMaterialSubtotal).SetText(FormatProjectTotal(m_data.m_projectTotal));
     m_summaryText = FormatPageSummary(price, m_data.m_buildingArea);
     OnSummaryWritten();
-    return price;
 }
 
-void BudgetTable::UpdateSummary() { WriteSummaryLines(); }
+void BudgetTable::UpdateSummary() {
+    if (m_holdSummaries)
+        m_heldPrice = ApplySurcharge();
+    else
+        WriteSummaryLines();
+}
 
 void BudgetTable::OnHardwareCheck(bool ticked) {
     m_hardwareChecked = ticked;

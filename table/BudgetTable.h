@@ -16,6 +16,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/CAppData.h"
@@ -97,6 +98,7 @@ public:
     // Rewrites every summary text (title row, the line under the grid, both summary foot lines of
     // the detailed bill) after the surcharge rule; returns the price per square metre.
     float WriteSummaryLines();
+    // WriteSummaryLines, or while a load holds the summaries back only its surcharge rule.
     void UpdateSummary();
     // The user ticked or cleared the box "五金/耗材".
     void OnHardwareCheck(bool ticked);
@@ -202,18 +204,30 @@ private:
     bool SameTrade(int index, const QString& kind) const;
     // The item a new row of `source` takes (see AddItemRow).
     const ConstructionItem& NewRowItem(int source) const;
-    // Adds the row at `place` in room row `roomIndex`; false when no quantity was found.
-    bool InsertItemRow(int roomIndex, const Placement& place, int source);
+    // A construction row made from an item for a room before it is placed: its quantity, rates and
+    // money, and the texts of its cells but its number in the run. Making one reads nothing of the
+    // table, so that a reader can make all its rows at once on worker threads.
+    struct MadeRow {
+        TableRow row;
+        RowTexts texts;
+    };
+    // The row `item` makes in `room` when added from `source`; nullopt when no quantity is found.
+    std::optional<MadeRow> MakeItemRow(const ConstructionItem& item, const RoomGeometry& room,
+                                       int source) const;
+    // Adds a made row at `place` in room row `roomIndex`.
+    void InsertItemRow(int roomIndex, const Placement& place, MadeRow made);
     // AddItemRow for a reader adding the rows of the room it just appended, in file order.
-    void AddLoadedItemRow(RoomLoad& load, int source);
+    void AddLoadedItemRow(RoomLoad& load, std::optional<MadeRow> made);
     // Fits every construction row's height to its texts once, after a load that held the fits back.
     void FitDeferredRows();
     float ProfitOverrideRate() const;
     void AddToTotals(const TableRow& row, float sign);
     void AddToRoom(TableRow& room, const TableRow& row, float sign);
     void WriteRoomSubtotal(int roomIndex);
+    // The summary texts of WriteSummaryLines for the totals as they stand.
+    void WriteSummaryTexts(float price);
     void WriteMoneyCells(int index);
-    void InsertItemCells(int g, const TableRow& row, int number);
+    void InsertItemCells(int g, const RowTexts& texts);
     void FinishItemRow(int g, int runStart);
     void WriteItemRowLooks(int g);
     void DeleteConstructionRow(int index);
@@ -246,4 +260,10 @@ private:
     // While a project body is read (see ApplyProjectBody), rows may be fitted once at the end
     // (FitDeferredRows) instead of as each is added.
     bool m_deferRowFits = false;
+    // While a project body is read, the summary texts and room subtotals are written once at the
+    // end rather than after every row; the surcharge rule still runs after every row, since where
+    // the running total stands decides whether it adds or drops the surcharge.
+    class SummaryHold;
+    bool m_holdSummaries = false;
+    float m_heldPrice = 0;  // the price per square metre the last held update found
 };

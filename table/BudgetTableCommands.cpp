@@ -102,7 +102,7 @@ bool BudgetTable::MoveRun(int runRow, int position) {
         const int index = at + i;
         const int g = index + kFirstTableRow;
         // Formatted as a new construction row, then given back the texts it showed.
-        InsertItemCells(g, moved[size_t(i)], 1);
+        InsertItemCells(g, ConstructionRowTexts(moved[size_t(i)], 1));
         for (int col = kProject; col <= kLastMirrored; ++col) {
             mirror.SetTableText(g, col, tableTexts[size_t(i)][size_t(col)]);
             mirror.SetDetailText(g, col, billTexts[size_t(i)][size_t(col)]);

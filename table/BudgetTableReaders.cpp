@@ -1,5 +1,12 @@
 // BudgetTable: rebuilding the budget from a project body or a room list.
 
+#include <QThreadPool>
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <vector>
+
 #include "core/WindowMessages.h"
 #include "grid/CGrid1.h"
 #include "platform/Numbers.h"
@@ -7,11 +14,73 @@
 #include "table/ProjectBody.h"
 #include "table/QuantityEngine.h"
 
+namespace {
+
+// Calls make(i) for every i below `count`, on this thread and on idle threads of the global pool,
+// and returns once every call has returned. The calls are handed out a few at a time; a pool
+// thread that starts late finds none left and touches nothing but the shared counters.
+template <typename Make>
+void MakeInParallel(size_t count, const Make& make) {
+    constexpr size_t kChunk = 64;
+    constexpr int kMostHelpers = 7;  // more would each get too few rows to pay for waking them
+    struct Shared {
+        std::atomic<size_t> next{0};
+        std::atomic<size_t> finished{0};
+    };
+    const auto shared = std::make_shared<Shared>();
+    const auto work = [shared, count, &make] {
+        for (size_t first; (first = shared->next.fetch_add(kChunk)) < count;) {
+            const size_t end = std::min(count, first + kChunk);
+            for (size_t i = first; i < end; ++i) make(i);
+            shared->finished.fetch_add(end - first);
+            shared->finished.notify_all();
+        }
+    };
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const size_t chunks = (count + kChunk - 1) / kChunk;
+    const size_t helpers = std::min<size_t>(chunks > 0 ? chunks - 1 : 0,
+                                            std::clamp(pool->maxThreadCount() - 1, 0, kMostHelpers));
+    for (size_t i = 0; i < helpers && pool->tryStart(work); ++i) {
+    }
+    work();
+    for (size_t done = shared->finished.load(); done < count; done = shared->finished.load())
+        shared->finished.wait(done);
+}
+
+}  // namespace
+
+// Holds the summary texts back while it lives; when it ends, however the load ends, the room
+// subtotals are written and, unless released by the load itself, the summary texts as the last
+// held update found them.
+class BudgetTable::SummaryHold {
+public:
+    explicit SummaryHold(BudgetTable& table) : m_table(table) {
+        m_table.m_holdSummaries = true;
+        m_table.m_heldPrice = 0;
+    }
+    ~SummaryHold() { Release(true); }
+    SummaryHold(const SummaryHold&) = delete;
+    SummaryHold& operator=(const SummaryHold&) = delete;
+
+    void Release(bool withSummary) {
+        if (!m_table.m_holdSummaries) return;
+        m_table.m_holdSummaries = false;
+        for (int i = 0; i < m_table.RowCount(); ++i) {
+            if (!m_table.IsConstruction(i)) m_table.WriteRoomSubtotal(i);
+        }
+        if (withSummary) m_table.WriteSummaryTexts(m_table.m_heldPrice);
+    }
+
+private:
+    BudgetTable& m_table;
+};
+
 void BudgetTable::ApplyProjectBody(const ProjectBody& body) {
     m_data.m_exportState = 0;
     // The grids catch up once at the end rather than after every row.
     GridWriteBatch batch(Mirror());
     ResetBudget();
+    SummaryHold hold(*this);
     if (body.hasHardwareBox && body.hardwareChecked) {
         m_data.m_projectTotal += kHardwareSurcharge;
         if (!m_hardwareChecked) SetHardwareBox(true);
@@ -26,20 +95,41 @@ void BudgetTable::ApplyProjectBody(const ProjectBody& body) {
     // Rows are fitted once at the end when no row's height matters before the last is in: opening
     // selects no row, and a hidden grid scrolls to its selection only once it is shown.
     m_deferRowFits = m_data.m_pendingOperation == PENDING_OPEN_PROJECT || !m_grid || !m_grid->isVisible();
+
+    // A row's quantity, money and texts come from its item and room alone: all are made at once,
+    // on worker threads, and then placed in file order.
+    std::vector<std::pair<const ConstructionItem*, const RoomGeometry*>> items;
+    for (const ProjectRoom& room : body.rooms) {
+        for (const ConstructionItem& item : room.items) items.emplace_back(&item, &room.geometry);
+    }
+    std::vector<std::optional<MadeRow>> made(items.size());
+    MakeInParallel(items.size(), [&](size_t i) {
+        made[i] = MakeItemRow(*items[i].first, *items[i].second, ADD_ROW_KEEP_QUANTITY);
+    });
+
+    size_t roomFirst = 0;  // index in `made` of the room's first item
+    size_t last = items.size();
     for (const ProjectRoom& room : body.rooms) {
         if (m_data.m_exportState == 1) break;
         m_data.m_buildingArea += room.geometry.area;
         AddRoomRow(room.geometry);
         RoomLoad load;
         load.roomIndex = RowCount() - 1;
-        for (const ConstructionItem& item : room.items) {
+        for (size_t i = roomFirst; i < roomFirst + room.items.size(); ++i) {
             if (m_data.m_exportState == 1) break;
-            m_data.m_scratchRow.kind = QStringLiteral("construct");
-            m_data.m_scratchRow.room = room.geometry;
-            m_data.m_scratchRow.construction = item;
-            AddLoadedItemRow(load, ADD_ROW_KEEP_QUANTITY);
+            last = i;
+            AddLoadedItemRow(load, std::move(made[i]));
         }
+        roomFirst += room.items.size();
     }
+    // The scratch row as adding the items through it would have left it.
+    if (last < items.size()) {
+        m_data.m_scratchRow.kind = QStringLiteral("construct");
+        m_data.m_scratchRow.room = *items[last].second;
+        m_data.m_scratchRow.construction = *items[last].first;
+    }
+    made.clear();
+    hold.Release(false);
     if (m_deferRowFits) {
         m_deferRowFits = false;
         FitDeferredRows();

@@ -11,9 +11,9 @@ constexpr int kDecimals = 2;
 // Half of the last shown digit: anything smaller prints as zero, and must not print as "-0.00".
 constexpr double kShownZero = 0.005;
 
-QString Fixed(double value) {
+QString Fixed(double value, QStringView prefix = {}, QStringView suffix = {}) {
     if (std::fabs(value) < kShownZero) value = 0.0;
-    return FormatFixed(value, kDecimals);
+    return FormatFixed(value, kDecimals, prefix, suffix);
 }
 
 QString Blanks(int count) { return QString(count, QLatin1Char(' ')); }
@@ -22,23 +22,17 @@ QString Blanks(int count) { return QString(count, QLatin1Char(' ')); }
 
 QString FormatAmount(float value) { return Fixed(value); }
 
-QString FormatPercent(float percent) { return Fixed(percent) + QLatin1Char('%'); }
+QString FormatPercent(float percent) { return Fixed(percent, {}, u"%"); }
 
 QString FormatRate(float fraction) { return FormatPercent(fraction * 100.0f); }
 
-QString FormatMoney(float value) { return QStringLiteral("¥") + Fixed(value); }
+QString FormatMoney(float value) { return Fixed(value, u"¥"); }
 
-QString FormatRoomSubtotal(float total) {
-    return QStringLiteral("结算：¥") + Fixed(total) + QLatin1Char(' ');
-}
+QString FormatRoomSubtotal(float total) { return Fixed(total, u"结算：¥", u" "); }
 
-QString FormatProjectTotal(float total) {
-    return QStringLiteral("总价：") + Fixed(total) + QStringLiteral("元");
-}
+QString FormatProjectTotal(float total) { return Fixed(total, u"总价：", u"元"); }
 
-QString FormatPricePerSquareMetreLine(float price) {
-    return QStringLiteral("每平方米价格: ¥") + Fixed(price) + QStringLiteral(" 元 ");
-}
+QString FormatPricePerSquareMetreLine(float price) { return Fixed(price, u"每平方米价格: ¥", u" 元 "); }
 
 QString FormatProjectTotalLine(float total, float labor) {
     const float materials = total - labor;
@@ -58,11 +52,11 @@ QString BillSignatureLine() {
            Blanks(4) + QStringLiteral("日");
 }
 
-QString AreaLabelText(float area) { return QStringLiteral("面积 : ") + Fixed(area) + QStringLiteral("平米"); }
+QString AreaLabelText(float area) { return Fixed(area, u"面积 : ", u"平米"); }
 
-QString AreaLabelKey(float area) { return QStringLiteral("面积") + Fixed(area); }
+QString AreaLabelKey(float area) { return Fixed(area, u"面积"); }
 
-QString AreaBillText(float area) { return QStringLiteral("面积:") + Fixed(area) + QStringLiteral("平米"); }
+QString AreaBillText(float area) { return Fixed(area, u"面积:", u"平米"); }
 
 float PriceWithProfit(float price, float profit) { return (profit + 1.0f) * price; }
 
@@ -96,7 +90,7 @@ RoomKind RoomKindOfName(const QString& name) {
                                       {u"卧", RoomKind::Bedroom},
                                       {u"阳台", RoomKind::Balcony}};
     for (const Rule& rule : kRules) {
-        if (name.contains(QString::fromUtf16(rule.word))) return rule.kind;
+        if (name.contains(QStringView(rule.word))) return rule.kind;
     }
     return RoomKind::Other;
 }
@@ -113,11 +107,15 @@ QString HouseSummaryText(float buildingArea, const RoomCounts& counts, int decim
                           {counts.balconies, u"阳台"}};
     double area = buildingArea;
     if (std::fabs(area) < 0.5 * std::pow(10.0, -decimals)) area = 0.0;
-    QString text = QStringLiteral("(总面积:") + FormatFixed(area, decimals) + QStringLiteral("平米");
-    QString rooms;
+    QString text = FormatFixed(area, decimals, u"(总面积:", u"平米");
+    bool counted = false;
     for (const Part& p : parts) {
-        if (p.count > 0) rooms += FormatInt(p.count) + QString::fromUtf16(p.suffix);
+        if (p.count <= 0) continue;
+        if (!counted) text += u'(';
+        counted = true;
+        text += FormatInt(p.count);
+        text += QStringView(p.suffix);
     }
-    if (rooms.isEmpty()) return text + QLatin1Char(')');
-    return text + QLatin1Char('(') + rooms + QStringLiteral("))");
+    text += QStringView(counted ? u"))" : u")");
+    return text;
 }

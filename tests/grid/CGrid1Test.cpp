@@ -714,6 +714,33 @@ TEST_F(GridView, ColumnsWidenOnlyForNumbers) {
          },
          -1},
         {"full-width digits", [](CGrid1& g) { g.Cell(3, 2).SetText("１２３４５６７８.９９"); }, -1},
+        {"written in bulk", [](CGrid1& g) { g.SetCellText(3, 2, "¥99999999.99"); }, -1},
+        // A number that fitted when written may stop fitting through a later change of its cell.
+        {"unwrapped later",
+         [](CGrid1& g) {
+             g.Cell(3, 2).SetWrapText(true);
+             g.Cell(3, 2).SetText("¥99999999.99");
+             g.Refresh();
+             g.Cell(3, 2).SetWrapText(false);
+         },
+         -1},
+        {"unmerged before layout",
+         [](CGrid1& g) {
+             g.Range(3, 2, 3, 5).Merge();
+             g.Cell(3, 2).SetText("¥99999999.99");
+             g.Range(3, 3, 3, 4).Merge();
+         },
+         -1},
+        {"picture beside it",
+         [](CGrid1& g) {
+             QImage picture(40, 8, QImage::Format_RGB32);
+             picture.fill(Qt::red);
+             g.GetImages().Add(picture, "wide");
+             g.Cell(3, 2).SetText("1.00");
+             g.Refresh();
+             g.Cell(3, 2).SetImage("wide");
+         },
+         -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

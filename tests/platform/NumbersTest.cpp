@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <clocale>
 #include <cstdio>
 #include <string>
@@ -43,6 +44,12 @@ TEST_F(NumbersTest, FormatFixedIsCLocalePrintf) {
         {1e20, 1, "100000000000000000000.0"},
     };
     for (const Case& c : cases) EXPECT_EQ(FormatFixed(c.value, c.decimals), c.text) << c.value;
+    // Between a prefix and a suffix, and the longest text any double makes.
+    EXPECT_EQ(FormatFixed(-2.675, 2, u"¥", u"元"), "¥-2.67元");
+    const QString longest = FormatFixed(-DBL_MAX, 100, u"[", u"]");
+    EXPECT_EQ(longest.size(), 1 + 1 + 309 + 1 + 100 + 1);
+    EXPECT_TRUE(longest.startsWith("[-17976931348623157")) << longest.left(20).toStdString();
+    EXPECT_TRUE(longest.endsWith("." + QString(100, u'0') + "]"));
     EXPECT_EQ(FormatInt(-42), "-42");
     EXPECT_EQ(FormatInt(1234567), "1234567");
 }

@@ -50,6 +50,20 @@ QList<ProjectKindEntry> Trades() {
     return {{"水电", "水电工程"}, {"泥工", "泥工工程"}, {"水电", "水电改造"}, {"木工", "木工工程"}};
 }
 
+// The rows of `body` one by one, as the page adds them, fitted as each is added.
+void AddRowByRow(BudgetPage& b, const ProjectBody& body) {
+    b.page->ResetBudget();
+    for (const ProjectRoom& room : body.rooms) {
+        b.data.m_buildingArea += room.geometry.area;
+        b.page->AddRoomRow(room.geometry);
+        for (const ConstructionItem& item : room.items) {
+            b.data.m_scratchRow.construction = item;
+            b.page->AddItemRow(b.Rows() + BudgetTable::kFirstRow - 1, ADD_ROW_KEEP_QUANTITY);
+        }
+    }
+    b.page->UpdateSummary();
+}
+
 void Load(BudgetPage& b, const QString& text, ProjectBody* parsed = nullptr) {
     b.data.m_templateProjects = Trades();
     ProjectBody body = ParseProjectBody(text);
@@ -325,17 +339,7 @@ TEST(ProjectBodyReader, OpeningGivesTheGridsThatAddingRowByRowGives) {
             }
         }
 
-        // The rows one by one, as the page adds them, fitted as each is added.
-        added.page->ResetBudget();
-        for (const ProjectRoom& room : read.rooms) {
-            added.data.m_buildingArea += room.geometry.area;
-            added.page->AddRoomRow(room.geometry);
-            for (const ConstructionItem& item : room.items) {
-                added.data.m_scratchRow.construction = item;
-                added.page->AddItemRow(added.Rows() + BudgetTable::kFirstRow - 1, ADD_ROW_KEEP_QUANTITY);
-            }
-        }
-        added.page->UpdateSummary();
+        AddRowByRow(added, read);
         added.Table().SetCurrentCell(added.Rows() + BudgetTable::kFirstRow - 1, BudgetCol::kName);
 
         ASSERT_EQ(opened.Rows(), 12);
@@ -369,6 +373,64 @@ TEST(ProjectBodyReader, OpeningGivesTheGridsThatAddingRowByRowGives) {
                       added.Table().verticalScrollBar()->value());
         }
         ExpectConsistent(opened);
+    }
+}
+
+namespace {
+
+// A room of `count` rows of three trades, each row with quantities and prices of its own.
+QString ManyRowsRoom(int count) {
+    const QString trades[] = {"泥工", "水电", "木工"};
+    QString items;
+    for (int i = 0; i < count; ++i) {
+        const QString brand =
+            QStringLiteral(
+                "unit=\"m\" num=\"%1.500\" loss=\"5.00%\" main=\"%2.000\" profit=\"10.00%\" "
+                "auxiliary=\"4.000\" auxprofit=\"0.00%\" laborcost=\"6.000\" laborprofit=\"20.00%\"")
+                .arg(i % 17)
+                .arg(i * 7 % 101);
+        items += Construction(QString::number(i), trades[i % 3], brand);
+    }
+    return Room("name=\"大厅\" long=\"9.00\" width=\"6.00\" height=\"2.80\" checkType=\"1\"", items);
+}
+
+}  // namespace
+
+// The surcharge rule looks at the running total after every row: a first row below zero leaves the
+// total at 0 and the box clear until a later row lifts it. However a load puts off writing its
+// texts, and however many threads make its rows, it must come to the totals and texts that adding
+// the same rows one by one gives.
+TEST(ProjectBodyReader, ALoadTotalsAsAddingRowByRowDoes) {
+    const QString belowZero = QStringLiteral(
+        "unit=\"m\" num=\"2.000\"  loss=\"0.00%\" main=\"-50.000\" profit=\"0.00%\" "
+        "auxiliary=\"0.000\" auxprofit=\"0.00%\" laborcost=\"0.000\" laborprofit=\"0.00%\"");
+    const QString body = Room("name=\"客厅\" long=\"4.00\" width=\"3.00\" height=\"2.80\" checkType=\"1\"",
+                              Construction("负", "泥工", belowZero) + Construction("a", "泥工")) +
+                         Room("name=\"卧室\" long=\"3.00\" width=\"3.00\" height=\"2.80\" checkType=\"1\"",
+                              Construction("b", "木工")) +
+                         ManyRowsRoom(300);
+    BudgetPage opened;
+    BudgetPage added;
+    ProjectBody read;
+    Load(opened, body, &read);
+
+    AddRowByRow(added, read);
+
+    ASSERT_EQ(opened.Rows(), 306);
+    ASSERT_LT(opened.Row(1).total, 0.0f);
+    EXPECT_FLOAT_EQ(opened.data.m_projectTotal, added.data.m_projectTotal);
+    EXPECT_TRUE(opened.page->m_hardwareChecked);
+    EXPECT_EQ(opened.page->m_hardwareChecked, added.page->m_hardwareChecked);
+    EXPECT_EQ(opened.page->m_summaryText, added.page->m_summaryText);
+    EXPECT_EQ(opened.data.m_scratchRow.construction.name, added.data.m_scratchRow.construction.name);
+    const std::pair<CGrid1*, CGrid1*> grids[] = {{&opened.Table(), &added.Table()},
+                                                 {&opened.Bill(), &added.Bill()}};
+    for (const auto& [mine, theirs] : grids) {
+        ASSERT_EQ(mine->GetRows(), theirs->GetRows());
+        for (int r = 0; r < mine->GetRows(); ++r) {
+            for (int c = 0; c < mine->GetCols(); ++c)
+                EXPECT_EQ(mine->Model().text(r, c), theirs->Model().text(r, c)) << r << "," << c;
+        }
     }
 }
 
