@@ -214,10 +214,10 @@ bool GridPainter::surelyFitsWhole(const GridModel& model, int row, int col, int 
     const bool latin1 =
         std::all_of(cell.text.begin(), cell.text.end(), [](QChar c) { return c.unicode() <= 0xFF; });
     const double longest = 1 + double(cell.text.size()) * (m.widestLatin1NumberAdvance + 0.25) + 0.01;
-    if (latin1 && cell.imageKey.isEmpty() && longest + padding <= room) return true;
+    if (latin1 && cell.imageKey().isEmpty() && longest + padding <= room) return true;
     const NumberScan scan = ScanNumber(m.numberAdvances, cell.text);
     if (!scan.isNumber) return true;
-    return cell.imageKey.isEmpty() && scan.bound >= 0 && scan.bound + padding <= room;
+    return cell.imageKey().isEmpty() && scan.bound >= 0 && scan.bound + padding <= room;
 }
 
 void GridPainter::paint(QPainter& p, const GridModel& model, const GridViewGeometry& geometry,

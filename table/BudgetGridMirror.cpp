@@ -47,7 +47,7 @@ void BudgetGridMirror::SetTexts(int g, const RowTexts& texts, std::initializer_l
 
 void BudgetGridMirror::SetBackColor(int g, int col1, int col2, quint32 bgr, Side side) {
     ForSides(side, col1, col2, [&](CGrid1& grid, int offset, int c1, int c2) {
-        grid.EditCells(GridArea{g + offset, c1, g + offset, c2}, [bgr](GridCell& c) { c.backColor = bgr; });
+        grid.EditCells(GridArea{g + offset, c1, g + offset, c2}, [bgr](GridCell& c) { c.setBackColor(bgr); });
     });
 }
 

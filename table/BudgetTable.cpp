@@ -328,7 +328,7 @@ void BudgetTable::WriteItemRowLooks(int g) {
     // White and open (FinishItemRow locks what the user may not type in). Texts wrap; numbers
     // never do: a line break inside "5.00%" or a price misreads.
     Mirror().EditLooks(g, kProject, kOperation, [](GridCell& cell, int col) {
-        cell.backColor = kWhite;
+        cell.setBackColor(kWhite);
         if (col > kLastMirrored) return;
         cell.locked = false;
         if (col <= kUnit) cell.wrapText = true;
