@@ -15,7 +15,7 @@
 
 class CGrid1;
 class RowHeightCache;
-struct GridCell;
+class GridCell;
 
 class BudgetGridMirror {
 public:
