@@ -3,7 +3,9 @@
 #include <malloc.h>
 
 #include <QFileDialog>
+#include <QThreadPool>
 #include <algorithm>
+#include <atomic>
 
 #include "app/COpneFileDlg.h"
 #include "app/ProjectFile.h"
@@ -330,10 +332,16 @@ void ProjectFileCommands::OpenProjectWithDialog(bool ask) {
 namespace {
 
 // The file's text and its parsed copy are gone once the budget stands: their pages go back to the
-// system instead of staying in the process's heap.
+// system instead of staying in the process's heap. Walking every arena of the heap takes a few
+// milliseconds, so it runs on a pool thread and the open does not wait for it; one walk at a time.
 void ReturnFreedMemory() {
 #ifdef __GLIBC__
-    malloc_trim(0);
+    static std::atomic<bool> running{false};
+    if (running.exchange(true)) return;
+    QThreadPool::globalInstance()->start([] {
+        malloc_trim(0);
+        running = false;
+    });
 #endif
 }
 
