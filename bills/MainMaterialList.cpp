@@ -92,8 +92,14 @@ QHash<MaterialKey, qsizetype> IndexMaterials(const std::vector<MaterialLine>& ma
 }
 
 std::vector<MaterialLine> GatherMainMaterials(const TableRowList& rows) {
+    // Room for every line up front: growing the list and the index as they fill would move and
+    // rehash what is already in them, over and over on a large budget.
+    qsizetype lines = 0;
+    for (size_t i = 1; i < rows.size(); ++i) lines += rows[i].construction.mainMaterials.size();
     std::vector<MaterialLine> merged;
+    merged.reserve(static_cast<size_t>(lines));
     QHash<MaterialKey, size_t> index;
+    index.reserve(lines);
     for (size_t i = 1; i < rows.size(); ++i) {
         const TableRow& row = rows[i];
         const ConstructionItem& item = row.construction;
