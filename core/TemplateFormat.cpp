@@ -491,7 +491,12 @@ bool ParseTemplateText(const QString& rawText, const QStringList& defaultRoomNam
 
 QString WriteTemplateText(const QList<LibraryItem>& items, const QStringList& roomNames,
                           TemplateLayout layout, const QString& owner) {
-    TextOut out(1024 + items.size() * 1500);
+    // Room for the whole text at once: growing a buffer of tens of megabytes copies it again.
+    qsizetype expected = 1024;
+    for (const LibraryItem& item : items)
+        expected += 400 + 150 * item.amounts.size() +
+                    250 * (item.auxiliaryMaterials.size() + item.mainMaterials.size());
+    TextOut out(expected);
     out.Put(layout == TemplateLayout::File ? u"<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<root>\n"
                                            : u"<fileTemplate><root>\n");
     if (!owner.isEmpty()) {
