@@ -1,51 +1,20 @@
 // BudgetTable: rebuilding the budget from a project body or a room list.
 
-#include <QThreadPool>
-#include <algorithm>
-#include <atomic>
-#include <memory>
 #include <optional>
 #include <vector>
 
 #include "core/WindowMessages.h"
 #include "grid/CGrid1.h"
 #include "platform/Numbers.h"
+#include "platform/ParallelPieces.h"
 #include "table/BudgetTable.h"
 #include "table/ProjectBody.h"
 #include "table/QuantityEngine.h"
 
 namespace {
 
-// Calls make(i) for every i below `count`, on this thread and on idle threads of the global pool,
-// and returns once every call has returned. The calls are handed out a few at a time; a pool
-// thread that starts late finds none left and touches nothing but the shared counters.
-template <typename Make>
-void MakeInParallel(size_t count, const Make& make) {
-    constexpr size_t kChunk = 64;
-    constexpr int kMostHelpers = 7;  // more would each get too few rows to pay for waking them
-    struct Shared {
-        std::atomic<size_t> next{0};
-        std::atomic<size_t> finished{0};
-    };
-    const auto shared = std::make_shared<Shared>();
-    const auto work = [shared, count, &make] {
-        for (size_t first; (first = shared->next.fetch_add(kChunk)) < count;) {
-            const size_t end = std::min(count, first + kChunk);
-            for (size_t i = first; i < end; ++i) make(i);
-            shared->finished.fetch_add(end - first);
-            shared->finished.notify_all();
-        }
-    };
-    QThreadPool* pool = QThreadPool::globalInstance();
-    const size_t chunks = (count + kChunk - 1) / kChunk;
-    const size_t helpers = std::min<size_t>(chunks > 0 ? chunks - 1 : 0,
-                                            std::clamp(pool->maxThreadCount() - 1, 0, kMostHelpers));
-    for (size_t i = 0; i < helpers && pool->tryStart(work); ++i) {
-    }
-    work();
-    for (size_t done = shared->finished.load(); done < count; done = shared->finished.load())
-        shared->finished.wait(done);
-}
+// Fewer rows than this to a piece would not pay for starting its thread.
+constexpr qsizetype kMinRowsPerPiece = 64;
 
 }  // namespace
 
@@ -103,8 +72,14 @@ void BudgetTable::ApplyProjectBody(const ProjectBody& body) {
         for (const ConstructionItem& item : room.items) items.emplace_back(&item, &room.geometry);
     }
     std::vector<std::optional<MadeRow>> made(items.size());
-    MakeInParallel(items.size(), [&](size_t i) {
-        made[i] = MakeItemRow(*items[i].first, *items[i].second, ADD_ROW_KEEP_QUANTITY);
+    // Each row's quantity, money and texts depend on its item and room alone: they are made on
+    // several cores, each piece a stretch of rows, and placed in file order below.
+    const int pieces = PieceCount(static_cast<qsizetype>(items.size()), kMinRowsPerPiece);
+    RunPieces(pieces, [&](int piece) {
+        const size_t first = items.size() * static_cast<size_t>(piece) / static_cast<size_t>(pieces);
+        const size_t end = items.size() * static_cast<size_t>(piece + 1) / static_cast<size_t>(pieces);
+        for (size_t i = first; i < end; ++i)
+            made[i] = MakeItemRow(*items[i].first, *items[i].second, ADD_ROW_KEEP_QUANTITY);
     });
 
     size_t roomFirst = 0;  // index in `made` of the room's first item
