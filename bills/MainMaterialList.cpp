@@ -58,6 +58,10 @@ QString FenText(long long fen) {
            QStringLiteral("%1").arg(magnitude % 100, 2, 10, QChar(u'0'));
 }
 
+bool SameKey(const MaterialLine& a, const MaterialLine& b) {
+    return a.name == b.name && a.model == b.model && a.brand == b.brand;
+}
+
 // The state a build or an edit holds while it rewrites the grid, put back however it ends.
 class GridBusy {
 public:
@@ -91,25 +95,35 @@ QHash<MaterialKey, qsizetype> IndexMaterials(const std::vector<MaterialLine>& ma
     return index;
 }
 
-std::vector<MaterialLine> GatherMainMaterials(const TableRowList& rows) {
+size_t HashMaterialKey(const MaterialLine& m) { return qHashMulti(0, m.name, m.model, m.brand); }
+
+std::vector<MaterialLine> GatherMainMaterials(const TableRowList& rows, MaterialKeyHash hashOf) {
     // Room for every line up front: growing the list and the index as they fill would move and
     // rehash what is already in them, over and over on a large budget.
     qsizetype lines = 0;
     for (size_t i = 1; i < rows.size(); ++i) lines += rows[i].construction.mainMaterials.size();
     std::vector<MaterialLine> merged;
     merged.reserve(static_cast<size_t>(lines));
-    QHash<MaterialKey, size_t> index;
-    index.reserve(lines);
+    // The index holds a key's hash and where its entry is, not a copy of the key: a few bytes a line
+    // that stay in cache on a large budget, where copied keys spread the lookups over the heap.
+    // Keys with one hash are chained through `sameHash`.
+    QHash<size_t, size_t> firstWithHash;
+    firstWithHash.reserve(lines);
+    std::vector<size_t> sameHash;
+    sameHash.reserve(static_cast<size_t>(lines));
+    constexpr size_t kNone = std::numeric_limits<size_t>::max();
     for (size_t i = 1; i < rows.size(); ++i) {
         const TableRow& row = rows[i];
         const ConstructionItem& item = row.construction;
         if (row.kind != kConstruct || !(item.num > 0)) continue;
         for (const MaterialLine& source : item.mainMaterials) {
             if (source.bSelect == 0) continue;
-            MaterialKey key = MaterialKey::Of(source);
-            const auto found = index.constFind(key);
-            if (found != index.constEnd()) {
-                MaterialLine& entry = merged[*found];
+            const size_t hash = hashOf(source);
+            auto first = firstWithHash.find(hash);
+            size_t at = first == firstWithHash.end() ? kNone : *first;
+            while (at != kNone && !SameKey(merged[at], source)) at = sameHash[at];
+            if (at != kNone) {
+                MaterialLine& entry = merged[at];
                 entry.num += source.num * item.num;
                 if (entry.price != source.price) entry.price = source.price;
                 continue;
@@ -118,7 +132,13 @@ std::vector<MaterialLine> GatherMainMaterials(const TableRowList& rows) {
             m.itemLoss = item.loss;
             m.itemProfit = item.profit;
             m.num *= item.num;
-            index.insert(std::move(key), merged.size());
+            if (first == firstWithHash.end()) {
+                firstWithHash.insert(hash, merged.size());
+                sameHash.push_back(kNone);
+            } else {
+                sameHash.push_back(*first);
+                *first = merged.size();
+            }
             merged.push_back(std::move(m));
         }
     }

@@ -51,13 +51,18 @@ inline size_t qHash(const MaterialKey& key, size_t seed = 0) {
 // Position of each material of a merged list by its key (the first one when a key repeats).
 QHash<MaterialKey, qsizetype> IndexMaterials(const std::vector<MaterialLine>& materials);
 
+// The hash a gathering files a material's key under.
+using MaterialKeyHash = size_t (*)(const MaterialLine&);
+size_t HashMaterialKey(const MaterialLine& material);
+
 // The merged main materials of the budget rows. Rows start at the second (the first is always a
 // room); a row takes part when it is "construct" with a quantity above 0, a material when its
 // bSelect is not 0. Each material takes its item's loss and main-material profit and is counted
 // as usage x the row's quantity. Equal materials are added up into the entry of their first
 // appearance, which keeps that first loss and profit; a different price replaces the entry's
 // (the later price wins). Entries keep the order of their first appearance.
-std::vector<MaterialLine> GatherMainMaterials(const TableRowList& rows);
+std::vector<MaterialLine> GatherMainMaterials(const TableRowList& rows,
+                                             MaterialKeyHash hashOf = HashMaterialKey);
 
 // The two cabinets sold by length, by exact name ("橱柜（地柜） 3米起", "橱柜（吊柜） 1.5米起"):
 // their quantities are not rounded up.

@@ -123,6 +123,28 @@ TEST(MainListBuild, RowsAndTotalOfEachBudget) {
     }
 }
 
+TEST(MainListBuild, KeysSharingAHashStayApart) {
+    // Every key filed under one hash: each budget still gathers what it gathers with the real hash.
+    const auto oneHash = [](const MaterialLine&) -> size_t { return 7; };
+    const auto fields = [](const std::vector<MaterialLine>& lines) {
+        QStringList out;
+        for (const MaterialLine& m : lines)
+            out << QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+                       .arg(m.name, m.model, m.brand)
+                       .arg(m.num)
+                       .arg(m.price)
+                       .arg(m.itemLoss)
+                       .arg(m.itemProfit);
+        return out;
+    };
+    for (BuildCase& c : BuildCases()) {
+        SCOPED_TRACE(c.what);
+        const TableRowList rows = Budget(std::move(c.rows));
+        EXPECT_EQ(fields(GatherMainMaterials(rows, oneHash)), fields(GatherMainMaterials(rows)));
+        EXPECT_EQ(GatherMainMaterials(rows, oneHash).size(), c.expected.size());
+    }
+}
+
 TEST(MainListBuild, FirstRowIsNeverGathered) {
     // The first budget row is always a room; a construction row there is not read either.
     TableRowList rows;
