@@ -1,8 +1,11 @@
 // How the dear paths grow with the work: each benchmark runs its path at a small and a large size
 // in one run and reports the ratio of the two times. A path is linear enough when the ratio stays
 // within 2.2 per doubling of the work, and within 12 for ten times the work ("allowed").
-// Times are the median of three runs of the thread's CPU time, steadier than the wall clock on a
-// shared machine; only the path itself is timed, its input is made beforehand.
+// Times are the median of five runs of the thread's CPU time, steadier than the wall clock on a
+// shared machine; only the path itself is timed, its input is made beforehand. Each run starts
+// with the processor's caches emptied: input made just before would still sit in them at the
+// small size and not at the large one, so the ratio would measure the cache's size, not the work.
+// A user's command meets its data after other work, out of cache, at either size.
 //
 //   GrowthBench                                   every path
 //   GrowthBench --benchmark_filter=TableShown     one of them
@@ -15,10 +18,10 @@
 //   TableShown/2000-20000        a budget of N items built through the table page while it is shown
 //
 // On a busy machine the large sizes also pay for caches and fresh pages; the instruction counts
-// tell the algorithm apart from that, one dump per run of the path (three small, then three large):
+// tell the algorithm apart from that, one dump per run of the path (five small, then five large):
 //   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='CAppData::WriteTemplateBlock()'
 //       --dump-after='CAppData::WriteTemplateBlock()' build/bench/GrowthBench --benchmark_filter=TemplateBlockWrite
-//   grep ^summary callgrind.out.*.[1-6]
+//   grep ^summary callgrind.out.*.[1-9] callgrind.out.*.10
 
 #include <benchmark/benchmark.h>
 
@@ -30,6 +33,8 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include <unistd.h>
 
 #include "bench/support/BenchBill.h"
 #include "bench/support/BenchBudget.h"
@@ -47,19 +52,30 @@ double ThreadCpuMs() {
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
+// Writes over a buffer well beyond the last-level cache, so what a run touches comes from memory.
+void EmptyCaches() {
+    const long reported = sysconf(_SC_LEVEL3_CACHE_SIZE);
+    const size_t size = 2 * std::max<size_t>(reported > 0 ? size_t(reported) : 0, size_t(32) << 20);
+    static std::vector<char> buffer;
+    if (buffer.size() < size) buffer.resize(size);
+    for (size_t at = 0; at < buffer.size(); at += 64) buffer[at] = char(buffer[at] + 1);
+    benchmark::ClobberMemory();
+}
+
 // A path at one size: `make` prepares its input (untimed) and returns the work to time.
 using MakeRun = std::function<std::function<void()>(int size)>;
 
 double MedianRunMs(const MakeRun& make, int size) {
     std::vector<double> times;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 5; ++i) {
         const std::function<void()> work = make(size);
+        EmptyCaches();
         const double start = ThreadCpuMs();
         work();
         times.push_back(ThreadCpuMs() - start);
     }
     std::sort(times.begin(), times.end());
-    return times[1];
+    return times[times.size() / 2];
 }
 
 void Growth(benchmark::State& state, int small, int large, const MakeRun& make) {
