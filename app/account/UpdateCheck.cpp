@@ -11,6 +11,10 @@
 #include "core/ServiceHosts.h"
 #include "skin/Skin.h"
 
+namespace {
+constexpr int kBreatheMs = 10;
+}  // namespace
+
 UpdateCheck::UpdateCheck(QWidget* mainWindow, AccountEvents& events, int delayMs)
     : QObject(mainWindow), m_mainWindow(mainWindow), m_events(events), m_delayMs(delayMs) {
     mainWindow->installEventFilter(this);
@@ -45,26 +49,33 @@ void UpdateCheck::Start() {
         Finish();
         return;
     }
-    // Loading the web-page plugin and creating its page each hold the window for a while; a turn
-    // of the event loop between the two keeps them from adding up to one long freeze.
+    // Loading the web-page plugin, starting the web engine and creating the page each hold the
+    // window for a while. Between them the window takes what waits for it (input, painting,
+    // timers), so that they do not add up to one long freeze: a call queued without delay would
+    // run before any of that.
     m_starting = true;
-    QTimer::singleShot(0, this, [this, pages, host] {
-        ServicePageSetup setup;
-        setup.address = UpdatePageUrl(host);
-        setup.serviceHost = host;
-        setup.skin = dsSkinWindow;
-        setup.onPageEvent = [this](const QString& id, const QVariantMap& values) {
-            return m_events.OnUpdatePageEvent(id, PageValuesFrom(values)) == PageAction::CloseWindow;
-        };
-        setup.onDocumentComplete = [this](const QVariantMap& values) {
-            const bool show = AccountEvents::UpdateAvailable(PageValuesFrom(values).updateok);
-            if (show) PlacePopup();
-            return show;
-        };
-        m_popup = pages->CreateUpdatePopup(m_mainWindow, setup);
-        PlacePopup();
-        Finish();
+    QTimer::singleShot(kBreatheMs, this, [this, pages, host] {
+        pages->StartEngine();
+        QTimer::singleShot(kBreatheMs, this, [this, pages, host] { CreatePopup(*pages, host); });
     });
+}
+
+void UpdateCheck::CreatePopup(IServicePages& pages, const QString& host) {
+    ServicePageSetup setup;
+    setup.address = UpdatePageUrl(host);
+    setup.serviceHost = host;
+    setup.skin = dsSkinWindow;
+    setup.onPageEvent = [this](const QString& id, const QVariantMap& values) {
+        return m_events.OnUpdatePageEvent(id, PageValuesFrom(values)) == PageAction::CloseWindow;
+    };
+    setup.onDocumentComplete = [this](const QVariantMap& values) {
+        const bool show = AccountEvents::UpdateAvailable(PageValuesFrom(values).updateok);
+        if (show) PlacePopup();
+        return show;
+    };
+    m_popup = pages.CreateUpdatePopup(m_mainWindow, setup);
+    PlacePopup();
+    Finish();
 }
 
 void UpdateCheck::Finish() {

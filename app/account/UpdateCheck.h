@@ -12,6 +12,7 @@
 #include <QPointer>
 
 class AccountEvents;
+class IServicePages;
 class QWidget;
 
 class UpdateCheck : public QObject {
@@ -36,13 +37,14 @@ protected:
 
 private:
     void Start();
+    void CreatePopup(IServicePages& pages, const QString& host);
     void Finish();
 
     QWidget* m_mainWindow;
     AccountEvents& m_events;
     int m_delayMs;
     bool m_painted = false;
-    bool m_starting = false;  // the plugin is loaded, the popup comes on the next turn
+    bool m_starting = false;  // the plugin is loaded, the engine and the popup come on later turns
     bool m_started = false;
     QPointer<QWidget> m_popup;
 };

@@ -38,9 +38,12 @@ public:
     virtual QDialog* CreateSignInWindow(QWidget* parent, const ServicePageSetup& setup) = 0;
     // The update popup (350 x 230), hidden; its page starts loading at once.
     virtual QWidget* CreateUpdatePopup(QWidget* parent, const ServicePageSetup& setup) = 0;
+    // Starts the web engine, the longest part of making the first page, so that a caller can let
+    // the window take events between it and the page. Pages start it themselves when it is not.
+    virtual void StartEngine() = 0;
 };
 
-#define PELLINVALE_SERVICE_PAGES_IID "org.pellinvale.ServicePages/2"
+#define PELLINVALE_SERVICE_PAGES_IID "org.pellinvale.ServicePages/3"
 Q_DECLARE_INTERFACE(IServicePages, PELLINVALE_SERVICE_PAGES_IID)
 
 // True when `address` is an http or https address on `serviceHost`: the same host (letter case

@@ -13,4 +13,5 @@ class ServicePagesPlugin : public QObject, public IServicePages {
 public:
     QDialog* CreateSignInWindow(QWidget* parent, const ServicePageSetup& setup) override;
     QWidget* CreateUpdatePopup(QWidget* parent, const ServicePageSetup& setup) override;
+    void StartEngine() override;
 };
