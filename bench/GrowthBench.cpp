@@ -1,11 +1,15 @@
 // How the dear paths grow with the work: each benchmark runs its path at a small and a large size
 // in one run and reports the ratio of the two times. A path is linear enough when the ratio stays
 // within 2.2 per doubling of the work, and within 12 for ten times the work ("allowed").
-// Times are the median of five runs of the thread's CPU time, steadier than the wall clock on a
-// shared machine; only the path itself is timed, its input is made beforehand. Each run starts
-// with the processor's caches emptied: input made just before would still sit in them at the
-// small size and not at the large one, so the ratio would measure the cache's size, not the work.
-// A user's command meets its data after other work, out of cache, at either size.
+// Times are the thread's CPU time, steadier than the wall clock on a shared machine, the median of
+// five runs at each size; only the path itself is timed, its input is made beforehand. Both sizes
+// start from the same state of the machine:
+// - the processor's caches are emptied before each run: input made just before would still sit in
+//   them at the small size and not at the large one, so the ratio would measure the cache's size,
+//   not the work (a user's command meets its data after other work, out of cache, at either size);
+// - the heap keeps the memory it frees, and one untimed run of the large size grows it first, so
+//   that the large size's runs, like the small ones, reuse pages the heap holds instead of paying
+//   the system for fresh ones.
 //
 //   GrowthBench                                   every path
 //   GrowthBench --benchmark_filter=TableShown     one of them
@@ -17,11 +21,11 @@
 //   MainListGather/500-4000      the main materials of N rows, each with one of its own, merged
 //   TableShown/2000-20000        a budget of N items built through the table page while it is shown
 //
-// On a busy machine the large sizes also pay for caches and fresh pages; the instruction counts
-// tell the algorithm apart from that, one dump per run of the path (five small, then five large):
+// The instruction counts tell the algorithm apart from the machine's noise, one dump per run of
+// the path (one large, then five small, then five large):
 //   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='CAppData::WriteTemplateBlock()'
 //       --dump-after='CAppData::WriteTemplateBlock()' build/bench/GrowthBench --benchmark_filter=TemplateBlockWrite
-//   grep ^summary callgrind.out.*.[1-9] callgrind.out.*.10
+//   grep ^summary callgrind.out.*.[2-6]; grep ^summary callgrind.out.*.[7-9] callgrind.out.*.1[01]
 
 #include <benchmark/benchmark.h>
 
@@ -31,9 +35,11 @@
 #include <cmath>
 #include <ctime>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include "bench/support/BenchBill.h"
@@ -65,30 +71,35 @@ void EmptyCaches() {
 // A path at one size: `make` prepares its input (untimed) and returns the work to time.
 using MakeRun = std::function<std::function<void()>(int size)>;
 
-double MedianRunMs(const MakeRun& make, int size) {
-    std::vector<double> times;
-    for (int i = 0; i < 5; ++i) {
-        const std::function<void()> work = make(size);
-        EmptyCaches();
-        const double start = ThreadCpuMs();
-        work();
-        times.push_back(ThreadCpuMs() - start);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+double RunMs(const MakeRun& make, int size) {
+    const std::function<void()> work = make(size);
+    EmptyCaches();
+    const double start = ThreadCpuMs();
+    work();
+    return ThreadCpuMs() - start;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 void Growth(benchmark::State& state, int small, int large, const MakeRun& make) {
-    double smallMs = 0, largeMs = 0;
+    // The heap keeps what it frees and one untimed run of the large size grows it first, so that
+    // neither size pays the system for fresh pages that the other finds ready.
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+    RunMs(make, large);
+    std::vector<double> smallMs, largeMs;
     for (auto _ : state) {
-        smallMs = MedianRunMs(make, small);
-        largeMs = MedianRunMs(make, large);
-        state.SetIterationTime(largeMs / 1000);
+        for (int i = 0; i < 5; ++i) smallMs.push_back(RunMs(make, small));
+        for (int i = 0; i < 5; ++i) largeMs.push_back(RunMs(make, large));
+        state.SetIterationTime(Median(largeMs) / 1000);
     }
     const double factor = double(large) / small;
-    state.counters["small_ms"] = smallMs;
-    state.counters["large_ms"] = largeMs;
-    state.counters["ratio"] = smallMs > 0 ? largeMs / smallMs : 0;
+    state.counters["small_ms"] = Median(smallMs);
+    state.counters["large_ms"] = Median(largeMs);
+    state.counters["ratio"] = Median(largeMs) / Median(smallMs);
     state.counters["allowed"] = factor == 10 ? 12 : std::pow(2.2, std::log2(factor));
 }
 
