@@ -58,10 +58,6 @@ QString FenText(long long fen) {
            QStringLiteral("%1").arg(magnitude % 100, 2, 10, QChar(u'0'));
 }
 
-bool SameKey(const MaterialLine& a, const MaterialLine& b) {
-    return a.name == b.name && a.model == b.model && a.brand == b.brand;
-}
-
 // The state a build or an edit holds while it rewrites the grid, put back however it ends.
 class GridBusy {
 public:
@@ -85,61 +81,79 @@ private:
 
 // ---- headless ------------------------------------------------------------------------------------
 
-QHash<MaterialKey, qsizetype> IndexMaterials(const std::vector<MaterialLine>& materials) {
-    QHash<MaterialKey, qsizetype> index;
-    index.reserve(static_cast<qsizetype>(materials.size()));
-    for (size_t i = 0; i < materials.size(); ++i) {
-        MaterialKey key = MaterialKey::Of(materials[i]);
-        if (!index.contains(key)) index.insert(std::move(key), static_cast<qsizetype>(i));
-    }
-    return index;
+size_t MaterialIndex::KeyHash(QStringView name, QStringView model, QStringView brand) {
+    return qHashMulti(0, name, model, brand);
 }
 
-size_t HashMaterialKey(const MaterialLine& m) { return qHashMulti(0, m.name, m.model, m.brand); }
+void MaterialIndex::Reserve(qsizetype count) {
+    m_lastWithHash.reserve(count);
+    m_sameHash.reserve(static_cast<size_t>(count));
+}
 
-std::vector<MaterialLine> GatherMainMaterials(const TableRowList& rows, MaterialKeyHash hashOf) {
+qsizetype MaterialIndex::Find(const std::vector<MaterialLine>& list, QStringView name, QStringView model,
+                              QStringView brand) const {
+    const auto last = m_lastWithHash.constFind(m_hash(name, model, brand));
+    return last == m_lastWithHash.cend() ? -1 : FindFrom(list, name, model, brand, *last);
+}
+
+qsizetype MaterialIndex::FindFrom(const std::vector<MaterialLine>& list, QStringView name, QStringView model,
+                                  QStringView brand, qsizetype at) const {
+    for (; at >= 0; at = m_sameHash[static_cast<size_t>(at)]) {
+        const MaterialLine& m = list[static_cast<size_t>(at)];
+        if (m.name == name && m.model == model && m.brand == brand) return at;
+    }
+    return -1;
+}
+
+qsizetype MaterialIndex::FindOrAdd(const std::vector<MaterialLine>& list, const MaterialLine& m,
+                                   qsizetype position) {
+    const size_t hash = m_hash(m.name, m.model, m.brand);
+    const auto last = m_lastWithHash.find(hash);
+    if (last != m_lastWithHash.end()) {
+        const qsizetype found = FindFrom(list, m.name, m.model, m.brand, *last);
+        if (found >= 0) return found;
+    }
+    m_sameHash.resize(static_cast<size_t>(position) + 1, -1);
+    if (last == m_lastWithHash.end()) {
+        m_lastWithHash.insert(hash, position);
+    } else {
+        m_sameHash[static_cast<size_t>(position)] = *last;
+        *last = position;
+    }
+    return position;
+}
+
+std::vector<MaterialLine> GatherMainMaterials(const TableRowList& rows) {
+    MaterialIndex index;
+    return GatherMainMaterials(rows, index);
+}
+
+std::vector<MaterialLine> GatherMainMaterials(const TableRowList& rows, MaterialIndex& index) {
     // Room for every line up front: growing the list and the index as they fill would move and
     // rehash what is already in them, over and over on a large budget.
     qsizetype lines = 0;
     for (size_t i = 1; i < rows.size(); ++i) lines += rows[i].construction.mainMaterials.size();
     std::vector<MaterialLine> merged;
     merged.reserve(static_cast<size_t>(lines));
-    // The index holds a key's hash and where its entry is, not a copy of the key: a few bytes a line
-    // that stay in cache on a large budget, where copied keys spread the lookups over the heap.
-    // Keys with one hash are chained through `sameHash`.
-    QHash<size_t, size_t> firstWithHash;
-    firstWithHash.reserve(lines);
-    std::vector<size_t> sameHash;
-    sameHash.reserve(static_cast<size_t>(lines));
-    constexpr size_t kNone = std::numeric_limits<size_t>::max();
+    index.Reserve(lines);
     for (size_t i = 1; i < rows.size(); ++i) {
         const TableRow& row = rows[i];
         const ConstructionItem& item = row.construction;
         if (row.kind != kConstruct || !(item.num > 0)) continue;
         for (const MaterialLine& source : item.mainMaterials) {
             if (source.bSelect == 0) continue;
-            const size_t hash = hashOf(source);
-            auto first = firstWithHash.find(hash);
-            size_t at = first == firstWithHash.end() ? kNone : *first;
-            while (at != kNone && !SameKey(merged[at], source)) at = sameHash[at];
-            if (at != kNone) {
-                MaterialLine& entry = merged[at];
+            const auto next = static_cast<qsizetype>(merged.size());
+            const qsizetype at = index.FindOrAdd(merged, source, next);
+            if (at < next) {
+                MaterialLine& entry = merged[static_cast<size_t>(at)];
                 entry.num += source.num * item.num;
                 if (entry.price != source.price) entry.price = source.price;
                 continue;
             }
-            MaterialLine m = source;
+            MaterialLine& m = merged.emplace_back(source);
             m.itemLoss = item.loss;
             m.itemProfit = item.profit;
             m.num *= item.num;
-            if (first == firstWithHash.end()) {
-                firstWithHash.insert(hash, merged.size());
-                sameHash.push_back(kNone);
-            } else {
-                sameHash.push_back(*first);
-                *first = merged.size();
-            }
-            merged.push_back(std::move(m));
         }
     }
     return merged;
@@ -191,7 +205,7 @@ void MainMaterialList::ApplyColumnWidths() {
 void MainMaterialList::InitMainGrid() {
     // A fresh layout holds no build.
     m_mainMaterials.clear();
-    m_mainIndex.clear();
+    m_mainIndex = MaterialIndex();
     m_mainSnapshot.clear();
     m_mainItemRows = 0;
     m_totalFen = 0;
@@ -253,8 +267,8 @@ void MainMaterialList::BuildMainMaterialList(const TableRowList& rows) {
         GridBusy busy(m_data, &m_grid);
         m_mainTotal = 0;
         m_totalFen = 0;
-        m_mainMaterials = GatherMainMaterials(rows);
-        m_mainIndex = IndexMaterials(m_mainMaterials);
+        m_mainIndex = MaterialIndex();
+        m_mainMaterials = GatherMainMaterials(rows, m_mainIndex);
 
         // The previous build's item rows, never past the total line.
         int stale = 0;
@@ -326,9 +340,9 @@ void MainMaterialList::RefreshMainTotalsForProfit() {
         const ListRowSnapshot& s = m_mainSnapshot[k];
         float unitPrice = s.unitPrice;
         float amount = s.amount;
-        const auto found = m_mainIndex.constFind(MaterialKey{s.name, s.model, s.brand});
-        if (found != m_mainIndex.constEnd()) {
-            MaterialLine& e = m_mainMaterials[static_cast<size_t>(*found)];
+        const qsizetype found = m_mainIndex.Find(m_mainMaterials, s.name, s.model, s.brand);
+        if (found >= 0) {
+            MaterialLine& e = m_mainMaterials[static_cast<size_t>(found)];
             e.itemProfit = profit;
             unitPrice = Shown((1.0f + profit) * e.price);
             amount = Shown(unitPrice * s.practicalQuantity);

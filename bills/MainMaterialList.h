@@ -48,12 +48,34 @@ inline size_t qHash(const MaterialKey& key, size_t seed = 0) {
     return qHashMulti(seed, key.name, key.model, key.brand);
 }
 
-// Position of each material of a merged list by its key (the first one when a key repeats).
-QHash<MaterialKey, qsizetype> IndexMaterials(const std::vector<MaterialLine>& materials);
+// Where each material of a list is by its key (name, model, brand). It keeps a key's hash and the
+// material's position instead of a copy of the key, and compares keys against the list itself:
+// a few bytes a material, which keeps a large list's lookups in cache. So it answers for the list
+// it was filled from, as long as the keys there stay as they were.
+class MaterialIndex {
+public:
+    using Hash = size_t (*)(QStringView name, QStringView model, QStringView brand);
+    static size_t KeyHash(QStringView name, QStringView model, QStringView brand);
 
-// The hash a gathering files a material's key under.
-using MaterialKeyHash = size_t (*)(const MaterialLine&);
-size_t HashMaterialKey(const MaterialLine& material);
+    explicit MaterialIndex(Hash hash = KeyHash) : m_hash(hash) {}
+
+    void Reserve(qsizetype count);
+    // The position in `list` of the material with this key; -1 when there is none.
+    qsizetype Find(const std::vector<MaterialLine>& list, QStringView name, QStringView model,
+                   QStringView brand) const;
+    // The position in `list` of the material with m's key; when there is none, m's key is filed
+    // at `position` (past every position filed before) and `position` is returned.
+    qsizetype FindOrAdd(const std::vector<MaterialLine>& list, const MaterialLine& m, qsizetype position);
+
+private:
+    // Find along the chain of one hash, from position `at` back.
+    qsizetype FindFrom(const std::vector<MaterialLine>& list, QStringView name, QStringView model,
+                       QStringView brand, qsizetype at) const;
+
+    Hash m_hash;
+    QHash<size_t, qsizetype> m_lastWithHash;  // the position filed last under a hash
+    std::vector<qsizetype> m_sameHash;        // by position: the one filed before it under its hash
+};
 
 // The merged main materials of the budget rows. Rows start at the second (the first is always a
 // room); a row takes part when it is "construct" with a quantity above 0, a material when its
@@ -61,8 +83,9 @@ size_t HashMaterialKey(const MaterialLine& material);
 // as usage x the row's quantity. Equal materials are added up into the entry of their first
 // appearance, which keeps that first loss and profit; a different price replaces the entry's
 // (the later price wins). Entries keep the order of their first appearance.
-std::vector<MaterialLine> GatherMainMaterials(const TableRowList& rows,
-                                             MaterialKeyHash hashOf = HashMaterialKey);
+// `index` is filled with where each entry is.
+std::vector<MaterialLine> GatherMainMaterials(const TableRowList& rows, MaterialIndex& index);
+std::vector<MaterialLine> GatherMainMaterials(const TableRowList& rows);
 
 // The two cabinets sold by length, by exact name ("橱柜（地柜） 3米起", "橱柜（吊柜） 1.5米起"):
 // their quantities are not rounded up.
@@ -132,7 +155,7 @@ private:
     CAppData& m_data;
     CMessageTarget* m_page;
     RowHeightCache m_rowHeights;
-    QHash<MaterialKey, qsizetype> m_mainIndex;  // into m_mainMaterials
-    long long m_totalFen = 0;                   // running sum of a build, in fen
+    MaterialIndex m_mainIndex;  // of m_mainMaterials
+    long long m_totalFen = 0;   // running sum of a build, in fen
     QMetaObject::Connection m_editConnection;
 };

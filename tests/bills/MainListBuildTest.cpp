@@ -125,7 +125,7 @@ TEST(MainListBuild, RowsAndTotalOfEachBudget) {
 
 TEST(MainListBuild, KeysSharingAHashStayApart) {
     // Every key filed under one hash: each budget still gathers what it gathers with the real hash.
-    const auto oneHash = [](const MaterialLine&) -> size_t { return 7; };
+    const auto oneHash = [](QStringView, QStringView, QStringView) -> size_t { return 7; };
     const auto fields = [](const std::vector<MaterialLine>& lines) {
         QStringList out;
         for (const MaterialLine& m : lines)
@@ -140,8 +140,14 @@ TEST(MainListBuild, KeysSharingAHashStayApart) {
     for (BuildCase& c : BuildCases()) {
         SCOPED_TRACE(c.what);
         const TableRowList rows = Budget(std::move(c.rows));
-        EXPECT_EQ(fields(GatherMainMaterials(rows, oneHash)), fields(GatherMainMaterials(rows)));
-        EXPECT_EQ(GatherMainMaterials(rows, oneHash).size(), c.expected.size());
+        MaterialIndex index(oneHash);
+        const std::vector<MaterialLine> gathered = GatherMainMaterials(rows, index);
+        EXPECT_EQ(fields(gathered), fields(GatherMainMaterials(rows)));
+        EXPECT_EQ(gathered.size(), c.expected.size());
+        // Each entry is found again where it stands, and no other key is.
+        for (size_t k = 0; k < gathered.size(); ++k)
+            EXPECT_EQ(index.Find(gathered, gathered[k].name, gathered[k].model, gathered[k].brand), qsizetype(k));
+        EXPECT_EQ(index.Find(gathered, u"无此材料", u"", u""), -1);
     }
 }
 
