@@ -65,15 +65,13 @@ void BudgetTable::ApplyProjectBody(const ProjectBody& body) {
     // selects no row, and a hidden grid scrolls to its selection only once it is shown.
     m_deferRowFits = m_data.m_pendingOperation == PENDING_OPEN_PROJECT || !m_grid || !m_grid->isVisible();
 
-    // A row's quantity, money and texts come from its item and room alone: all are made at once,
-    // on worker threads, and then placed in file order.
+    // Each row's quantity, money and texts depend on its item and room alone: they are made on
+    // several cores, each piece a stretch of rows, and placed in file order below.
     std::vector<std::pair<const ConstructionItem*, const RoomGeometry*>> items;
     for (const ProjectRoom& room : body.rooms) {
         for (const ConstructionItem& item : room.items) items.emplace_back(&item, &room.geometry);
     }
     std::vector<std::optional<MadeRow>> made(items.size());
-    // Each row's quantity, money and texts depend on its item and room alone: they are made on
-    // several cores, each piece a stretch of rows, and placed in file order below.
     const int pieces = PieceCount(static_cast<qsizetype>(items.size()), kMinRowsPerPiece);
     RunPieces(pieces, [&](int piece) {
         const size_t first = items.size() * static_cast<size_t>(piece) / static_cast<size_t>(pieces);
