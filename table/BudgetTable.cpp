@@ -662,10 +662,14 @@ void BudgetTable::EditRowCell(int gridRow, int col) {
         mirror.SetText(gridRow, col, ShownCellValue(row, col));
         return;
     }
-    // Read as atof reads it: a number beyond float range is above the limit too, never 0.
-    double value = ReadTypedNumber(text);
-    if (value > 99999 || value < 0) value = 1;
-    const float v = static_cast<float>(value);
+    // A text the column cannot take leaves the row as it was and says why.
+    const TypedCellNumber typed = CheckTypedCellNumber(text, col);
+    if (!typed.value) {
+        mirror.SetText(gridRow, col, ShownCellValue(row, col));
+        OnCellRefused(gridRow, col, typed.reason);
+        return;
+    }
+    const float v = static_cast<float>(*typed.value);
     const bool percentColumn = col % 2 == 1;
     mirror.SetText(gridRow, col, percentColumn ? FormatPercent(v) : FormatAmount(v));
 

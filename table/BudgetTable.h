@@ -175,6 +175,8 @@ protected:
     virtual void OnSummaryWritten() {}
     // CAppData::m_projectTitle changed.
     virtual void OnProjectTitleChanged() {}
+    // A number typed into cell (gridRow, col) was refused; the cell shows its value again.
+    virtual void OnCellRefused(int /*gridRow*/, int /*col*/, const QString& /*reason*/) {}
 
     CAppData& m_data;
 

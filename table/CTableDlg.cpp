@@ -99,6 +99,12 @@ CTableDlg::CTableDlg(QWidget* parent, CAppData& data) : QWidget(parent), BudgetT
     // than the row operation that changed it.
     m_summaryLabel->resize(520, 20);
     m_hardwareCheck = new QCheckBox(QStringLiteral("五金/耗材"), this);
+    m_cellReason = new QLabel(this);
+    m_cellReason->setObjectName(QStringLiteral("cellReason"));
+    dsSkinWindow(m_cellReason, SKIN_KIND_STATIC, QStringLiteral("TableCellRemind"), 0);
+    // A click on the cells it covers goes to the grid, which puts it away.
+    m_cellReason->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_cellReason->hide();
 
     connect(m_mainListButton, &QPushButton::clicked, this, [this] { OnMainListButton(); });
     connect(m_auxListButton, &QPushButton::clicked, this, [this] { OnAuxListButton(); });
@@ -109,7 +115,10 @@ CTableDlg::CTableDlg(QWidget* parent, CAppData& data) : QWidget(parent), BudgetT
         // The box is saved with the budget; a click the surcharge rule takes back changes nothing.
         if (m_hardwareChecked != before) m_data.m_modified = 1;
     });
-    connect(m_grid, &CGrid1::CellEdited, this, [this](int row, int col) { OnGridCellEdited(row, col); });
+    connect(m_grid, &CGrid1::CellEdited, this, [this](int row, int col) {
+        m_cellReason->hide();
+        OnGridCellEdited(row, col);
+    });
     connect(m_grid, &CGrid1::GridEvent10, this, [this] { OnGridEvent10(); });
     connect(m_grid, &CGrid1::Click, this, [this] { OnGridClick(); });
     connect(m_grid, &CGrid1::MouseMove, this,
@@ -117,6 +126,8 @@ CTableDlg::CTableDlg(QWidget* parent, CAppData& data) : QWidget(parent), BudgetT
     connect(m_grid, &CGrid1::GridEvent28, this, [this] { OnGridEvent28(); });
     connect(m_grid, &CGrid1::GridEvent29, this, [this](int col, int width) { OnGridEvent29(col, width); });
     m_grid->SetKeyHook([this](QKeyEvent* e) { return PreTranslateMessage(e); });
+    // Seen before the grid acts on the press, which may commit an edit that is refused again.
+    m_grid->viewport()->installEventFilter(this);
     setMouseTracking(true);
 
     OnInitDialog();
@@ -130,6 +141,7 @@ void CTableDlg::OnInitDialog() {
 CTableDlg::~CTableDlg() {
     // The grid is deleted with the page's children; the budget must not write to it meanwhile.
     m_grid->SetKeyHook(nullptr);
+    m_grid->viewport()->removeEventFilter(this);
 }
 
 // ---- set-up -------------------------------------------------------------------------------------
@@ -278,12 +290,33 @@ void CTableDlg::MoveAfterEntry() {
     const int col = m_grid->CurrentCol();
     if (row < 0 || col < 0 || row >= m_grid->GetRows() || col >= m_grid->GetCols()) return;
     QPointer<CGrid1> grid(m_grid);
-    // The edit is committed first; its repricing may rewrite the row but never moves it.
+    // The edit is committed first; its repricing may rewrite the row but never moves it. A
+    // refused number keeps the cell current, to be typed again.
+    m_cellRefused = false;
     if (m_grid->IsEditing()) m_grid->CommitEdit();
-    if (!grid || row >= m_grid->GetRows()) return;
+    if (!grid || row >= m_grid->GetRows() || m_cellRefused) return;
     const bool overProfit = col == kMain || col == kAux || col == kLabor;
     const int next = std::min(col + (overProfit ? 2 : 1), m_grid->GetCols() - 1);
     m_grid->SetCurrentCell(row, next);
+}
+
+bool CTableDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_grid->viewport() && event->type() == QEvent::MouseButtonPress) m_cellReason->hide();
+    return QWidget::eventFilter(watched, event);
+}
+
+void CTableDlg::OnCellRefused(int gridRow, int col, const QString& reason) {
+    m_cellRefused = true;
+    m_cellReason->setText(reason);
+    m_cellReason->adjustSize();
+    // Under the cell, or over it when the page ends below it; never beyond the page's right edge.
+    const QRect cell = m_grid->CellRect(gridRow, col).translated(m_grid->mapTo(this, QPoint(0, 0)));
+    int top = cell.bottom() + 1;
+    if (top + m_cellReason->height() > height()) top = cell.top() - m_cellReason->height();
+    const int left = std::max(0, std::min(cell.left(), width() - m_cellReason->width()));
+    m_cellReason->move(left, std::max(0, top));
+    m_cellReason->raise();
+    m_cellReason->show();
 }
 
 // ---- item editor --------------------------------------------------------------------------------

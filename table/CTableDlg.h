@@ -120,6 +120,9 @@ public:
     QPushButton* AuxListButton() const { return m_auxListButton; }
     QPushButton* NextButton() const { return m_nextButton; }
     QPushButton* MainListButton() const { return m_mainListButton; }
+    // Why the last number typed into a cell was refused, shown under that cell until the next
+    // press on the grid's cells or the next edit.
+    QLabel* CellReason() const { return m_cellReason; }
 
     TableColumnWidths m_columnWidths{};
     bool m_showLoss = true;
@@ -147,10 +150,12 @@ protected:
     bool ConfirmRoomDeletion() override;
     void OnSummaryWritten() override;
     void OnProjectTitleChanged() override;
+    void OnCellRefused(int gridRow, int col, const QString& reason) override;
 
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void SetUpGrid();
@@ -177,4 +182,6 @@ private:
     QPushButton* m_auxListButton;   // "生成辅材清单"
     QPushButton* m_nextButton;      // "下一步"
     QPushButton* m_mainListButton;  // "生成主材清单"
+    QLabel* m_cellReason;
+    bool m_cellRefused = false;  // the edit just committed was refused: the current cell stays
 };

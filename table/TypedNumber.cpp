@@ -6,6 +6,8 @@
 #include <limits>
 #include <string>
 
+#include "table/BudgetTexts.h"
+
 double ReadTypedNumber(const QString& text) {
     static const QRegularExpression kNumber(
         QStringLiteral("^[ \\t\\n\\v\\f\\r]*([+-]?)(?:(inf)|(\\d*)(?:\\.(\\d*))?(?:[eE]([+-]?\\d+))?)"),
@@ -35,4 +37,50 @@ double ReadTypedNumber(const QString& text) {
     }
     if (ec != std::errc{}) return 0;
     return sign * value;
+}
+
+namespace {
+
+constexpr double kLargestTypedNumber = 99999;
+
+// The name a refusal gives each number column of a construction row.
+QString ColumnName(int column) {
+    using namespace BudgetCol;
+    switch (column) {
+        case kQuantity:
+            return QStringLiteral("工程量");
+        case kLoss:
+            return QStringLiteral("损耗");
+        case kMain:
+            return QStringLiteral("主料单价");
+        case kAux:
+            return QStringLiteral("辅料单价");
+        case kLabor:
+            return QStringLiteral("人工单价");
+        default:
+            return QStringLiteral("利润");
+    }
+}
+
+}  // namespace
+
+TypedCellNumber CheckTypedCellNumber(const QString& text, int column) {
+    // The rate columns (loss and the three profits) are the odd ones.
+    const bool rate = column % 2 == 1;
+    TypedCellNumber result;
+    QString number = text.trimmed();
+    if (rate && number.endsWith(u'%')) number = number.chopped(1).trimmed();
+    static const QRegularExpression kWholeNumber(
+        QStringLiteral("^[+-]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[eE][+-]?\\d+)?$"));
+    if (kWholeNumber.match(number).hasMatch()) {
+        // + 0.0 turns a typed "-0" into 0, which the cell shows without a sign.
+        const double value = ReadTypedNumber(number) + 0.0;
+        if (value >= 0 && value <= kLargestTypedNumber) {
+            result.value = value;
+            return result;
+        }
+    }
+    result.reason = rate ? ColumnName(column) + QStringLiteral("应为0到99999之间的百分数，如输入5表示5%")
+                         : ColumnName(column) + QStringLiteral("应为0到99999之间的数字");
+    return result;
 }

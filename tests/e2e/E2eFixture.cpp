@@ -70,6 +70,19 @@ void TypeIntoCell(CGrid1& grid, int row, int col, const QString& text) {
     QApplication::processEvents();
 }
 
+void TypeOverCell(CGrid1& grid, int row, int col, const QString& text) {
+    grid.EnsureVisible(row, col);
+    QApplication::processEvents();
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
+                      grid.CellRect(row, col).center() - grid.viewport()->pos());
+    ASSERT_EQ(grid.CurrentRow(), row);
+    ASSERT_EQ(grid.CurrentCol(), col);
+    TypeText(&grid, text);
+    ASSERT_TRUE(grid.IsEditing()) << "cell " << row << "," << col << " took no typing";
+    QTest::keyClick(grid.Editor(), Qt::Key_Return);
+    QApplication::processEvents();
+}
+
 void ClickNode(QTreeWidget* tree, QTreeWidgetItem* node, bool twice) {
     tree->scrollToItem(node);
     QApplication::processEvents();

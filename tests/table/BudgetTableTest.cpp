@@ -430,6 +430,7 @@ struct EditCase {
     const char* typed;
     const char* shown;
     std::function<void(const ConstructionItem&)> check;
+    const char* refused = nullptr;  // why the cell refused the text, shown under it
 };
 
 void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
@@ -443,11 +444,22 @@ TEST_P(CellEdit, StoresTheValueShowsItInBothGridsAndReprices) {
     b.AddRoom(Room("主卧", 2, 2));
     b.AddItem(0, MakeItem("铺砖", "泥工", "泥工工程", {100, 0.2f, 10, 0.1f, 30, 0.1f, 0.05f}));
     b.data.m_listsDirty = 0;
+    b.data.m_modified = 0;
+    const QString money = Text(b, 1, kTotal);
     b.Edit(1, c.col, QString::fromUtf8(c.typed));
     EXPECT_EQ(Text(b, 1, c.col), QString::fromUtf8(c.shown));
     EXPECT_EQ(DetailText(b, 1, c.col), QString::fromUtf8(c.shown));
     c.check(b.Row(1).construction);
     EXPECT_EQ(b.data.m_listsDirty, 1);
+    const QLabel* reason = b.page->CellReason();
+    if (c.refused) {
+        EXPECT_FALSE(reason->isHidden());
+        EXPECT_EQ(reason->text(), QString::fromUtf8(c.refused));
+        EXPECT_EQ(Text(b, 1, kTotal), money);
+        EXPECT_EQ(b.data.m_modified, 0);
+    } else {
+        EXPECT_TRUE(reason->isHidden());
+    }
     ExpectConsistent(b);
 }
 
@@ -470,14 +482,32 @@ INSTANTIATE_TEST_SUITE_P(
                              }},
                     EditCase{"LossIsAPercentage", kLoss, "5", "5.00%",
                              [](const ConstructionItem& c) { EXPECT_FLOAT_EQ(c.loss, 0.05f); }},
-                    EditCase{"TooLargeBecomesOne", kQuantity, "150000", "1.00",
-                             [](const ConstructionItem& c) { EXPECT_EQ(c.num, 1.0f); }},
-                    EditCase{"NegativeBecomesOne", kLoss, "-5", "1.00%",
-                             [](const ConstructionItem& c) { EXPECT_FLOAT_EQ(c.loss, 0.01f); }},
-                    EditCase{"NotANumberIsZero", kQuantity, "abc", "0.00",
-                             [](const ConstructionItem& c) { EXPECT_EQ(c.num, 0.0f); }},
-                    EditCase{"LeadingNumberIsRead", kQuantity, " 3.5平米 ", "3.50",
-                             [](const ConstructionItem& c) { EXPECT_EQ(c.num, 3.5f); }},
+                    EditCase{"LossTakesAPercentSign", kLoss, " 7% ", "7.00%",
+                             [](const ConstructionItem& c) { EXPECT_FLOAT_EQ(c.loss, 0.07f); }},
+                    EditCase{"TooLargeIsRefused", kQuantity, "150000", "4.00",
+                             [](const ConstructionItem& c) { EXPECT_EQ(c.num, 4.0f); },
+                             "工程量应为0到99999之间的数字"},
+                    EditCase{"NegativeLossIsRefused", kLoss, "-5", "5.00%",
+                             [](const ConstructionItem& c) { EXPECT_FLOAT_EQ(c.loss, 0.05f); },
+                             "损耗应为0到99999之间的百分数，如输入5表示5%"},
+                    EditCase{"NotANumberIsRefused", kQuantity, "abc", "4.00",
+                             [](const ConstructionItem& c) { EXPECT_EQ(c.num, 4.0f); },
+                             "工程量应为0到99999之间的数字"},
+                    EditCase{"NumberWithTextIsRefused", kQuantity, " 3.5平米 ", "4.00",
+                             [](const ConstructionItem& c) { EXPECT_EQ(c.num, 4.0f); },
+                             "工程量应为0到99999之间的数字"},
+                    EditCase{"PriceTooLargeIsRefused", kLabor, "123456", "33.00",
+                             [](const ConstructionItem& c) { EXPECT_EQ(c.laborcost, 30.0f); },
+                             "人工单价应为0到99999之间的数字"},
+                    EditCase{"PercentSignInAPriceIsRefused", kMain, "5%", "120.00",
+                             [](const ConstructionItem& c) {
+                                 EXPECT_EQ(c.main, 100.0f);
+                                 EXPECT_FLOAT_EQ(c.profit, 0.2f);
+                             },
+                             "主料单价应为0到99999之间的数字"},
+                    EditCase{"ProfitColumnRefusesText", kLaborProfit, "abc", "10.00%",
+                             [](const ConstructionItem& c) { EXPECT_FLOAT_EQ(c.laborprofit, 0.1f); },
+                             "利润应为0到99999之间的百分数，如输入5表示5%"},
                     EditCase{"ProfitColumnOnlyShows", kMainProfit, "30", "30.00%",
                              [](const ConstructionItem& c) { EXPECT_FLOAT_EQ(c.profit, 0.2f); }},
                     EditCase{"EmptiedQuantityComesBack", kQuantity, "  ", "4.00",

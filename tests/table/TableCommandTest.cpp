@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "core/WindowMessages.h"
 #include "prompts/CTipsDlg.h"
@@ -427,16 +428,41 @@ TEST(TypedNumbers, ReadAsAtofReadsThem) {
     EXPECT_LT(ReadTypedNumber(QStringLiteral("-1e39")), 0);
 }
 
-TEST(TypedNumbers, AQuantityBeyondFloatRangeBecomesOne) {
-    BudgetPage b;
-    b.AddRoom(Room("主卧", 4, 3));
-    b.AddItem(0, Pipes());
-    for (const char* typed : {"1e39", "99999.5", "-2"}) {
-        b.Edit(1, kQuantity, QString::fromUtf8(typed));
-        EXPECT_FLOAT_EQ(b.Row(1).construction.num, 1) << typed;
-        EXPECT_EQ(b.Table().Model().text(BudgetPage::G(1), kQuantity), "1.00") << typed;
+TEST(TypedNumbers, ACellTakesOneWholeNumberWithinItsRange) {
+    struct Case {
+        const char* typed;
+        int col;
+        std::optional<double> value;
+    };
+    const Case cases[] = {
+        {" 12.5 ", kQuantity, 12.5},
+        {".5", kMain, 0.5},
+        {"7.", kAux, 7},
+        {"0", kLabor, 0},
+        {"-0", kQuantity, 0},
+        {"99999", kQuantity, 99999},
+        {"5%", kLoss, 5},
+        {" 5 % ", kMainProfit, 5},
+        {"2e3", kQuantity, 2000},
+        {"99999.01", kQuantity, {}},
+        {"1e39", kQuantity, {}},
+        {"inf", kMain, {}},
+        {"nan", kMain, {}},
+        {"-2", kLoss, {}},
+        {"1,234", kQuantity, {}},
+        {"5%", kMain, {}},
+        {"5%%", kLoss, {}},
+        {"¥12", kMain, {}},
+        {"12abc", kQuantity, {}},
+        {"", kQuantity, {}},
+        {"+", kQuantity, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const TypedCellNumber typed = CheckTypedCellNumber(QString::fromUtf8(c.typed), c.col);
+        EXPECT_EQ(typed.value, c.value);
+        EXPECT_EQ(typed.reason.isEmpty(), c.value.has_value());
     }
-    ExpectConsistent(b);
 }
 
 TEST(RowHeights, FittedAgainWhenThePageWidthChanges) {
