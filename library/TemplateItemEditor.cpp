@@ -351,11 +351,17 @@ void TemplateItemEditor::FillItemGrid() {
     m_materialsStale = true;
 }
 
+double TemplateItemEditor::ShownRate(double itemRate) const {
+    // The budget prices every row with its own rate when one is set: the item's prices are shown,
+    // and a typed price is taken, as the rows made from it show them.
+    return m_data.m_profitRateSet ? ParseNumber(m_data.m_profitRate) / 100 : itemRate;
+}
+
 void TemplateItemEditor::WritePriceCells() {
     const LibraryItem& item = Edited();
-    m_itemGrid.SetText(1, 5, Money(WithProfit(item.main, item.profit)));
-    m_itemGrid.SetText(2, 5, Money(WithProfit(item.auxiliary, item.auxprofit)));
-    m_itemGrid.SetText(4, 5, Money(WithProfit(item.laborcost, item.laborprofit)));
+    m_itemGrid.SetText(1, 5, Money(WithProfit(item.main, float(ShownRate(item.profit)))));
+    m_itemGrid.SetText(2, 5, Money(WithProfit(item.auxiliary, float(ShownRate(item.auxprofit)))));
+    m_itemGrid.SetText(4, 5, Money(WithProfit(item.laborcost, float(ShownRate(item.laborprofit)))));
 }
 
 void TemplateItemEditor::OnItemGridCellEdited(int row, int col) {
@@ -618,9 +624,10 @@ bool TemplateItemEditor::StoreEditedItem() {
     if (lossText != LossText(item.loss)) item.loss = ReadNumber(lossText) / 100;
     item.desc = g.Text(5, 2);
     const QString laborText = g.Text(4, 5);
-    if (laborText != Money(WithProfit(item.laborcost, item.laborprofit))) {
+    const double laborRate = ShownRate(item.laborprofit);
+    if (laborText != Money(WithProfit(item.laborcost, float(laborRate)))) {
         const float typed = ReadNumber(laborText);
-        item.laborcost = 1 + item.laborprofit > 0 ? typed / (1 + item.laborprofit) : typed;
+        item.laborcost = float(1 + laborRate > 0 ? typed / (1 + laborRate) : typed);
     }
 
     item.mainMaterials.clear();

@@ -11,8 +11,10 @@
 //   the exact value behind it, so visiting and storing an item leaves it as it was.
 // - Entry k of m_shownMaterials belongs to material row k + 2, and every row after the entries
 //   has an empty name; the material grid has at least 31 rows and as many as the item needs.
-// - The labour cell shows the price with its profit; a typed labour price V stores
-//   V / (1 + laborprofit). Main and auxiliary prices are the sums of the selected materials.
+// - The price cells show the prices with their profit: the budget's project-wide rate when one
+//   is set (the rate the rows made from the item carry), else the item's own. A typed labour
+//   price V stores V / (1 + that rate), so that the rows show V. Main and auxiliary prices are
+//   the sums of the selected materials.
 // - m_editIndex is either a valid index of the working list or its size (nothing shown).
 
 #include <QList>
@@ -118,6 +120,7 @@ private:
     void ClearMaterialRow(int row);
     void SetMaterialRowCount(int rows);
     void WritePriceCells();
+    double ShownRate(double itemRate) const;
     bool RefuseName(int row, const QString& oldText);
     bool ValidateCategory(const QString& name);
     bool ValidateItemName(const QString& name);

@@ -130,12 +130,16 @@ public:
     // moves as a block in the rows and both grids; the room's column-1 merges and column-2
     // numbers are rebuilt. False when nothing moved (no run there, or its own position).
     bool MoveRun(int runRow, int position);
-    // Brings the rows made from the library items `items` in line with them: a row made from L
-    // (trade equal to L's kind, letter case ignored, and name equal to L's syncName, or to its
-    // name while syncName is empty) takes L's prices and texts and keeps its quantity; the
-    // room-type lists follow by the same rule for the types L has an amount line for. L's
-    // syncName becomes its name. Returns the number of table rows changed.
-    int SyncLibrary(QList<LibraryItem>& items, std::array<QList<LibraryItem>, kRoomTypeCount>& roomTypeItems);
+    // Brings the rows made from the library items `items` in line with them after an edit;
+    // `before` is the library as the edit found it. A row made from L (trade equal to L's kind,
+    // letter case ignored, and name equal to L's syncName, or to its name while syncName is
+    // empty) follows L only when the edit changed L: it takes L's prices and texts with the
+    // project-wide profit rate when one is set and keeps its quantity, or only L's trade name
+    // when nothing else changed. The room-type lists follow a changed L by the same rule for the
+    // types L has an amount line for. Every L's syncName becomes its name. Returns the number of
+    // table rows changed.
+    int SyncLibrary(QList<LibraryItem>& items, const QList<LibraryItem>& before,
+                    std::array<QList<LibraryItem>, kRoomTypeCount>& roomTypeItems);
     // Copies construction row `index` into every other room; the number of rooms it went to.
     int CopyRowToOtherRooms(int index);
     // A room row whose construction rows are hidden; false for a room without them.
@@ -223,6 +227,9 @@ private:
     // Fits every construction row's height to its texts once, after a load that held the fits back.
     void FitDeferredRows();
     float ProfitOverrideRate() const;
+    // Sets the project-wide profit rate to the one rate every priced part of the rows carries,
+    // or to none when they carry none or several.
+    void TakeRowsProfitRate();
     void AddToTotals(const TableRow& row, float sign);
     void AddToRoom(TableRow& room, const TableRow& row, float sign);
     void WriteRoomSubtotal(int roomIndex);

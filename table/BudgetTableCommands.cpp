@@ -10,6 +10,7 @@
 #include "platform/Numbers.h"
 #include "table/BudgetTable.h"
 #include "table/GridRewrite.h"
+#include "table/LibraryItemChange.h"
 #include "table/QuantityEngine.h"
 
 namespace {
@@ -117,21 +118,30 @@ bool BudgetTable::MoveRun(int runRow, int position) {
 
 // ---- library sync -------------------------------------------------------------------------------
 
-int BudgetTable::SyncLibrary(QList<LibraryItem>& items,
+int BudgetTable::SyncLibrary(QList<LibraryItem>& items, const QList<LibraryItem>& before,
                              std::array<QList<LibraryItem>, kRoomTypeCount>& roomTypeItems) {
     GridRewrite rewrite(m_data);
     BudgetGridMirror mirror = Mirror();
     GridWriteBatch batch(mirror);
     const bool overridden = m_data.m_profitRateSet;
-    const float rate = static_cast<float>(ParseNumber(m_data.m_profitRate)) / 100.0f;
+    const double rate = ProfitOverrideRate();
 
-    // The item each row was made from, by trade (letter case ignored) and the name rows carry;
-    // of two items with one key the later one is applied last and wins.
+    // What each edited item was before, by trade (letter case ignored) and the name its rows carry.
+    QHash<QPair<QString, QString>, int> beforeOfKey;
+    for (qsizetype i = 0; i < before.size(); ++i)
+        beforeOfKey.insert({before[i].kind.toCaseFolded(), RowNameOf(before[i])}, int(i));
+    // Only the items this edit changed reach their rows; an item new to the library made none.
+    std::vector<LibraryItemChange> changes(size_t(items.size()), LibraryItemChange::None);
     QHash<QPair<QString, QString>, int> itemOfKey;
     for (qsizetype i = 0; i < items.size(); ++i) {
         const LibraryItem& item = items[i];
         if (IsPlaceholderItem(item.name)) continue;
-        itemOfKey.insert({item.kind.toCaseFolded(), RowNameOf(item)}, int(i));
+        const QPair<QString, QString> key{item.kind.toCaseFolded(), RowNameOf(item)};
+        const auto old = beforeOfKey.constFind(key);
+        if (old == beforeOfKey.constEnd()) continue;
+        changes[size_t(i)] = ChangeOfLibraryItem(before[*old], item);
+        // Of two items with one key the later one is applied last and wins.
+        if (changes[size_t(i)] != LibraryItemChange::None) itemOfKey.insert(key, int(i));
     }
 
     // One pass over the rows, knowing each row's room and number in its run.
@@ -148,23 +158,31 @@ int BudgetTable::SyncLibrary(QList<LibraryItem>& items,
         if (roomIndex < 0) continue;  // no room above: nothing owns it
         const auto found = itemOfKey.constFind({c.kind.toCaseFolded(), c.name});
         if (found == itemOfKey.constEnd()) continue;
-        TakeItem(c, items[*found]);
-        // As a new row would: the project-wide profit rate wins over the library's.
-        if (overridden) c.profit = c.auxprofit = c.laborprofit = rate;
+        const LibraryItem& item = items[*found];
+        if (changes[size_t(*found)] == LibraryItemChange::Trade) {
+            c.projectName = item.projectName;
+        } else {
+            TakeItem(c, item);
+            // As a new row would: the project-wide profit rate wins over the library's.
+            if (overridden) c.profit = c.auxprofit = c.laborprofit = float(rate);
+        }
         m_selectedGridRow = j + kFirstTableRow;
         RefreshRow(j, roomIndex, j - runStart + 1);
         ++synced;
     }
 
-    for (LibraryItem& item : items) {
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        LibraryItem& item = items[i];
         if (IsPlaceholderItem(item.name)) continue;
-        for (size_t t = 0; t < roomTypeItems.size(); ++t) {
-            if (item.amountSlots[t + 1] == kNoAmountLine) continue;
-            for (LibraryItem& entry : roomTypeItems[t]) {
-                if (!MadeFrom(entry, item)) continue;
-                const QuantityFormula amount = entry.currentAmount;
-                static_cast<ConstructionItem&>(entry) = item;
-                entry.currentAmount = amount;
+        if (changes[size_t(i)] != LibraryItemChange::None) {
+            for (size_t t = 0; t < roomTypeItems.size(); ++t) {
+                if (item.amountSlots[t + 1] == kNoAmountLine) continue;
+                for (LibraryItem& entry : roomTypeItems[t]) {
+                    if (!MadeFrom(entry, item)) continue;
+                    const QuantityFormula amount = entry.currentAmount;
+                    static_cast<ConstructionItem&>(entry) = item;
+                    entry.currentAmount = amount;
+                }
             }
         }
         item.syncName = item.name;

@@ -1,5 +1,6 @@
 // BudgetTable: rebuilding the budget from a project body or a room list.
 
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -58,6 +59,7 @@ void BudgetTable::ApplyProjectBody(const ProjectBody& body) {
         m_data.m_profitRate = body.profitRate;
         m_data.m_lossRate = body.lossRate;
         m_data.m_profitRateSet = ParseNumber(body.profitRate) != 0;
+        if (!m_data.m_profitRateSet) m_data.m_profitRate = QStringLiteral("0");
     }
     m_data.m_buildingArea = 0;
     m_data.m_precision = 2;
@@ -102,6 +104,9 @@ void BudgetTable::ApplyProjectBody(const ProjectBody& body) {
         m_data.m_scratchRow.construction = *items[last].first;
     }
     made.clear();
+    // A body whose rates could not be read (a damaged file) takes the rate its rows carry, never
+    // the one the budget shown before it had.
+    if (!body.hasRates) TakeRowsProfitRate();
     hold.Release(false);
     if (m_deferRowFits) {
         m_deferRowFits = false;
@@ -109,6 +114,29 @@ void BudgetTable::ApplyProjectBody(const ProjectBody& body) {
     }
     UpdateSummary();
     m_data.m_gridReady = 1;
+}
+
+void BudgetTable::TakeRowsProfitRate() {
+    std::optional<double> common;
+    bool agree = true;
+    for (int j = 0; j < RowCount(); ++j) {
+        if (!IsConstruction(j)) continue;
+        const ConstructionItem& c = m_rows[size_t(j)].construction;
+        for (const double rate : {double(c.profit), double(c.auxprofit), double(c.laborprofit)}) {
+            // A part whose price was typed carries no rate of its own.
+            if (rate == 0) continue;
+            if (!common) common = rate;
+            agree = agree && std::abs(rate - *common) < 1e-6;
+        }
+    }
+    m_data.m_profitRateSet = agree && common.has_value();
+    m_data.m_profitRate = QStringLiteral("0");
+    if (!m_data.m_profitRateSet) return;
+    // In percent, as typed into the rate entry: 0.1 gives "10", 0.125 "12.5".
+    QString percent = FormatFixed(*common * 100, 4);
+    while (percent.endsWith(u'0')) percent.chop(1);
+    if (percent.endsWith(u'.')) percent.chop(1);
+    m_data.m_profitRate = percent;
 }
 
 void BudgetTable::ApplyRoomList(const RoomList& list, const std::function<void(int command)>& applyDefaults) {

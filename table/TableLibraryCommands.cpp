@@ -196,7 +196,7 @@ void CTableDlg::OnMoveGroup(int commandId) { MoveRun(m_moveRunRow, commandId - T
 
 void CTableDlg::OnSyncLibrary(int code) {
     if (code != TABLE_SYNC_FROM_EDITOR) return;
-    SyncLibrary(m_data.m_editLibraryItems, m_data.m_roomTypeItems);
+    SyncLibrary(m_data.m_editLibraryItems, m_data.m_libraryItems, m_data.m_roomTypeItems);
 }
 
 void CTableDlg::AddRoomTypeItems() {

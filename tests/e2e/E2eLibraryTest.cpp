@@ -9,10 +9,17 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 
+#include "app/COpneFileDlg.h"
+#include "app/ProjectFileCommands.h"
 #include "library/CAddListDlg.h"
+#include "library/CChooseTempDlg.h"
 #include "library/CEditTempItemDlg.h"
 #include "library/CItemDlg.h"
+#include "platform/Paths.h"
+#include "prompts/CTemp_Information.h"
+#include "prompts/PromptResult.h"
 #include "skin/Skin.h"
 #include "table/BudgetTexts.h"
 #include "table/CTableDlg.h"
@@ -97,9 +104,57 @@ protected:
         EXPECT_TRUE(answered) << "no item editor came up";
     }
     QString Text(int row, int col) { return Grid().Model().text(row, col); }
+    // What 设置利润 offers to the user, read from its entry box; the entry is then closed.
+    QString ShownProfitRate() {
+        QString shown = QStringLiteral("(no entry)");
+        AnswerNext<CTemp_Information>(window.get(), [&](CTemp_Information& entry) {
+            shown = entry.ProfitEdit()->text();
+            entry.reject();
+        });
+        Click(window->Button(IDC_SET_PROFIT));
+        Settle();
+        return shown;
+    }
+    // The grid rows of the construction rows named `name`.
+    QList<int> RowsNamed(const QString& name) {
+        QList<int> rows;
+        for (int g = 4; (g = FindRow(Grid(), BudgetCol::kName, name, g)) > 0; ++g) rows << g;
+        return rows;
+    }
+    // The item editor of 编辑模板, its item `name` clicked in its tree, answered by `edit`, then 保存.
+    void EditTemplateItem(const QString& name, const std::function<void(CEditTempItemDlg&)>& edit) {
+        bool answered = false;
+        AnswerNext<CEditTempItemDlg>(window.get(), [&](CEditTempItemDlg& editor) {
+            answered = true;
+            QTreeWidgetItem* node = nullptr;
+            for (QTreeWidgetItemIterator it(editor.ItemTree()); *it && !node; ++it)
+                if ((*it)->text(0).trimmed() == name) node = *it;
+            if (node) {
+                node->parent()->setExpanded(true);
+                ClickNode(editor.ItemTree(), node);
+                edit(editor);
+                QTest::mouseClick(editor.OkButton(), Qt::LeftButton);
+            }
+            if (editor.isVisible()) editor.reject();
+        });
+        Click(window->Button(IDC_EDIT_TEMPLATE));
+        Settle();
+        EXPECT_TRUE(answered) << "no item editor came up";
+    }
 
     QList<QStringList> menus;
 };
+
+// Every cell text of the table's construction rows, row by row, but those of `changed` (grid rows).
+QStringList RowTextsBut(const CTableDlg& table, const QList<int>& changed) {
+    const QStringList texts = CellTexts(*table.m_grid);
+    QStringList rows;
+    for (int j = 0; j < table.RowCount(); ++j) {
+        const int g = j + BudgetTable::kFirstRow;
+        if (table.IsConstruction(j) && !changed.contains(g)) rows << texts[g];
+    }
+    return rows;
+}
 
 TEST_F(E2eLibrary, AnItemRenamedOnItsFirstEditCarriesItsRowsAlong) {
     AddByDoubleClick(QStringLiteral("地面找平"));
@@ -125,6 +180,132 @@ TEST_F(E2eLibrary, AnItemRenamedOnItsFirstEditCarriesItsRowsAlong) {
     EXPECT_EQ(Text(row, BudgetCol::kLabor), QStringLiteral("50.00"));
     EXPECT_GT(g_appData.m_projectTotal, afterFirst);
     EXPECT_EQ(FindRow(Grid(), BudgetCol::kName, QStringLiteral("地面找平")), -1);
+}
+
+// A budget priced at a project-wide 10 %: a quantity typed by the estimator, an item in two rooms,
+// and an item no edit touches. Editing one item from its row changes that item's rows alone, each
+// showing the labour price typed into the editor.
+TEST_F(E2eLibrary, AnItemEditChangesOnlyThatItemsRowsWithTheProjectRate) {
+    const QString levelling = QStringLiteral("地面找平");
+    const QString paint = QStringLiteral("墙面乳胶漆");
+    const QString cleaning = QStringLiteral("开荒保洁");
+    for (const QString& name : {levelling, paint, cleaning}) AddByDoubleClick(name);
+    AddRoom(2, QStringLiteral("5"), QStringLiteral("4"), false, false);
+    for (const QString& name : {paint, cleaning}) AddByDoubleClick(name);
+    ASSERT_EQ(Table().RowCount(), 7);
+    SetProfitRate(QStringLiteral("10"));
+    ASSERT_EQ(ShownProfitRate(), QStringLiteral("10"));
+    TypeIntoCell(Grid(), FindRow(Grid(), BudgetCol::kName, levelling), BudgetCol::kQuantity,
+                 QStringLiteral("7.25"));
+
+    const QList<int> paintRows = RowsNamed(paint);
+    ASSERT_EQ(paintRows.size(), 2);
+    const QString labour = Text(paintRows[0], BudgetCol::kLabor);
+    const QString main = Text(paintRows[0], BudgetCol::kMain);
+    const QString aux = Text(paintRows[0], BudgetCol::kAux);
+    ASSERT_NE(labour, QStringLiteral("20.00"));
+    const QStringList untouched = RowTextsBut(Table(), paintRows);
+    double paintTotals = 0;
+    for (const int g : paintRows) paintTotals += Table().m_rows[size_t(g - 3)].total;
+    const double totalBefore = g_appData.m_projectTotal;
+
+    // Renamed and its labour typed: the editor shows the prices as the rows do.
+    QString shownLabour;
+    EditRow(paintRows[1], [&](CEditTempItemDlg& editor) {
+        shownLabour = editor.ItemGrid()->Model().text(4, 5);
+        TypeTextIntoCell(*editor.ItemGrid(), 2, 2, QStringLiteral("墙面乳胶漆(两遍)"));
+        TypeIntoCell(*editor.ItemGrid(), 4, 5, QStringLiteral("20"));
+    });
+    EXPECT_EQ(shownLabour, labour);
+    EXPECT_EQ(RowTextsBut(Table(), paintRows), untouched) << "a row of another item changed";
+    double paintTotalsAfter = 0;
+    for (const int g : paintRows) {
+        SCOPED_TRACE(g);
+        EXPECT_EQ(Text(g, BudgetCol::kName), QStringLiteral("墙面乳胶漆(两遍)"));
+        EXPECT_EQ(Text(g, BudgetCol::kLabor), QStringLiteral("20.00"));
+        EXPECT_EQ(Text(g, BudgetCol::kMain), main);
+        EXPECT_EQ(Text(g, BudgetCol::kAux), aux);
+        const TableRow& row = Table().m_rows[size_t(g - 3)];
+        EXPECT_FLOAT_EQ(row.construction.laborprofit, 0.1f);
+        paintTotalsAfter += row.total;
+    }
+    EXPECT_GT(paintTotalsAfter, paintTotals);
+    EXPECT_NEAR(g_appData.m_projectTotal, totalBefore - paintTotals + paintTotalsAfter, 0.01);
+    EXPECT_EQ(ShownProfitRate(), QStringLiteral("10"));
+}
+
+// A budget at 10 % saved; in its file the labour of one row is a price of its own (as a typed price
+// is kept, without profit) and the rate is damaged. Opened after another budget set 25 %, it goes
+// on at the 10 % its rows carry, through 编辑模板 and its 保存, and the main window's 保存 keeps it.
+TEST_F(E2eLibrary, ADamagedFileGoesOnAtTheRateItsRowsCarry) {
+    CTarvelloDlg& w = *window;
+    const QString levelling = QStringLiteral("地面找平");
+    const QString paint = QStringLiteral("墙面乳胶漆");
+    for (const QString& name : {levelling, paint, QStringLiteral("开荒保洁")}) AddByDoubleClick(name);
+    SetProfitRate(QStringLiteral("10"));
+    projectFile = JoinPath(home.documents(), QStringLiteral("利润.zov"));
+    Click(w.Button(IDC_SAVE));
+
+    QFile file(projectFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(file.readAll());
+    file.close();
+    const qsizetype own = text.indexOf(QStringLiteral("name=\"地面找平\""));
+    const QRegularExpression labourPrice(QStringLiteral("laborcost=\"[^\"]*\"(\\s+)laborprofit=\"[^\"]*\""));
+    const QRegularExpressionMatch labourMatch = labourPrice.match(text, own);
+    ASSERT_TRUE(own > 0 && labourMatch.hasMatch());
+    text.replace(labourMatch.capturedStart(), labourMatch.capturedLength(),
+                 QStringLiteral("laborcost=\"55.500\"%1laborprofit=\"0.00\"").arg(labourMatch.captured(1)));
+    QByteArray bytes = text.toUtf8();
+    const qsizetype rate = bytes.indexOf("<rate ");
+    ASSERT_GT(rate, 0);
+    bytes.insert(rate + 3, "\xFF");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+    file.close();
+
+    AnswerNext<CChooseTempDlg>(&w, [](CChooseTempDlg& chooser) { chooser.reject(); });
+    Click(w.Button(IDC_NEW));
+    SetProfitRate(QStringLiteral("25"));
+    promptAnswer = IDNO;  // the new budget is not saved
+    w.ProjectFiles().m_runOpenDialog = [](COpneFileDlg& dialog) {
+        QTest::mouseClick(dialog.OpenLocalButton(), Qt::LeftButton);
+    };
+    Click(w.Button(IDC_OPEN));
+    EXPECT_EQ(notices, QStringList{QStringLiteral("文件内容不完整，部分内容未能读取")});
+    ASSERT_EQ(Table().RowCount(), 4);
+    const int levellingRow = FindRow(Grid(), BudgetCol::kName, levelling);
+    ASSERT_EQ(Text(levellingRow, BudgetCol::kLabor), QStringLiteral("55.50"));
+    EXPECT_EQ(ShownProfitRate(), QStringLiteral("10"));
+
+    const QList<int> paintRows = RowsNamed(paint);
+    ASSERT_EQ(paintRows.size(), 1);
+    const QString labour = Text(paintRows[0], BudgetCol::kLabor);
+    const QString main = Text(paintRows[0], BudgetCol::kMain);
+    const QStringList untouched = RowTextsBut(Table(), paintRows);
+    EditTemplateItem(paint, [&](CEditTempItemDlg& editor) {
+        EXPECT_EQ(editor.ItemGrid()->Model().text(4, 5), labour);
+        TypeIntoCell(*editor.ItemGrid(), 4, 5, QStringLiteral("20"));
+    });
+    EXPECT_EQ(Text(paintRows[0], BudgetCol::kLabor), QStringLiteral("20.00"));
+    EXPECT_EQ(Text(paintRows[0], BudgetCol::kMain), main);
+    EXPECT_EQ(RowTextsBut(Table(), paintRows), untouched);
+    EXPECT_EQ(Text(levellingRow, BudgetCol::kLabor), QStringLiteral("55.50"));
+    const QStringList edited = CellTexts(Grid());
+
+    // Saved beside the damaged file, at the rate the rows carry, and read back as it was.
+    w.ProjectFiles().m_saveFileDialog = [](const QString& path) { return path; };
+    Click(w.Button(IDC_SAVE));
+    const QString recovery = JoinPath(home.documents(), QStringLiteral("利润 (恢复).zov"));
+    QFile recovered(recovery);
+    ASSERT_TRUE(recovered.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(recovered.readAll().contains("<rate Profit=\"10\""));
+    AnswerNext<CChooseTempDlg>(&w, [](CChooseTempDlg& chooser) { chooser.reject(); });
+    Click(w.Button(IDC_NEW));
+    projectFile = recovery;
+    Click(w.Button(IDC_OPEN));
+    EXPECT_EQ(CellTexts(Grid()), edited);
+    EXPECT_EQ(ShownProfitRate(), QStringLiteral("10"));
 }
 
 TEST_F(E2eLibrary, APlaceholderNeverBecomesABudgetRow) {

@@ -172,6 +172,26 @@ TEST_F(EditorFixture, OpeningShowsTheItemWithItsRatesAndItsMaterialsInOrder) {
     ExpectRowsInStep();
 }
 
+// A budget priced at a project-wide rate shows and takes the item's prices at that rate, the rate
+// its rows carry, so that a labour price typed here is the one its rows show.
+TEST_F(EditorFixture, WithAProjectRateThePricesAreShownAndTypedAtThatRate) {
+    m_data.m_profitRate = QStringLiteral("25");
+    m_data.m_profitRateSet = true;
+    Open(SmallLibrary(), 0);
+    EXPECT_EQ(ItemText(1, 5), "25.00");  // 20 at 25 %, not at the item's 8 %
+    EXPECT_EQ(ItemText(2, 5), "25.00");
+    EXPECT_EQ(ItemText(4, 5), "25.00");
+    ASSERT_TRUE(m_editor.Accept());
+    EXPECT_FLOAT_EQ(m_data.m_libraryItems[0].laborcost, 20) << "stored unchanged";
+
+    Open(m_data.m_libraryItems, 0);
+    TypeItem(4, 5, QStringLiteral("30"));
+    ASSERT_TRUE(m_editor.Accept());
+    const LibraryItem& wall = m_data.m_libraryItems[0];
+    EXPECT_FLOAT_EQ(wall.laborcost, 24);
+    EXPECT_FLOAT_EQ(wall.laborprofit, 0.1f) << "the item keeps its own rate";
+}
+
 // ---- edits, each checked on the block lines afterwards ----
 
 TEST_F(EditorFixture, EditsReachTheBlock) {

@@ -79,13 +79,38 @@ TEST(ProjectBodyReader, TableOfBodies) {
         "\n           <door long=\"0.90\" width=\"2.00\" />\n           <door long=\"0.80\" width=\"2.10\" "
         "/>";
     const std::vector<BodyCase> cases = {
-        {"no box or rate element keeps the rate override",
+        // Without a rate element (a damaged file), never the rate of the budget shown before.
+        {"no box or rate element and no rows: no rate",
          Room("name=\"客厅\" long=\"4.00\" width=\"3.00\" height=\"2.80\" checkType=\"1\""),
          [](BudgetPage& b, const ProjectBody&) {
-             EXPECT_TRUE(b.data.m_profitRateSet);
-             EXPECT_EQ(b.data.m_profitRate, "12");
+             EXPECT_FALSE(b.data.m_profitRateSet);
+             EXPECT_EQ(b.data.m_profitRate, "0");
              EXPECT_EQ(b.Rows(), 1);
              EXPECT_FLOAT_EQ(b.data.m_buildingArea, 12.0f);
+         }},
+        {"no rate element: the one rate the rows' priced parts carry, a typed part aside",
+         Room("name=\"A\" long=\"2.00\" width=\"3.00\" height=\"2.50\" checkType=\"1\"",
+              Construction(
+                  "a", "泥工",
+                  "unit=\"m\" num=\"2.000\"  loss=\"0.00%\" main=\"10.000\" profit=\"12.50%\" "
+                  "auxiliary=\"4.000\" auxprofit=\"12.50%\" laborcost=\"6.000\" laborprofit=\"0.00%\"") +
+                  Construction("b", "水电",
+                               "unit=\"m\" num=\"1.000\"  loss=\"0.00%\" main=\"3.000\" profit=\"12.50%\" "
+                               "auxiliary=\"0.000\" auxprofit=\"12.50%\" laborcost=\"2.000\" "
+                               "laborprofit=\"12.50%\"")),
+         [](BudgetPage& b, const ProjectBody&) {
+             EXPECT_TRUE(b.data.m_profitRateSet);
+             EXPECT_EQ(b.data.m_profitRate, "12.5");
+         }},
+        {"no rate element and rows of several rates: no rate",
+         Room("name=\"A\" long=\"2.00\" width=\"3.00\" height=\"2.50\" checkType=\"1\"",
+              Construction(
+                  "a", "泥工",
+                  "unit=\"m\" num=\"2.000\"  loss=\"0.00%\" main=\"10.000\" profit=\"8.00%\" "
+                  "auxiliary=\"4.000\" auxprofit=\"15.00%\" laborcost=\"6.000\" laborprofit=\"20.00%\"")),
+         [](BudgetPage& b, const ProjectBody&) {
+             EXPECT_FALSE(b.data.m_profitRateSet);
+             EXPECT_EQ(b.data.m_profitRate, "0");
          }},
         {"mode 2 rounds the floor area to the nearest whole",
          kHead + Room("name=\"卧室\" long=\"5.10\" width=\"3.92\" height=\"2.80\" checkType=\"2\""),

@@ -130,6 +130,36 @@ TEST_F(LibrarySync, SyncedRowsTakeTheProfitOverride) {
     ExpectConsistent(b);
 }
 
+TEST_F(LibrarySync, OnlyTheRowsOfItemsTheEditChangedFollowIt) {
+    auto shown = [this](int index, int col) { return b.Table().Model().text(BudgetPage::G(index), col); };
+    b.Edit(1, kMain, QStringLiteral("66"));
+    b.Edit(2, kLabor, QStringLiteral("77"));
+    const TableRow tiles = b.Row(2);
+
+    // The pipes' description changed: their row takes the item anew, the tiles' row stays.
+    Sync([](LibraryItem& pipes) { pipes.desc = QStringLiteral("新说明"); });
+    EXPECT_EQ(b.Row(1).construction.desc, "新说明");
+    EXPECT_FLOAT_EQ(b.Row(1).construction.main, 12.5f);
+    EXPECT_FLOAT_EQ(b.Row(1).construction.profit, 0.2f);
+    EXPECT_EQ(shown(2, kLabor), "77.00");
+    EXPECT_FLOAT_EQ(b.Row(2).total, tiles.total);
+
+    // Only the trade renamed: the row shows the new name and keeps its typed price.
+    b.Edit(1, kMain, QStringLiteral("66"));
+    Sync([](LibraryItem& pipes) { pipes.projectName = QStringLiteral("给排水工程"); });
+    EXPECT_EQ(b.Row(1).construction.projectName, "给排水工程");
+    EXPECT_EQ(shown(1, kProject), "给排水工程");
+    EXPECT_EQ(shown(1, kMain), "66.00");
+
+    // Visited and stored as it was (its sums added up again in another order): nothing moves.
+    const float total = b.data.m_projectTotal;
+    Sync([](LibraryItem& pipes) { pipes.main = 12.5f * (1 + 1e-7f); });
+    EXPECT_EQ(shown(1, kMain), "66.00");
+    EXPECT_EQ(shown(2, kLabor), "77.00");
+    EXPECT_FLOAT_EQ(b.data.m_projectTotal, total);
+    ExpectConsistent(b);
+}
+
 TEST_F(LibrarySync, CustomItemsAndOtherCodesChangeNothing) {
     b.data.m_editLibraryItems = {MakeItem("自定义", "水电", "水电工程", {99, 0, 0, 0, 0, 0, 0})};
     b.data.m_editLibraryItems[0].name = QStringLiteral("自定义");
