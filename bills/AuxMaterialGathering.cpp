@@ -10,7 +10,7 @@ struct MergeKey {
     QString name;
     QString model;
     QString brand;
-    quint32 priceBits;
+    quint64 priceBits;
     bool operator==(const MergeKey&) const = default;
 };
 
@@ -20,8 +20,8 @@ size_t qHash(const MergeKey& key, size_t seed) {
 
 MergeKey KeyOf(const MaterialLine& m) {
     // Prices are compared as numbers: 0 and -0 are the same price.
-    const float price = m.price == 0.0f ? 0.0f : m.price;
-    quint32 bits = 0;
+    const double price = m.price == 0.0 ? 0.0 : m.price;
+    quint64 bits = 0;
     std::memcpy(&bits, &price, sizeof bits);
     return {m.name, m.model, m.brand, bits};
 }
@@ -48,7 +48,7 @@ AuxGathering GatherAuxMaterials(const TableRowList& rows) {
         for (const MaterialLine& source : item.auxiliaryMaterials) {
             if (source.bSelect == 0) continue;
             if (IsUnclassified(source.classify)) result.unclassified = true;
-            const float usage = source.num * item.num;
+            const double usage = source.num * item.num;
             const MergeKey key = KeyOf(source);
             const auto found = entries.constFind(key);
             if (found != entries.constEnd()) {

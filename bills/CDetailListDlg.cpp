@@ -143,9 +143,9 @@ void CDetailListDlg::ApplyLossColumn() {
     m_detailGrid->SetColWidth(BudgetCol::kLoss, LossShown() ? kLossColumnWidth : 0);
 }
 
-void CDetailListDlg::WriteFootRows(float total, int listKind) {
-    const float area = m_data.m_buildingArea;
-    const float price = area > 0 ? total / area : 0.0f;
+void CDetailListDlg::WriteFootRows(double total, int listKind) {
+    const double area = m_data.m_buildingArea;
+    const double price = area > 0 ? total / area : 0.0;
     const QString priceLine = FormatPricePerSquareMetreLine(price);
     if (listKind == kFootRowsAuxList) {
         const QString costLine = QStringLiteral("材料费用: ") + FormatMoney(total) + QStringLiteral(" 元 ");
@@ -228,9 +228,9 @@ void CDetailListDlg::BuildList(int view) {
 
 void CDetailListDlg::UpdateDetailSummary() {
     if (m_viewMode != LIST_VIEW_DETAIL_BILL) return;
-    const float total = m_data.m_projectTotal;
-    const float area = m_data.m_buildingArea;
-    const float price = area > 0 ? total / area : 0.0f;
+    const double total = m_data.m_projectTotal;
+    const double area = m_data.m_buildingArea;
+    const double price = area > 0 ? total / area : 0.0;
     // The labour subtotals already carry their profit: the line is the table's own.
     WriteDetailSummaryLines(*m_detailGrid, price, total, m_data.m_laborTotal);
     m_detailGrid->Refresh();

@@ -75,7 +75,7 @@ public:
     void InitDetailGrid();
     // Rewrites the three foot rows of a bill that holds only its six header rows: list kind 4 the
     // auxiliary list (merged over columns 1 to 9), any other value the detailed bill (1 to 16).
-    void WriteFootRows(float total, int listKind);
+    void WriteFootRows(double total, int listKind);
 
     // Places the page for the main window's client size and shows the view of m_viewMode:
     // geometry, order, locks, the current cell, the buttons and the item pane's highlight.

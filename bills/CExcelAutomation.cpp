@@ -84,14 +84,14 @@ void CExcelAutomation::SetAlignment(int row, int col, int alignment) {
     CellAt(row + 1, col).alignment = alignment;
 }
 
-void CExcelAutomation::SetColumnWidth(int col, float width) {
+void CExcelAutomation::SetColumnWidth(int col, double width) {
     if (!m_started || !InSheet(1, col)) return;
-    m_columnWidths[col] = std::max(width, 0.0f);
+    m_columnWidths[col] = std::max(width, 0.0);
 }
 
-void CExcelAutomation::SetRowHeight(int row, float height) {
+void CExcelAutomation::SetRowHeight(int row, double height) {
     if (!m_started || !InSheet(row, 1)) return;
-    m_rowHeights[row] = std::max(height, 0.0f);
+    m_rowHeights[row] = std::max(height, 0.0);
 }
 
 void CExcelAutomation::SetWrapText(int row, int col) {

@@ -48,8 +48,8 @@ public:
     void SetCellValue(int row, int col, const QString& text);
     QString GetCellText(int row, int col) const;
     void SetAlignment(int row, int col, int alignment);
-    void SetColumnWidth(int col, float width);  // 0 hides the column
-    void SetRowHeight(int row, float height);
+    void SetColumnWidth(int col, double width);  // 0 hides the column
+    void SetRowHeight(int row, double height);
     void SetWrapText(int row, int col);
     void MergeCells(int row1, int row2, int col1, int col2);
     // Thin outline around the range; inner vertical lines only when it spans more than two
@@ -102,6 +102,6 @@ private:
     bool m_failed = false;
     std::map<Key, Cell> m_cells;
     std::vector<Merge> m_merges;
-    std::map<int, float> m_columnWidths;
-    std::map<int, float> m_rowHeights;
+    std::map<int, double> m_columnWidths;
+    std::map<int, double> m_rowHeights;
 };

@@ -11,4 +11,4 @@ inline const QString kNoPackUnit = QStringLiteral("null");
 
 // The pack unit for a material, with `factor` set to how many of its own unit one pack holds; or
 // kNoPackUnit with `factor` untouched.
-QString LookupPackUnit(const QString& name, const QString& unit, float& factor);
+QString LookupPackUnit(const QString& name, const QString& unit, double& factor);

@@ -90,14 +90,14 @@ public:
     QString m_pageMarginBottom;
     int m_gridReady = 0;
     IMainWindow* m_mainDlg = nullptr;  // the main window, set once by its start-up
-    float m_projectTotal = 0;
-    float m_projectCost = 0;
-    float m_laborTotal = 0;
-    float m_laborCost = 0;
+    double m_projectTotal = 0;
+    double m_projectCost = 0;
+    double m_laborTotal = 0;
+    double m_laborCost = 0;
     int m_libraryChanged = 0;
     int m_listsDirty = 0;
     int m_editorFromTable = 0;
-    float m_buildingArea = 0;
+    double m_buildingArea = 0;
     int m_tableIdle = 1;
     int m_showLr = 0;
     TableRow m_scratchRow;

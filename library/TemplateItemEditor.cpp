@@ -27,9 +27,9 @@ const QString kGoodsPath =
 constexpr int kFirstMaterialRow = 2;
 constexpr int kMaterialMinRows = kMaterialGridLastRow + 1;
 
-QString Money(float value) { return FormatFixed(double(value), 2); }
-QString LossText(float loss) { return FormatFixed(double(loss * 100), 2) + u'%'; }
-float WithProfit(float price, float rate) { return (1 + rate) * price; }
+QString Money(double value) { return FormatFixed(value, 2); }
+QString LossText(double loss) { return FormatFixed(loss * 100, 2) + u'%'; }
+double WithProfit(double price, double rate) { return (1 + rate) * price; }
 
 // The leading digits of a text as a number; 0 when it starts with none.
 int LeadingDigits(QStringView text) {
@@ -42,15 +42,15 @@ int LeadingDigits(QStringView text) {
 }
 
 // A money or number text as typed: "¥" and "￥" dropped, then the leading number.
-float ReadNumber(const QString& text) {
+double ReadNumber(const QString& text) {
     QString t = text;
     t.remove(u'¥');
     t.remove(QChar(0xFFE5));
-    return float(ParseNumber(t));
+    return ParseNumber(t);
 }
 
 // The exact value behind a cell when its text still reads as written from it.
-float Kept(const QString& text, float exact, const QString& shown) {
+double Kept(const QString& text, double exact, const QString& shown) {
     return text == shown ? exact : ReadNumber(text);
 }
 
@@ -361,8 +361,8 @@ void TemplateItemEditor::WritePriceCells() {
 void TemplateItemEditor::OnItemGridCellEdited(int row, int col) {
     if (col != 2 || !HasEditedItem()) return;
     if (row == 4) {
-        const float loss = std::min(ReadNumber(m_itemGrid.Text(4, 2)), 100.0f);
-        m_itemGrid.SetText(4, 2, FormatFixed(double(loss), 2) + u'%');
+        const double loss = std::min(ReadNumber(m_itemGrid.Text(4, 2)), 100.0);
+        m_itemGrid.SetText(4, 2, FormatFixed(loss, 2) + u'%');
     } else if (row == 1 || row == 2) {
         ValidateItemCell(row);
     }
@@ -596,7 +596,7 @@ void TemplateItemEditor::CarryPrice(const MaterialLine& line, bool main) {
         if (i == m_editIndex) continue;  // its sums are recomputed from its rows
         LibraryItem& other = items[i];
         QList<MaterialLine>& lines = main ? other.mainMaterials : other.auxiliaryMaterials;
-        float& price = main ? other.main : other.auxiliary;
+        double& price = main ? other.main : other.auxiliary;
         for (MaterialLine& m : lines) {
             if (m.bSelect == 0 || m.price == line.price || !SameMaterial(m, line)) continue;
             price += m.num * (line.price - m.price);
@@ -619,14 +619,14 @@ bool TemplateItemEditor::StoreEditedItem() {
     item.desc = g.Text(5, 2);
     const QString laborText = g.Text(4, 5);
     if (laborText != Money(WithProfit(item.laborcost, item.laborprofit))) {
-        const float typed = ReadNumber(laborText);
+        const double typed = ReadNumber(laborText);
         item.laborcost = 1 + item.laborprofit > 0 ? typed / (1 + item.laborprofit) : typed;
     }
 
     item.mainMaterials.clear();
     item.auxiliaryMaterials.clear();
-    float mainSum = 0;
-    float auxSum = 0;
+    double mainSum = 0;
+    double auxSum = 0;
     QList<std::pair<MaterialLine, bool>> changedPrices;
     for (int row = kFirstMaterialRow; row < m_materialGrid.Rows(); ++row) {
         const QString name = m_materialGrid.Text(row, 2);
@@ -635,7 +635,7 @@ bool TemplateItemEditor::StoreEditedItem() {
         const bool hasEntry = entryRow < m_shownMaterials.size();
         MaterialLine line = hasEntry ? m_shownMaterials[entryRow] : MaterialLine();
         if (!hasEntry) line.bSelect = 0;
-        const float oldPrice = line.price;
+        const double oldPrice = line.price;
         line.name = name;
         line.brand = m_materialGrid.Text(row, 4);
         line.model = m_materialGrid.Text(row, 5);

@@ -86,6 +86,14 @@ QString FormatFixed(double value, int decimals, QStringView prefix, QStringView 
     return out;
 }
 
+QString FormatShortest(double value) {
+    // Plain notation of the smallest subnormal needs some 330 characters.
+    char buffer[512];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    if (ec != std::errc{}) return FormatFixed(value, 17);
+    return QString::fromLatin1(buffer, end - buffer);
+}
+
 QString FormatInt(long long value) { return QString::number(value); }
 
 double ParseNumber(const QString& text) { return ParseNumber(QStringView(text)); }

@@ -9,6 +9,9 @@
 QString FormatFixed(double value, int decimals);
 // The same between `prefix` and `suffix`, made in one piece ("¥12.50", "5.00%").
 QString FormatFixed(double value, int decimals, QStringView prefix, QStringView suffix);
+// The fewest digits, in plain decimal notation, that read back as `value` itself ("0.1",
+// "14.700000000000001", "0.000017571428571428572").
+QString FormatShortest(double value);
 // "%d".
 QString FormatInt(long long value);
 // Like the C library's wide-string conversion: leading blanks skipped, then the longest

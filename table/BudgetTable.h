@@ -94,10 +94,10 @@ public:
     // Applies the project-wide profit rate (when one is set) and reprices every row.
     void ApplyProfitOverride();
     // The hardware surcharge rule; returns the price per square metre.
-    float ApplySurcharge();
+    double ApplySurcharge();
     // Rewrites every summary text (title row, the line under the grid, both summary foot lines of
     // the detailed bill) after the surcharge rule; returns the price per square metre.
-    float WriteSummaryLines();
+    double WriteSummaryLines();
     // WriteSummaryLines, or while a load holds the summaries back only its surcharge rule.
     void UpdateSummary();
     // The user ticked or cleared the box "五金/耗材".
@@ -220,12 +220,12 @@ private:
     void AddLoadedItemRow(RoomLoad& load, std::optional<MadeRow> made);
     // Fits every construction row's height to its texts once, after a load that held the fits back.
     void FitDeferredRows();
-    float ProfitOverrideRate() const;
-    void AddToTotals(const TableRow& row, float sign);
-    void AddToRoom(TableRow& room, const TableRow& row, float sign);
+    double ProfitOverrideRate() const;
+    void AddToTotals(const TableRow& row, double sign);
+    void AddToRoom(TableRow& room, const TableRow& row, double sign);
     void WriteRoomSubtotal(int roomIndex);
     // The summary texts of WriteSummaryLines for the totals as they stand.
-    void WriteSummaryTexts(float price);
+    void WriteSummaryTexts(double price);
     void WriteMoneyCells(int index);
     void InsertItemCells(int g, const RowTexts& texts);
     void FinishItemRow(int g, int runStart);
@@ -244,7 +244,7 @@ private:
     void SetHouseSummary(const QString& summary);
     int* RoomCounter(const QString& roomName);
     QString ShownCellValue(const TableRow& row, int col) const;
-    void ApplyNumberToRow(TableRow& row, int col, float value) const;
+    void ApplyNumberToRow(TableRow& row, int col, double value) const;
 
     IMaterialListPricing* m_listPricing = nullptr;
     // The label pictures of the table grid by key: the text and the background (0 the area's,
@@ -265,5 +265,5 @@ private:
     // the running total stands decides whether it adds or drops the surcharge.
     class SummaryHold;
     bool m_holdSummaries = false;
-    float m_heldPrice = 0;  // the price per square metre the last held update found
+    double m_heldPrice = 0;  // the price per square metre the last held update found
 };

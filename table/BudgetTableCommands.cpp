@@ -32,7 +32,7 @@ bool MadeFrom(const ConstructionItem& row, const LibraryItem& item) {
 
 // Takes the library item's prices and texts into a table row, which keeps its quantity.
 void TakeItem(ConstructionItem& target, const LibraryItem& item) {
-    const float quantity = target.num;
+    const double quantity = target.num;
     target = static_cast<const ConstructionItem&>(item);
     target.num = quantity;
 }
@@ -123,7 +123,7 @@ int BudgetTable::SyncLibrary(QList<LibraryItem>& items,
     BudgetGridMirror mirror = Mirror();
     GridWriteBatch batch(mirror);
     const bool overridden = m_data.m_profitRateSet;
-    const float rate = static_cast<float>(ParseNumber(m_data.m_profitRate)) / 100.0f;
+    const double rate = ParseNumber(m_data.m_profitRate) / 100.0;
 
     // The item each row was made from, by trade (letter case ignored) and the name rows carry;
     // of two items with one key the later one is applied last and wins.

@@ -132,8 +132,8 @@ TEST(DetailBillLayout, LossColumnFollowsTheTablesFlag) {
 TEST(DetailBillLayout, FootRowsOfBothKindsEndTheHeader) {
     struct Case {
         int kind;
-        float total;
-        float area;
+        double total;
+        double area;
         int lastCol;
         const char* priceLine;
         const char* totalLine;
@@ -250,7 +250,7 @@ TEST(ListViews, MaterialViewsBuildTheirListsFromTheBudget) {
     glue.classify = QStringLiteral("辅材");
     glue.unit = QStringLiteral("瓶");
     glue.price = 12;
-    glue.num = 0.5f;
+    glue.num = 0.5;
     glue.bSelect = 1;
     item.auxiliaryMaterials = {glue};
     MaterialLine pipe = glue;
@@ -280,7 +280,7 @@ TEST(ListViews, MaterialViewsBuildTheirListsFromTheBudget) {
 TEST(DetailSummary, LabourIsCountedOnceWhateverTheOverride) {
     struct Case {
         const char* name;
-        float area;
+        double area;
         const char* profitRate;
         const char* priceLine;
     };

@@ -449,7 +449,7 @@ TEST(ExcelAutomation, VariantToTextFollowsTheTypeRules) {
         {QVariant::fromValue<uchar>(200), "200"},
         {QVariant(true), "-1"},
         {QVariant(false), "0"},
-        {QVariant(1.5f), "1.500000"},
+        {QVariant(1.5), "1.500000"},
         {QVariant(2.25), "2.250000"},
         {QVariant(QDate(2024, 3, 5)), "Tuesday,March05,2024"},
         {QVariant(QString("=1+1")), "=1+1"},

@@ -26,8 +26,8 @@ TEST(ListNumbers, CeilingIgnoresFloatNoiseButNotRealFractions) {
         double quantity;
         double expected;
     };
-    const float merged = 0.3f * 7 + 0.3f * 3;  // 3.0000002 in single precision
-    const float lossy = 25 * (1 + 0.2f);       // 30.000002
+    const double merged = 0.3 * 7 + 0.3 * 3;  // 3.0000002 in single precision
+    const double lossy = 25 * (1 + 0.2);      // 30.000002
     const Case cases[] = {
         {merged, 3},
         {lossy, 30},
@@ -45,7 +45,7 @@ TEST(ListNumbers, CeilingIgnoresFloatNoiseButNotRealFractions) {
 TEST(ListNumbers, ShownSumCountsWholeFenOfWhatIsShown) {
     EXPECT_DOUBLE_EQ(ShownSum({"¥0.10", "￥0.20", "0.30"}), 0.6);
     EXPECT_DOUBLE_EQ(ShownSum({}), 0);
-    // Above what a float can hold to the fen the sum is still exact.
+    // Counted in whole fen, the sum is exact.
     EXPECT_DOUBLE_EQ(ShownSum({"¥130000.01", "¥130000.01", "¥0.01"}), 260000.03);
     EXPECT_DOUBLE_EQ(ShownSum({"¥abc", "inf", "¥1.00"}), 1);
 }

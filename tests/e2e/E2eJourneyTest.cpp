@@ -155,13 +155,13 @@ TEST_F(E2eJourney, FromTheStartPageToCloseAsAnEstimatorWorks) {
     // ---- a quantity and a main-material price typed into the table, then the profit rate ----
     const int itemRow = FindRow(tableGrid, BudgetCol::kName, added[0].trimmed(), 0);
     ASSERT_GE(itemRow, 0) << added[0].toStdString();
-    const float before = g_appData.m_projectTotal;
+    const double before = g_appData.m_projectTotal;
     TypeIntoCell(tableGrid, itemRow, BudgetCol::kQuantity, QStringLiteral("12.5"));
     EXPECT_EQ(tableGrid.Model().text(itemRow, BudgetCol::kQuantity), QStringLiteral("12.50"));
     // No main-material price can be typed: the table leaves only the quantity editable and the
     // bill-list page locks the item rows of the bills it shows.
     EXPECT_GT(g_appData.m_projectTotal, before);
-    const float withoutProfit = g_appData.m_projectTotal;
+    const double withoutProfit = g_appData.m_projectTotal;
     SetProfitRate(QStringLiteral("10"));
     EXPECT_TRUE(g_appData.m_profitRateSet);
     // The template's own rates give way to 10 % on every price.
@@ -174,7 +174,7 @@ TEST_F(E2eJourney, FromTheStartPageToCloseAsAnEstimatorWorks) {
     EXPECT_EQ(g_appData.m_modified, 0);
     const GridState tableBefore = StateOf(tableGrid);
     const GridState detailBefore = StateOf(*w.ListPage()->m_detailGrid);
-    const float total = g_appData.m_projectTotal;
+    const double total = g_appData.m_projectTotal;
 
     bool chooserShown = false;
     AnswerNext<CChooseTempDlg>(&w, [&](CChooseTempDlg& chooser) {
@@ -196,7 +196,7 @@ TEST_F(E2eJourney, FromTheStartPageToCloseAsAnEstimatorWorks) {
     EXPECT_TRUE(prompts.empty());
     EXPECT_TRUE(notices.isEmpty()) << notices.join(QLatin1Char('\n')).toStdString();
     ASSERT_EQ(w.CurrentViewState(), VIEW_BUDGET_TABLE);
-    EXPECT_FLOAT_EQ(g_appData.m_projectTotal, total);
+    EXPECT_DOUBLE_EQ(g_appData.m_projectTotal, total);
     ExpectSameGrid(StateOf(tableGrid), tableBefore, "budget table");
     // The project name cell of the detailed bill is written only by an open (and by New); a
     // budget begun on the start page leaves it empty until then.

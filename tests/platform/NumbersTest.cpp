@@ -33,7 +33,7 @@ TEST_F(NumbersTest, FormatFixedIsCLocalePrintf) {
     };
     const Case cases[] = {
         {1.5, 2, "1.50"},
-        {378.99997f, 2, "379.00"},
+        {378.99997, 2, "379.00"},
         {2.675, 2, "2.67"},  // the double lies below the half
         {0.125, 2, "0.12"},  // an exact half rounds to even, as printf does
         {0.375, 2, "0.38"},

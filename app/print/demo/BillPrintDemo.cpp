@@ -110,12 +110,12 @@ int main(int argc, char** argv) {
     list->WriteProjectHeaderCells();
     g_appData.m_gridReady = 1;
     table->ShowInMainWindow(0, 0, kClientWidth, kClientHeight);
-    AddRoomWithDefaults(
-        *table, MeasuredRoom(QStringLiteral("主卧"), 4.2f, 3.6f, 2.8f, ROOM_TYPE_MASTER_BEDROOM), 0, 20);
-    AddRoomWithDefaults(*table, MeasuredRoom(QStringLiteral("卫生间"), 2.4f, 1.8f, 2.8f, ROOM_TYPE_BATHROOM),
-                        4, 20);
-    AddRoomWithDefaults(*table, MeasuredRoom(QStringLiteral("客厅"), 5.6f, 4.2f, 2.8f, ROOM_TYPE_LIVING_ROOM),
-                        2, 20);
+    AddRoomWithDefaults(*table, MeasuredRoom(QStringLiteral("主卧"), 4.2, 3.6, 2.8, ROOM_TYPE_MASTER_BEDROOM),
+                        0, 20);
+    AddRoomWithDefaults(*table, MeasuredRoom(QStringLiteral("卫生间"), 2.4, 1.8, 2.8, ROOM_TYPE_BATHROOM), 4,
+                        20);
+    AddRoomWithDefaults(*table, MeasuredRoom(QStringLiteral("客厅"), 5.6, 4.2, 2.8, ROOM_TYPE_LIVING_ROOM), 2,
+                        20);
     table->hide();
     FillMainListAndNames(*list);
 
