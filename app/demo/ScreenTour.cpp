@@ -88,7 +88,6 @@ private:
 };
 
 void AddRooms(CTableDlg& table) {
-    g_appData.m_gridReady = 1;
     AddRoomWithDefaults(table,
                         MeasuredRoom(QStringLiteral("主卧"), 4.2f, 3.6f, 2.8f, ROOM_TYPE_MASTER_BEDROOM), 0);
     AddRoomWithDefaults(table, MeasuredRoom(QStringLiteral("卫生间"), 2.4f, 1.8f, 2.8f, ROOM_TYPE_BATHROOM),
