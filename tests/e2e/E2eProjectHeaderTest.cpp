@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <functional>
 
 #include "app/ProjectFileCommands.h"
 #include "app/print/BillListPageGrids.h"
@@ -89,6 +90,67 @@ TEST_F(E2eProjectHeader, TheHeaderTypedRightAfterTheStartPageIsKept) {
     EXPECT_TRUE(notices.isEmpty()) << notices.join(QLatin1Char('\n')).toStdString();
     ExpectBillsShow(*again.ListPage(), typed);
     EXPECT_TRUE(again.TablePage()->m_grid->Model().text(0, 1).startsWith(QStringLiteral("阳光小区")));
+}
+
+// Every way a budget comes on screen leaves its bills ready for typing: a header value typed
+// into the detailed bill right afterwards is every bill's and marks the budget modified.
+TEST_F(E2eProjectHeader, EveryWayABudgetComesOnScreenTakesTypingAtOnce) {
+    const QString sample = JoinPath(home.documents(), QStringLiteral("样本.zov"));
+    const QString refused = JoinPath(home.documents(), QStringLiteral("旧版.zov"));
+    const QString damaged = JoinPath(home.documents(), QStringLiteral("损坏.zov"));
+    SampleProjectOptions options;
+    options.rows = 12;
+    ASSERT_TRUE(WriteSampleProject(sample, options));
+    // A file of an older program version: refused before anything of the budget changes.
+    ASSERT_TRUE(WriteTextFile(refused, QStringLiteral("<fileZov><root>\n</root></fileZov>\n")));
+    // A byte that is not UTF-8 in the customer's name: read in part, with a notice.
+    QByteArray bytes = EncodeTextBytes(SampleProjectText(options));
+    bytes.replace(QByteArray("王先生"), QByteArray("王\xff"));
+    QFile damagedFile(damaged);
+    ASSERT_TRUE(damagedFile.open(QIODevice::WriteOnly) && damagedFile.write(bytes) == bytes.size());
+    damagedFile.close();
+
+    struct Path {
+        const char* name;
+        std::function<void()> take;
+        int notices;
+    };
+    const auto openFile = [this](const QString& path) {
+        return [this, path] {
+            projectFile = path;
+            OpenThroughOpenCommand(*window);
+        };
+    };
+    const Path paths[] = {
+        {"start page 下一步", [this] { ChooseDefaultTemplateAndStart(); }, 0},
+        {"新建 and the template chooser", [this] { NewThroughChooser(*window); }, 0},
+        {"open", openFile(sample), 0},
+        {"refused open", openFile(refused), 1},
+        {"damaged open", openFile(damaged), 1},
+    };
+    for (const Path& path : paths) {
+        SCOPED_TRACE(path.name);
+        if (window) {
+            g_appData.m_modified = 0;
+            window->close();
+            window.reset();
+        }
+        main_window_test::ResetDocumentState();
+        notices.clear();
+        CTarvelloDlg& w = Open();
+        path.take();
+        EXPECT_EQ(notices.size(), path.notices) << notices.join(QLatin1Char('\n')).toStdString();
+        ASSERT_EQ(w.CurrentViewState(), VIEW_BUDGET_TABLE);
+        g_appData.m_modified = 0;
+
+        HeaderValues typed;
+        ValueOf(typed, HeaderSlot::Address) = QStringLiteral("北路9号");
+        TypeHeader(ShowDetailedBill(), typed);
+        const BillHeaderCell address = FindBillHeaderCell(BillKind::MainList, QStringLiteral("项目地址:"));
+        EXPECT_EQ(w.ListPage()->m_mainGrid->Model().text(address.row, address.col),
+                  QStringLiteral("项目地址:北路9号"));
+        EXPECT_EQ(g_appData.m_modified, 1);
+    }
 }
 
 // 设计师 and 造价员 go with their project: saved in its head, cleared by 新建, each opened file's
