@@ -13,6 +13,7 @@
 #include "app/StartupWorker.h"
 #include "bills/CDetailListDlg.h"
 #include "core/CAppData.h"
+#include "core/GridRewrite.h"
 #include "core/ServiceHosts.h"
 #include "core/WebRequests.h"
 #include "core/WindowMessages.h"
@@ -173,6 +174,7 @@ void ProjectFileCommands::UseReadAhead(std::unique_ptr<ProjectPrefetch> readAhea
 
 void ProjectFileCommands::ReadProjectFile(const QString& path) {
     OpenStateGuard guard(m_data);
+    GridRewrite rewrite(m_data);
     m_data.m_exportState = 0;
     ParsedFile file = ReadAndParse(path, true);
 
@@ -193,7 +195,6 @@ void ProjectFileCommands::ReadProjectFile(const QString& path) {
     // What could not be read is still in the damaged file: the budget goes to a new file beside it.
     m_data.m_openedFilePath = file.damaged ? RecoveryFilePath(path) : path;
     m_data.m_pendingOperation = PENDING_NONE;
-    m_data.m_gridReady = 1;
 }
 
 bool ProjectFileCommands::LoadProjectFileTemplate(const QString& path) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bills/ToolsBlock.h"
+#include "core/GridRewrite.h"
 #include "core/WindowMessages.h"
 #include "grid/CGrid1.h"
 #include "platform/Numbers.h"
@@ -30,9 +31,8 @@ constexpr int kFieldColumns[][2] = {{1, 3}, {4, 6}, {7, 9}};
 // The end every build shares, also when it stops half-way.
 class AuxMaterialList::BuildScope {
 public:
-    explicit BuildScope(AuxMaterialList& list) : m_list(list) {
+    explicit BuildScope(AuxMaterialList& list) : m_list(list), m_rewrite(list.m_data) {
         m_list.m_grid.SetAutoRedraw(false);
-        m_list.m_data.m_gridReady = 0;
     }
     ~BuildScope() {
         m_list.m_grid.SetAutoRedraw(true);
@@ -42,13 +42,13 @@ public:
         PostMessage(m_list.m_page, WM_DETAIL_LIST_COMMAND, 0, DETAIL_LIST_AUX_BUILT);
         PostMessage(m_list.m_mainWindow, WM_PROGRESS_NOTIFY, 0, PROGRESS_NOTIFY_DONE);
         m_list.m_data.m_pendingOperation = PENDING_NONE;
-        m_list.m_data.m_gridReady = 1;
     }
     BuildScope(const BuildScope&) = delete;
     BuildScope& operator=(const BuildScope&) = delete;
 
 private:
     AuxMaterialList& m_list;
+    GridRewrite m_rewrite;  // ends after the body above: the snapshot is taken while still busy
 };
 
 AuxMaterialList::AuxMaterialList(CGrid1& grid, CAppData& data) : m_grid(grid), m_data(data) {}

@@ -12,7 +12,7 @@
 //
 // A built list holds, from row 6: the 辅材 heading (when some material belongs to one of the six
 // sections), the item rows, the block (a heading and 28 rows) and the three foot rows. Every build
-// ends the same way, however it ends: redraw on, CAppData::m_gridReady 1,
+// ends the same way, however it ends: redraw on, CAppData::m_gridReady as it was before,
 // CAppData::m_pendingOperation 0, the snapshot taken, and WM_DETAIL_LIST_COMMAND 1 posted to
 // m_page and WM_PROGRESS_NOTIFY 31 to m_mainWindow, once each.
 //

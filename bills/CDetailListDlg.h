@@ -82,7 +82,7 @@ public:
     void ShowListPage();
     // Rewrites the detailed bill's price and total lines from the project totals (view 0 only).
     void UpdateDetailSummary();
-    // Writes the project header (m_headerFields with the bills' 设计师 and 造价员) into the header
+    // Writes the project header (m_headerFields, 设计师 and 造价员 included) into the header
     // cells of the three bills: the name into the hidden cell (0, 1) and the title, each labelled
     // cell its label and value.
     void WriteProjectHeaderCells();

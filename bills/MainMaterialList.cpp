@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "core/GridRewrite.h"
 #include "core/WindowMessages.h"
 #include "grid/CGrid1.h"
 #include "platform/Messages.h"
@@ -55,19 +56,17 @@ QString FenText(long long fen) {
 // The state a build or an edit holds while it rewrites the grid, put back however it ends.
 class GridBusy {
 public:
-    GridBusy(CAppData& data, CGrid1* grid) : m_data(data), m_grid(grid) {
-        m_data.m_gridReady = 0;
+    GridBusy(CAppData& data, CGrid1* grid) : m_rewrite(data), m_grid(grid) {
         if (m_grid) m_grid->SetAutoRedraw(false);
     }
     ~GridBusy() {
         if (m_grid) m_grid->SetAutoRedraw(true);
-        m_data.m_gridReady = 1;
     }
     GridBusy(const GridBusy&) = delete;
     GridBusy& operator=(const GridBusy&) = delete;
 
 private:
-    CAppData& m_data;
+    GridRewrite m_rewrite;
     CGrid1* m_grid;
 };
 
@@ -355,6 +354,5 @@ void MainMaterialList::OnMainGridCellEdited(int row, int col) {
     // was changes nothing.
     if (BillHeaderCellAt(BillKind::MainList, row, col)) return;
     if (m_data.m_gridReady != 1) return;
-    GridBusy busy(m_data, nullptr);
     m_data.m_modified = 1;
 }

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/GridRewrite.h"
 #include "core/WindowMessages.h"
 #include "grid/CGrid1.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "table/DetailBillLayout.h"
-#include "table/GridRewrite.h"
 #include "table/IMaterialListPricing.h"
 #include "table/QuantityEngine.h"
 #include "table/TypedNumber.h"

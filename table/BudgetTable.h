@@ -73,8 +73,8 @@ public:
     void CountRemovedRoom(TableRow room);
     // Empties the budget: every row of both grids in one range, the four totals, the floor area,
     // the room counters and the box "五金/耗材"; then rewrites the summary. New, the project reader
-    // and the room-list import all start from here. m_gridReady is 0 afterwards; the caller sets
-    // it again when its work is done.
+    // and the room-list import all start from here, each holding its own GridRewrite for the
+    // whole rebuild.
     void ResetBudget();
     // Rebuilds the budget from a parsed project body: box, rate overrides, rooms and their rows,
     // each row keeping the quantity and rates read. Trades must be assigned already.

@@ -6,10 +6,10 @@
 #include <QtGlobal>
 #include <algorithm>
 
+#include "core/GridRewrite.h"
 #include "grid/CGrid1.h"
 #include "platform/Numbers.h"
 #include "table/BudgetTable.h"
-#include "table/GridRewrite.h"
 #include "table/QuantityEngine.h"
 
 namespace {

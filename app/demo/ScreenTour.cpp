@@ -88,7 +88,6 @@ private:
 };
 
 void AddRooms(CTableDlg& table) {
-    g_appData.m_gridReady = 1;
     AddRoomWithDefaults(table, MeasuredRoom(QStringLiteral("主卧"), 4.2, 3.6, 2.8, ROOM_TYPE_MASTER_BEDROOM),
                         0);
     AddRoomWithDefaults(table, MeasuredRoom(QStringLiteral("卫生间"), 2.4, 1.8, 2.8, ROOM_TYPE_BATHROOM), 4);

@@ -60,7 +60,6 @@ int main(int argc, char** argv) {
     list->m_headerFields[3] = QStringLiteral("两室一厅");
     list->m_headerFields[4] = QStringLiteral("86");
     list->WriteProjectHeaderCells();
-    g_appData.m_gridReady = 1;
     table->ShowInMainWindow(0, 0, kClientWidth, kClientHeight);
 
     // Room-type lists are in display order: 主卧 first, 卫生间 fifth.

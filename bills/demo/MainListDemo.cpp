@@ -67,7 +67,6 @@ int main(int argc, char** argv) {
     g_appData.m_showLoss = false;
     MainMaterialList listNoLoss(withoutLoss, g_appData, nullptr);
     listNoLoss.InitMainGrid();
-    g_appData.m_gridReady = 1;
     list.BuildMainMaterialList(table.m_rows);
     listNoLoss.BuildMainMaterialList(table.m_rows);
     // As the page leaves a list it shows: only the title and header rows can be edited.

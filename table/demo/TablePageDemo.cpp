@@ -33,7 +33,6 @@ int main(int argc, char** argv) {
     CGrid1 bill;
     LayoutDetailBillGrid(bill);
     page->m_detailGrid = &bill;
-    g_appData.m_gridReady = 1;
     page->ShowInMainWindow(0, 0, kClientWidth, kClientHeight);
 
     // Room-type lists are in display order: 主卧 first, 卫生间 fifth.

@@ -29,7 +29,7 @@ namespace main_window_test {
 inline void ResetDocumentState() {
     CAppData& d = g_appData;
     d.m_modified = 0;
-    d.m_gridReady = 0;
+    d.m_gridReady = CAppData().m_gridReady;
     d.m_projectTotal = d.m_projectCost = d.m_laborTotal = d.m_laborCost = d.m_buildingArea = 0;
     d.m_pendingOperation = PENDING_NONE;
     d.m_account.clear();

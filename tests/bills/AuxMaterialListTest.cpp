@@ -370,9 +370,9 @@ TEST(AuxMaterialList, EveryBuildEndsTheSameWay) {
         if (layout.change) layout.change(t.budget, t.data);
         t.budget.SetHardwareBox(true);
         t.data.m_pendingOperation = 3;
-        t.data.m_gridReady = 0;
+        t.data.m_gridReady = 0;  // a rewrite around the build: the build must not end it
         t.Show();
-        EXPECT_EQ(t.data.m_gridReady, 1) << layout.name;
+        EXPECT_EQ(t.data.m_gridReady, 0) << layout.name;
         EXPECT_EQ(t.data.m_pendingOperation, PENDING_NONE) << layout.name;
         EXPECT_TRUE(t.grid.GetAutoRedraw()) << layout.name;
         // The build takes the snapshot itself: one entry per row from 6 to rows - 4.

@@ -373,8 +373,8 @@ TEST(ProjectHeaderCells, EveryBillShowsTheSameHeader) {
         ListPage p;
         for (int i = 0; i < 5; ++i)
             p.list->m_headerFields[i] = QString::fromUtf8(c.fields[static_cast<size_t>(i)]);
-        p.b.data.m_billDesigner = QString::fromUtf8(c.people[0]);
-        p.b.data.m_billCostClerk = QString::fromUtf8(c.people[1]);
+        p.list->m_headerFields[kHeaderDesigner] = QString::fromUtf8(c.people[0]);
+        p.list->m_headerFields[kHeaderCostClerk] = QString::fromUtf8(c.people[1]);
         p.list->WriteProjectHeaderCells();
         for (size_t i = 0; i < std::size(places); ++i) {
             const Place& at = places[i];

@@ -34,6 +34,7 @@
 #include "table/BudgetTexts.h"
 #include "table/CTableDlg.h"
 #include "tests/e2e/E2eFixture.h"
+#include "tests/e2e/E2eHeaderSteps.h"
 #include "tests/support/SampleProject.h"
 #include "tests/support/XlsxReader.h"
 
@@ -339,6 +340,29 @@ TEST_F(E2eJourney, FromTheStartPageToCloseAsAnEstimatorWorks) {
         EXPECT_EQ(bill->Model().text(2, 1), QStringLiteral("项目地址:阳光路1号"));
         EXPECT_EQ(bill->Model().text(3, 1), QStringLiteral("客户姓名:李先生"));
     }
+
+    // ==== 设计师 and 造价员: typed into a bill, saved, cleared by 新建, back on opening the file ====
+    {
+        prompts.clear();
+        HeaderValues names;
+        ValueOf(names, HeaderSlot::Designer) = QStringLiteral("王工");
+        ValueOf(names, HeaderSlot::CostClerk) = QStringLiteral("孙工");
+        HeaderValues header = names;  // with what the session before typed
+        ValueOf(header, HeaderSlot::Address) = QStringLiteral("阳光路1号");
+        ValueOf(header, HeaderSlot::Customer) = QStringLiteral("李先生");
+        TypeHeader(*reopened.ListPage(), names);
+        ExpectBillsShow(*reopened.ListPage(), header);
+        Click(reopened.Button(IDC_SAVE));
+        EXPECT_EQ(g_appData.m_modified, 0);
+
+        NewThroughChooser(reopened);
+        ExpectBillsShow(*reopened.ListPage(), HeaderValues{});
+
+        OpenThroughOpenCommand(reopened);
+        ExpectBillsShow(*reopened.ListPage(), header);
+        EXPECT_TRUE(prompts.empty());
+    }
+    // ==== end of 设计师 and 造价员 ====
 }
 
 // Every file under `folder`, sub-folders included.

@@ -186,6 +186,8 @@ QString SampleProjectText(const SampleProjectOptions& options) {
     head[0] = options.projectName;
     head[1] = QStringLiteral("滨江路18号");
     head[2] = QStringLiteral("王先生");
+    head[kHeaderDesigner] = options.designer;
+    head[kHeaderCostClerk] = options.costClerk;
     return ProjectFileText(0, head, body,
                            WriteTemplateText(library.items, library.roomNames, TemplateLayout::ProjectBlock));
 }

@@ -32,10 +32,9 @@ TEST(BudgetReset, EmptiesRowsTotalsCountersAndBoxThenStartsAgainCleanly) {
     EXPECT_EQ(b.data.m_buildingArea, 0);
     EXPECT_FALSE(b.page->m_hardwareChecked);
     EXPECT_EQ(b.page->Counts().bedrooms, 0);
-    EXPECT_EQ(b.data.m_gridReady, 0);
+    EXPECT_EQ(b.data.m_gridReady, 1) << "the reset leaves the grids ready as it found them";
 
     // The budget that follows a reset prices from zero: no surcharge is taken off its rows.
-    b.data.m_gridReady = 1;
     b.AddRoom(Room("主卧", 4, 5));
     b.AddItem(0, MakeItem("地面找平", "泥工", "泥工工程", {95, 0.2, 16, 0.1, 45, 0.1, 0.06}));
     ExpectConsistent(b);
