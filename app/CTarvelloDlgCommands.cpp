@@ -130,9 +130,7 @@ void CTarvelloDlg::RunTemplateChooser() {
 
 // ---- files and printing ---------------------------------------------------------------------------
 
-void CTarvelloDlg::OnOpenProject() {
-    m_files->OnOpenProject();
-}
+void CTarvelloDlg::OnOpenProject() { m_files->OnOpenProject(); }
 
 void CTarvelloDlg::OnSaveProject() {
     if (m_projectFiles.saveProject)
@@ -285,7 +283,11 @@ void CTarvelloDlg::OnSetProfit() {
 
 void CTarvelloDlg::closeEvent(QCloseEvent* event) {
     bool closing = false;
-    RunGuarded([&] { closing = AskToSaveChanges(); });
+    RunGuarded([&] {
+        // The close changes no focus: a value still being typed would go unasked and unsaved.
+        CommitOpenEdits();
+        closing = AskToSaveChanges();
+    });
     if (!closing) {
         event->ignore();
         return;

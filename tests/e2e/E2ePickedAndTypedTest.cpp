@@ -25,6 +25,7 @@
 #include "table/CTableDlg.h"
 #include "tests/e2e/E2eFixture.h"
 #include "tests/support/SampleProject.h"
+#include "tests/support/XlsxReader.h"
 
 namespace {
 
@@ -115,5 +116,186 @@ TEST_P(E2eOpenPick, ThePickedRecentBudgetOpens) {
 
 std::string PickName(const ::testing::TestParamInfo<Pick>& info) { return info.param.name; }
 INSTANTIATE_TEST_SUITE_P(E2e, E2eOpenPick, ::testing::ValuesIn(kPicks), PickName);
+
+// ---- typing still in a cell ---------------------------------------------------------------------
+
+class E2eTypingInProgress;
+
+// Where the value is typed, and what the saved file must then hold.
+enum class TypedInto { TableQuantity, BillAddress };
+
+struct Leaving {
+    const char* name;
+    TypedInto typed;
+    // What the user does next, the cell's editor still open; the saved file is read afterwards.
+    std::function<void(E2eTypingInProgress&)> leave;
+    bool asksToSave;  // the typed value alone makes the command ask to save
+    // The user went to another program before (the cell's edit stays open then) and comes back
+    // with the click on the window, which reaches it before the window is active again.
+    bool cameBack = false;
+};
+
+void PrintTo(const Leaving& leaving, std::ostream* os) { *os << leaving.name; }
+
+class E2eTypingInProgress : public E2eFixture, public ::testing::WithParamInterface<Leaving> {
+public:
+    using E2eFixture::Click;
+    using E2eFixture::promptAnswer;
+    using E2eFixture::window;
+
+    // A project opened through 打开 → 打开本地, so the session is as a reopened budget's.
+    void OpenSample() {
+        projectFile = WriteSample(home, kOlder);
+        CTarvelloDlg& w = Open();
+        w.ProjectFiles().m_runOpenDialog = [](COpneFileDlg& dialog) {
+            QTest::mouseClick(dialog.OpenLocalButton(), Qt::LeftButton);
+        };
+        Click(w.Button(IDC_OPEN));
+        ASSERT_EQ(w.TablePage()->RowCount(), kOlder.rows);
+        ASSERT_EQ(g_appData.m_modified, 0);
+        // What follows answers the dialog itself.
+        w.ProjectFiles().m_runOpenDialog = [](COpneFileDlg&) {};
+    }
+
+    // Grid row of the budget's first construction, which is the file's first item.
+    int FirstItemRow() {
+        CTableDlg& table = *window->TablePage();
+        for (int i = 0; i < table.RowCount(); ++i) {
+            if (table.IsConstruction(i)) return i + BudgetTable::kFirstRow;
+        }
+        return -1;
+    }
+
+    // A double-click opens the cell's editor and the text is typed over what it held; no Enter.
+    void TypeWithoutEnter(CGrid1& grid, int row, int col, const QString& text) {
+        grid.SetCurrentCell(row, col);
+        Settle();
+        DoubleClick(grid.viewport(), grid.CellRect(row, col).center() - grid.viewport()->pos());
+        ASSERT_TRUE(grid.IsEditing());
+        grid.Editor()->selectAll();
+        QTest::keyClicks(grid.Editor(), text);
+        Settle();
+        ASSERT_TRUE(grid.IsEditing()) << "the editor closed by itself";
+    }
+
+    // Another window takes the activation, as another program does; the cell's edit stays open.
+    void GoToAnotherProgram(QWidget& other) {
+        other.show();
+        QApplication::setActiveWindow(&other);
+        Settle();
+        ASSERT_FALSE(window->isActiveWindow());
+    }
+};
+
+const QString kTypedQuantity = QStringLiteral("7.25");
+const QString kTypedAddress = QStringLiteral("Sunny12");
+
+void ClickNew(E2eTypingInProgress& t) {
+    t.promptAnswer = IDOK;
+    AnswerNext<CChooseTempDlg>(t.window.get(), [](CChooseTempDlg& chooser) { chooser.reject(); });
+    t.Click(t.window->Button(IDC_NEW));
+}
+
+const Leaving kLeavings[] = {
+    {"WindowClosed", TypedInto::TableQuantity,
+     [](E2eTypingInProgress& t) {
+         t.promptAnswer = IDOK;
+         EXPECT_TRUE(t.window->close());
+         EXPECT_TRUE(t.window->ClosedForGood());
+     },
+     true},
+    {"Saved", TypedInto::TableQuantity, [](E2eTypingInProgress& t) { t.Click(t.window->Button(IDC_SAVE)); },
+     false},
+    {"NewBudget", TypedInto::TableQuantity, ClickNew, true},
+    {"SavedOnComingBack", TypedInto::TableQuantity,
+     [](E2eTypingInProgress& t) { t.Click(t.window->Button(IDC_SAVE)); }, false, true},
+    {"NewBudgetOnComingBack", TypedInto::TableQuantity, ClickNew, true, true},
+    {"OpenCommand", TypedInto::TableQuantity,
+     [](E2eTypingInProgress& t) {
+         t.promptAnswer = IDOK;
+         t.Click(t.window->Button(IDC_OPEN));
+     },
+     true},
+    // The pane's page buttons take no focus from the cell: the page switch itself keeps the value.
+    {"PagesSwitchedThenSaved", TypedInto::TableQuantity,
+     [](E2eTypingInProgress& t) {
+         t.Click(t.window->ItemPane()->PageButton(1041));
+         EXPECT_EQ(t.window->CurrentViewState(), VIEW_LIST_PAGE);
+         t.Click(t.window->ItemPane()->PageButton(1002));
+         EXPECT_EQ(t.window->CurrentViewState(), VIEW_BUDGET_TABLE);
+         t.Click(t.window->Button(IDC_SAVE));
+     },
+     false},
+    {"BillHeaderThenWindowClosed", TypedInto::BillAddress,
+     [](E2eTypingInProgress& t) {
+         t.promptAnswer = IDOK;
+         EXPECT_TRUE(t.window->close());
+     },
+     true},
+    {"BillHeaderThenNewBudgetOnComingBack", TypedInto::BillAddress, ClickNew, true, true},
+};
+
+TEST_P(E2eTypingInProgress, IsInTheBudgetBeforeTheCommand) {
+    OpenSample();
+    if (HasFatalFailure()) return;
+    const Leaving& leaving = GetParam();
+    if (leaving.typed == TypedInto::TableQuantity) {
+        const int row = FirstItemRow();
+        ASSERT_GT(row, 0);
+        TypeWithoutEnter(*window->TablePage()->m_grid, row, BudgetCol::kQuantity, kTypedQuantity);
+    } else {
+        Click(window->ItemPane()->PageButton(1003));
+        ASSERT_EQ(window->CurrentViewState(), VIEW_LIST_PAGE);
+        // The address cell, label and all: the label comes back in front of the value.
+        TypeWithoutEnter(*window->ListPage()->m_detailGrid, 2, 1, kTypedAddress);
+    }
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(prompts.empty());
+    QWidget otherProgram;
+    if (leaving.cameBack) GoToAnotherProgram(otherProgram);
+
+    leaving.leave(*this);
+    Settle();
+
+    if (leaving.asksToSave) {
+        ASSERT_EQ(prompts.size(), 1u) << "the typed value did not ask to be saved";
+        EXPECT_EQ(prompts[0].first, int(TIPS_SAVE_CHANGES));
+    } else {
+        EXPECT_TRUE(prompts.empty());
+    }
+    const ProjectRead saved = ReadProjectForOpen(projectFile, g_appData.m_defaultRoomNames, true);
+    ASSERT_EQ(saved.contents.status, ProjectFileStatus::Ok);
+    if (leaving.typed == TypedInto::TableQuantity) {
+        ASSERT_FALSE(saved.body.rooms.isEmpty());
+        ASSERT_FALSE(saved.body.rooms[0].items.isEmpty());
+        EXPECT_EQ(saved.body.rooms[0].items[0].num, 7.25);
+    } else {
+        EXPECT_EQ(ReadProjectHeadValues(saved.part).value(1), kTypedAddress);
+    }
+}
+
+std::string LeavingName(const ::testing::TestParamInfo<Leaving>& info) { return info.param.name; }
+INSTANTIATE_TEST_SUITE_P(E2e, E2eTypingInProgress, ::testing::ValuesIn(kLeavings), LeavingName);
+
+// The bill-list page's export is started on the page itself, not from the toolbar.
+TEST_F(E2eTypingInProgress, AnExportTakesTheHeaderStillBeingTyped) {
+    OpenSample();
+    if (HasFatalFailure()) return;
+    CDetailListDlg& lists = *window->ListPage();
+    const QString workbook = JoinPath(home.documents(), QStringLiteral("辅材.xlsx"));
+    lists.m_saveFileDialog = [&](QWidget*, const QString&) { return workbook; };
+    lists.m_exportPrompt = [](int) {};
+    Click(window->ItemPane()->PageButton(1041));
+    ASSERT_EQ(lists.m_viewMode, LIST_VIEW_AUX_MATERIALS);
+    TypeWithoutEnter(*lists.m_auxGrid, 2, 1, kTypedAddress);
+    QWidget otherProgram;
+    GoToAnotherProgram(otherProgram);
+    if (HasFatalFailure()) return;
+
+    Click(lists.ExcelButton());
+    const std::map<QString, QString> cells = XlsxSheetCells(workbook);
+    ASSERT_TRUE(cells.count(QStringLiteral("A3"))) << "no workbook written";
+    EXPECT_EQ(cells.at(QStringLiteral("A3")), QStringLiteral("项目地址:") + kTypedAddress);
+}
 
 }  // namespace
