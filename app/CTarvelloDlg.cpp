@@ -498,7 +498,9 @@ void CTarvelloDlg::EnablePrintButton(bool enable) { m_buttons.value(IDC_PRINT)->
 
 // ---- project files, through their hooks -------------------------------------------------------------
 
-void CTarvelloDlg::OpenProjectWithDialog(bool ask) { m_files->OpenProjectWithDialog(ask); }
+void CTarvelloDlg::OpenProjectWithDialog(bool ask) {
+    m_files->OpenProjectWithDialog(ask);
+}
 
 void CTarvelloDlg::OpenCurrentProject() {
     if (m_projectFiles.openCurrentProject)

@@ -130,7 +130,9 @@ void CTarvelloDlg::RunTemplateChooser() {
 
 // ---- files and printing ---------------------------------------------------------------------------
 
-void CTarvelloDlg::OnOpenProject() { m_files->OnOpenProject(); }
+void CTarvelloDlg::OnOpenProject() {
+    m_files->OnOpenProject();
+}
 
 void CTarvelloDlg::OnSaveProject() {
     if (m_projectFiles.saveProject)

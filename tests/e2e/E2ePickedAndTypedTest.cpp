@@ -166,18 +166,6 @@ public:
         return -1;
     }
 
-    // A double-click opens the cell's editor and the text is typed over what it held; no Enter.
-    void TypeWithoutEnter(CGrid1& grid, int row, int col, const QString& text) {
-        grid.SetCurrentCell(row, col);
-        Settle();
-        DoubleClick(grid.viewport(), grid.CellRect(row, col).center() - grid.viewport()->pos());
-        ASSERT_TRUE(grid.IsEditing());
-        grid.Editor()->selectAll();
-        QTest::keyClicks(grid.Editor(), text);
-        Settle();
-        ASSERT_TRUE(grid.IsEditing()) << "the editor closed by itself";
-    }
-
     // Another window takes the activation, as another program does; the cell's edit stays open.
     void GoToAnotherProgram(QWidget& other) {
         other.show();
@@ -239,17 +227,20 @@ TEST_P(E2eTypingInProgress, IsInTheBudgetBeforeTheCommand) {
     OpenSample();
     if (HasFatalFailure()) return;
     const Leaving& leaving = GetParam();
+    CGrid1* typedIn = window->TablePage()->m_grid;
     if (leaving.typed == TypedInto::TableQuantity) {
         const int row = FirstItemRow();
         ASSERT_GT(row, 0);
-        TypeWithoutEnter(*window->TablePage()->m_grid, row, BudgetCol::kQuantity, kTypedQuantity);
+        TypeIntoCellWithoutEnter(*typedIn, row, BudgetCol::kQuantity, kTypedQuantity);
     } else {
         Click(window->ItemPane()->PageButton(1003));
         ASSERT_EQ(window->CurrentViewState(), VIEW_LIST_PAGE);
+        typedIn = window->ListPage()->m_detailGrid;
         // The address cell, label and all: the label comes back in front of the value.
-        TypeWithoutEnter(*window->ListPage()->m_detailGrid, 2, 1, kTypedAddress);
+        TypeIntoCellWithoutEnter(*typedIn, 2, 1, kTypedAddress);
     }
     if (HasFatalFailure()) return;
+    ASSERT_TRUE(typedIn->IsEditing());
     ASSERT_TRUE(prompts.empty());
     QWidget otherProgram;
     if (leaving.cameBack) GoToAnotherProgram(otherProgram);
@@ -287,7 +278,7 @@ TEST_F(E2eTypingInProgress, AnExportTakesTheHeaderStillBeingTyped) {
     lists.m_exportPrompt = [](int) {};
     Click(window->ItemPane()->PageButton(1041));
     ASSERT_EQ(lists.m_viewMode, LIST_VIEW_AUX_MATERIALS);
-    TypeWithoutEnter(*lists.m_auxGrid, 2, 1, kTypedAddress);
+    TypeIntoCellWithoutEnter(*lists.m_auxGrid, 2, 1, kTypedAddress);
     QWidget otherProgram;
     GoToAnotherProgram(otherProgram);
     if (HasFatalFailure()) return;
