@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QPushButton>
 
 #include "app/COpneFileDlg.h"
@@ -178,6 +176,8 @@ public:
 const QString kTypedQuantity = QStringLiteral("7.25");
 const QString kTypedAddress = QStringLiteral("Sunny12");
 
+void ClickSave(E2eTypingInProgress& t) { t.Click(t.window->Button(IDC_SAVE)); }
+
 void ClickNew(E2eTypingInProgress& t) {
     t.promptAnswer = IDOK;
     AnswerNext<CChooseTempDlg>(t.window.get(), [](CChooseTempDlg& chooser) { chooser.reject(); });
@@ -192,11 +192,9 @@ const Leaving kLeavings[] = {
          EXPECT_TRUE(t.window->ClosedForGood());
      },
      true},
-    {"Saved", TypedInto::TableQuantity, [](E2eTypingInProgress& t) { t.Click(t.window->Button(IDC_SAVE)); },
-     false},
+    {"Saved", TypedInto::TableQuantity, ClickSave, false},
     {"NewBudget", TypedInto::TableQuantity, ClickNew, true},
-    {"SavedOnComingBack", TypedInto::TableQuantity,
-     [](E2eTypingInProgress& t) { t.Click(t.window->Button(IDC_SAVE)); }, false, true},
+    {"SavedOnComingBack", TypedInto::TableQuantity, ClickSave, false, true},
     {"NewBudgetOnComingBack", TypedInto::TableQuantity, ClickNew, true, true},
     {"OpenCommand", TypedInto::TableQuantity,
      [](E2eTypingInProgress& t) {
@@ -211,7 +209,7 @@ const Leaving kLeavings[] = {
          EXPECT_EQ(t.window->CurrentViewState(), VIEW_LIST_PAGE);
          t.Click(t.window->ItemPane()->PageButton(1002));
          EXPECT_EQ(t.window->CurrentViewState(), VIEW_BUDGET_TABLE);
-         t.Click(t.window->Button(IDC_SAVE));
+         ClickSave(t);
      },
      false},
     {"BillHeaderThenWindowClosed", TypedInto::BillAddress,
