@@ -286,7 +286,11 @@ void CTarvelloDlg::OnSetProfit() {
 
 void CTarvelloDlg::closeEvent(QCloseEvent* event) {
     bool closing = false;
-    RunGuarded([&] { closing = AskToSaveChanges(); });
+    RunGuarded([&] {
+        // The close changes no focus: a value still being typed would go unasked and unsaved.
+        CommitOpenEdits();
+        closing = AskToSaveChanges();
+    });
     if (!closing) {
         event->ignore();
         return;

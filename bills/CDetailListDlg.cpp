@@ -340,6 +340,7 @@ void CDetailListDlg::ShowExportPrompt(int mode) {
 }
 
 void CDetailListDlg::OnBnClickedExcel() {
+    if (m_data.m_mainDlg) m_data.m_mainDlg->CommitOpenEdits();
     const QString path = AskExportPath();
     if (path.isEmpty()) return;
     m_data.m_exportState = 0;

@@ -57,7 +57,7 @@ void DoubleClick(QWidget* widget, const QPoint& at) {
     QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
 }
 
-void TypeIntoCell(CGrid1& grid, int row, int col, const QString& text) {
+void TypeIntoCellWithoutEnter(CGrid1& grid, int row, int col, const QString& text) {
     grid.SetCurrentCell(row, col);
     QApplication::processEvents();
     const QPoint at = grid.CellRect(row, col).center() - grid.viewport()->pos();
@@ -66,7 +66,13 @@ void TypeIntoCell(CGrid1& grid, int row, int col, const QString& text) {
     QLineEdit* editor = grid.Editor();
     editor->selectAll();
     QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+}
+
+void TypeIntoCell(CGrid1& grid, int row, int col, const QString& text) {
+    TypeIntoCellWithoutEnter(grid, row, col, text);
+    if (!grid.IsEditing()) return;  // failed above
+    QTest::keyClick(grid.Editor(), Qt::Key_Return);
     QApplication::processEvents();
 }
 

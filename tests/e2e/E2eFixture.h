@@ -44,6 +44,8 @@ void DoubleClick(QWidget* widget, const QPoint& at);
 // Mouse and keys on a grid cell: a double-click opens its editor, the text is typed over what
 // it held, Enter commits it.
 void TypeIntoCell(CGrid1& grid, int row, int col, const QString& text);
+// The same without the Enter: the editor stays open with the text typed.
+void TypeIntoCellWithoutEnter(CGrid1& grid, int row, int col, const QString& text);
 // A click on a node of a tree (scrolled into view first); `twice` double-clicks it.
 void ClickNode(QTreeWidget* tree, QTreeWidgetItem* node, bool twice = false);
 // Types `text` into the focused box one key event per character, as an input method sends it.

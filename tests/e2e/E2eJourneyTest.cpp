@@ -363,6 +363,70 @@ TEST_F(E2eJourney, FromTheStartPageToCloseAsAnEstimatorWorks) {
         EXPECT_TRUE(prompts.empty());
     }
     // ==== end of 设计师 and 造价员 ====
+    g_appData.m_modified = 0;
+    EXPECT_TRUE(reopened.close());
+    window.reset();
+    prompts.clear();
+
+    // ==== picked and typed: the recent budget picked opens, a value left in its cell is kept ====
+    // ---- a quantity typed without Enter, 保存 under a second name: the second file holds it ----
+    const QString firstFile = projectFile;
+    const QString secondFile = JoinPath(home.documents(), QStringLiteral("样板间二.zov"));
+    grid = openProject();
+    const int pendingRow = FindRow(*grid, BudgetCol::kName, added[2].trimmed(), 0);
+    ASSERT_GE(pendingRow, 0) << added[2].toStdString();
+    const QString firstQuantity = grid->Model().text(pendingRow, BudgetCol::kQuantity);
+    ASSERT_NE(firstQuantity, QStringLiteral("8.50"));
+    TypeIntoCellWithoutEnter(*grid, pendingRow, BudgetCol::kQuantity, QStringLiteral("8.5"));
+    ASSERT_TRUE(grid->IsEditing());
+    projectFile = secondFile;
+    Click(window->Button(IDC_SAVE));
+    EXPECT_TRUE(prompts.empty());
+    EXPECT_EQ(grid->Model().text(pendingRow, BudgetCol::kQuantity), QStringLiteral("8.50"));
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(prompts.empty()) << "the saved budget asks nothing";
+    window.reset();
+
+    // ---- 打开's recent list: a click on the older budget and 下一步 open it; a double-click on the
+    // newer one opens that at once ----
+    const auto openRecent = [&](int entry, bool doubleClick) -> CGrid1* {
+        CTarvelloDlg& session = *window;
+        bool shown = false;
+        AnswerNext<COpneFileDlg>(&session, [&](COpneFileDlg& dialog) {
+            shown = true;
+            QTreeWidget* recent = dialog.RecentTree();
+            ASSERT_EQ(recent->topLevelItemCount(), 2);
+            ClickNode(recent, recent->topLevelItem(entry), doubleClick);
+            if (!doubleClick) QTest::mouseClick(dialog.OpenSelectedButton(), Qt::LeftButton);
+            Settle();
+            EXPECT_FALSE(dialog.isVisible());
+            if (dialog.isVisible()) dialog.reject();
+        });
+        Click(session.Button(IDC_OPEN));
+        EXPECT_TRUE(shown);
+        return session.TablePage()->m_grid;
+    };
+    Open();
+    grid = openRecent(1, false);  // newest first: the older file is the second entry
+    EXPECT_EQ(g_appData.m_projectFilePath, firstFile);
+    EXPECT_EQ(grid->Model().text(pendingRow, BudgetCol::kQuantity), firstQuantity);
+    grid = openRecent(0, true);
+    EXPECT_EQ(g_appData.m_projectFilePath, secondFile);
+    EXPECT_EQ(grid->Model().text(pendingRow, BudgetCol::kQuantity), QStringLiteral("8.50"));
+    EXPECT_TRUE(prompts.empty());
+
+    // ---- the close with a quantity still in its cell: it asks, 是 saves it, the file opens with it ----
+    TypeIntoCellWithoutEnter(*grid, pendingRow, BudgetCol::kQuantity, QStringLiteral("9.25"));
+    ASSERT_TRUE(grid->IsEditing());
+    promptAnswer = IDOK;
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(prompts.size(), 1u) << "the value still in its cell asks to be saved";
+    window.reset();
+    Open();
+    grid = openRecent(0, true);
+    EXPECT_EQ(g_appData.m_projectFilePath, secondFile);
+    EXPECT_EQ(grid->Model().text(pendingRow, BudgetCol::kQuantity), QStringLiteral("9.25"));
+    // ==== picked and typed (end) ====
 }
 
 // Every file under `folder`, sub-folders included.
