@@ -24,6 +24,7 @@
 #include "platform/Notice.h"
 #include "platform/OperationAborted.h"
 #include "platform/Paths.h"
+#include "platform/ProgramFileDialog.h"
 #include "platform/TextFile.h"
 #include "prompts/CTipsDlg.h"
 #include "table/BillHeaderCells.h"
@@ -83,6 +84,7 @@ bool ProjectFileCommands::SaveProjectAs() {
         QFileDialog dialog(m_pages.mainWidget, QString(), proposed, kProjectFilter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(QStringLiteral("zov"));
+        UseProgramFileDialog(dialog);
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             path = dialog.selectedFiles().constFirst();
     }
@@ -308,7 +310,7 @@ void ProjectFileCommands::OpenProjectWithDialog(bool ask) {
         if (m_openFileDialog) {
             path = m_openFileDialog(proposed);
         } else {
-            path = QFileDialog::getOpenFileName(m_pages.mainWidget, QString(), proposed, kProjectFilter);
+            path = AskOpenFileName(m_pages.mainWidget, proposed, kProjectFilter);
         }
         if (path.isEmpty()) return;
     }

@@ -17,6 +17,7 @@
 #include "platform/Notice.h"
 #include "platform/OperationAborted.h"
 #include "platform/Paths.h"
+#include "platform/ProgramFileDialog.h"
 #include "prompts/CTemp_Information.h"
 #include "prompts/ExportProgress.h"
 #include "skin/Skin.h"
@@ -325,6 +326,7 @@ QString CDetailListDlg::AskExportPath() {
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("xlsx"));
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    UseProgramFileDialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().constFirst();
 }

@@ -24,6 +24,7 @@
 #include "platform/FrameworkTranslations.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+#include "platform/ProgramFileDialog.h"
 #include "platform/ScreenFit.h"
 #include "skin/Skin.h"
 #include "table/CRoomDlg.h"
@@ -144,6 +145,7 @@ std::vector<Stop> Stops(CTarvelloDlg& w) {
                          QFileDialog dialog(&w, QString(), QDir::homePath(),
                                             QStringLiteral("家装项目 (*.zov)"));
                          dialog.setAcceptMode(QFileDialog::AcceptSave);
+                         UseProgramFileDialog(dialog);
                          dialog.exec();
                      },
                      CloseModal});

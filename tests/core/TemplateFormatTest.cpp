@@ -10,6 +10,7 @@
 
 #include "core/CAppData.h"
 #include "core/TemplateFormat.h"
+#include "platform/FrameworkTranslations.h"
 #include "platform/Notice.h"
 #include "platform/Numbers.h"
 #include "platform/ReadLimits.h"
@@ -242,7 +243,7 @@ TEST_P(TemplateRoundTrip, WrittenFileLoadsBackTheSameLibrary) {
 
     ASSERT_TRUE(g_appData.LoadTemplate(path));
     std::setlocale(LC_ALL, "C");
-    QLocale::setDefault(QLocale::c());
+    QLocale::setDefault(ProgramLocale());
 
     const CAppData& d = g_appData;
     ASSERT_EQ(d.m_libraryItems.size(), written.size());
