@@ -41,17 +41,9 @@ int LeadingDigits(QStringView text) {
     return int(value);
 }
 
-// A money or number text as typed: "¥" and "￥" dropped, then the leading number.
-float ReadNumber(const QString& text) {
-    QString t = text;
-    t.remove(u'¥');
-    t.remove(QChar(0xFFE5));
-    return float(ParseNumber(t));
-}
-
 // The exact value behind a cell when its text still reads as written from it.
 float Kept(const QString& text, float exact, const QString& shown) {
-    return text == shown ? exact : ReadNumber(text);
+    return text == shown ? exact : ParseMoney(text);
 }
 
 QString KindText(const QString& classify) {
@@ -361,7 +353,7 @@ void TemplateItemEditor::WritePriceCells() {
 void TemplateItemEditor::OnItemGridCellEdited(int row, int col) {
     if (col != 2 || !HasEditedItem()) return;
     if (row == 4) {
-        const float loss = std::min(ReadNumber(m_itemGrid.Text(4, 2)), 100.0f);
+        const double loss = std::min(ParseMoney(m_itemGrid.Text(4, 2)), 100.0);
         m_itemGrid.SetText(4, 2, FormatFixed(double(loss), 2) + u'%');
     } else if (row == 1 || row == 2) {
         ValidateItemCell(row);
@@ -615,11 +607,11 @@ bool TemplateItemEditor::StoreEditedItem() {
     item.name = g.Text(2, 2).trimmed();
     item.unit = g.Text(3, 2);
     const QString lossText = g.Text(4, 2);
-    if (lossText != LossText(item.loss)) item.loss = ReadNumber(lossText) / 100;
+    if (lossText != LossText(item.loss)) item.loss = ParseMoney(lossText) / 100;
     item.desc = g.Text(5, 2);
     const QString laborText = g.Text(4, 5);
     if (laborText != Money(WithProfit(item.laborcost, item.laborprofit))) {
-        const float typed = ReadNumber(laborText);
+        const double typed = ParseMoney(laborText);
         item.laborcost = 1 + item.laborprofit > 0 ? typed / (1 + item.laborprofit) : typed;
     }
 

@@ -108,6 +108,16 @@ double ParseNumber(QStringView text) {
     return negative ? -value : value;
 }
 
+double ParseMoney(QStringView text) {
+    constexpr char16_t kYen = u'\u00A5';
+    constexpr char16_t kFullWidthYen = u'\uFFE5';
+    if (!text.contains(kYen) && !text.contains(kFullWidthYen)) return ParseNumber(text);
+    QString bare = text.toString();
+    bare.remove(kYen);
+    bare.remove(kFullWidthYen);
+    return ParseNumber(bare);
+}
+
 int ParseInt(const QString& text) {
     const double value = std::trunc(ParseNumber(text));
     if (value < double(std::numeric_limits<int>::min()) || value > double(std::numeric_limits<int>::max()))

@@ -17,5 +17,9 @@ QString FormatInt(long long value);
 // notation is read: "0x10" and "0x1p3" read as 0 (the leading "0").
 double ParseNumber(const QString& text);
 double ParseNumber(QStringView text);
+// A money text as the program writes it and a user types it ("¥1234.50", "￥-3", "12.30"): every
+// "¥" and "￥" is dropped, wherever it stands, then the rest is read as ParseNumber reads it. A
+// thousands comma ends the number, as in the C library ("¥1,234.50" reads 1).
+double ParseMoney(QStringView text);
 // ParseNumber truncated toward zero to an int (0 when out of range).
 int ParseInt(const QString& text);
