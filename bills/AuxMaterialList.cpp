@@ -254,7 +254,7 @@ double AuxMaterialList::ShownColumnTotal() const {
     const GridModel& model = m_grid.Model();
     long long fen = 0;
     for (int row = kFirstRow; row < FirstFootRow(); ++row)
-        fen += ToFen(ParseShownAmount(model.text(row, kAmountCol)));
+        fen += ToFen(ParseMoney(model.text(row, kAmountCol)));
     return static_cast<double>(fen) / 100.0;
 }
 
@@ -276,7 +276,7 @@ void AuxMaterialList::TakeAuxSnapshot() {
         s.brand = model.text(row, 4);
         s.quantity = ParseNumber(model.text(row, 6));
         s.unitPrice = ParseNumber(model.text(row, 7));
-        s.amount = ParseShownAmount(model.text(row, kAmountCol));
+        s.amount = ParseMoney(model.text(row, kAmountCol));
         m_auxSnapshot.push_back(std::move(s));
     }
 }

@@ -291,7 +291,7 @@ void MainMaterialList::WriteMainRow(int row, MaterialLine material) {
     m_grid.Range(row, 1, row, kLastCol).SetWrapText(true);
     m_rowHeights.FitRow(m_grid, row);
     if (m_grid.GetRowHeight(row) < kMinItemRowHeight) m_grid.SetRowHeight(row, kMinItemRowHeight);
-    m_totalFen += ToFen(ParseShownAmount(f.texts[kAmountCol - 1]));
+    m_totalFen += ToFen(ParseMoney(f.texts[kAmountCol - 1]));
     m_mainTotal = static_cast<double>(m_totalFen) / 100.0;
 }
 
@@ -314,8 +314,8 @@ void MainMaterialList::TakeMainSnapshot() {
         s.loss = ParseNumber(model.text(r, 6));
         s.practicalQuantity = ParseNumber(model.text(r, 7));
         s.unitPrice = ParseNumber(model.text(r, 8));
-        const double amount = ParseShownAmount(model.text(r, kAmountCol));
-        s.amount = static_cast<double>(amount);
+        const double amount = ParseMoney(model.text(r, kAmountCol));
+        s.amount = amount;
         fen += ToFen(amount);
         m_mainSnapshot.push_back(std::move(s));
     }

@@ -1,6 +1,5 @@
 #include "bills/MaterialListExport.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 #include <array>
 
@@ -133,7 +132,8 @@ bool ListExport::WriteRow(int i) {
         m_excel.SetWrapText(aux ? i : i + 1, j);
         const QString shown = m_grid.text(i, j);
         ApplyCellRule(i, j, CellLabel(shown), shown);
-        m_excel.SetCellValue(i, j, ExportedCellText(shown));
+        // Amounts keep their sign: the workbook shows it through the number's format.
+        m_excel.SetCellValue(i, j, shown);
         if (!aux && i == 6) {
             m_excel.SetCellColor(kShadeColor, 6, j);
             m_excel.SetAlignment(5, j, CExcelAutomation::xlCenter);
@@ -179,12 +179,6 @@ QString CellLabel(const QString& text) {
     QString label = text.left(colon);
     label.remove(u' ');
     return label;
-}
-
-QString ExportedCellText(const QString& text) {
-    static const QRegularExpression amount(QStringLiteral("^[¥￥](-?[0-9]+(\\.[0-9]+)?)$"));
-    const QRegularExpressionMatch match = amount.match(text);
-    return match.hasMatch() ? match.captured(1) : text;
 }
 
 bool ExportAuxMaterialList(const GridModel& grid, const QString& path, const ExportStepFunction& step) {

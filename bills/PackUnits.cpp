@@ -1,5 +1,7 @@
 #include "bills/PackUnits.h"
 
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -96,10 +98,19 @@ bool UnitMatches(const PackRule& rule, const QString& unit) {
 
 }  // namespace
 
+bool IsPackUnit(const QString& unit) {
+    static constexpr const char16_t* kPacks[] = {u"袋", u"包", u"桶", u"盒", u"卷"};
+    return std::any_of(std::begin(kPacks), std::end(kPacks),
+                       [&](const char16_t* pack) { return unit == QStringView(pack); });
+}
+
 QString LookupPackUnit(const QString& name, const QString& unit, double& factor) {
+    if (IsPackUnit(unit)) return kNoPackUnit;
     for (const PackRule& rule : kRules) {
         if (!NameMatches(rule, name) || !UnitMatches(rule, unit)) continue;
-        if (rule.pack[0] == u'\0') return kNoPackUnit;
+        // Already counted in the rule's pack (pipes in 根, boards in 张): a pack of packs would
+        // charge the whole pack for each piece.
+        if (rule.pack[0] == u'\0' || unit == QStringView(rule.pack)) return kNoPackUnit;
         factor = rule.factor;
         return QString::fromUtf16(rule.pack);
     }

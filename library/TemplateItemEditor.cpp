@@ -41,17 +41,9 @@ int LeadingDigits(QStringView text) {
     return int(value);
 }
 
-// A money or number text as typed: "¥" and "￥" dropped, then the leading number.
-double ReadNumber(const QString& text) {
-    QString t = text;
-    t.remove(u'¥');
-    t.remove(QChar(0xFFE5));
-    return ParseNumber(t);
-}
-
 // The exact value behind a cell when its text still reads as written from it.
 double Kept(const QString& text, double exact, const QString& shown) {
-    return text == shown ? exact : ReadNumber(text);
+    return text == shown ? exact : ParseMoney(text);
 }
 
 QString KindText(const QString& classify) {
@@ -361,7 +353,7 @@ void TemplateItemEditor::WritePriceCells() {
 void TemplateItemEditor::OnItemGridCellEdited(int row, int col) {
     if (col != 2 || !HasEditedItem()) return;
     if (row == 4) {
-        const double loss = std::min(ReadNumber(m_itemGrid.Text(4, 2)), 100.0);
+        const double loss = std::min(ParseMoney(m_itemGrid.Text(4, 2)), 100.0);
         m_itemGrid.SetText(4, 2, FormatFixed(loss, 2) + u'%');
     } else if (row == 1 || row == 2) {
         ValidateItemCell(row);
@@ -615,11 +607,11 @@ bool TemplateItemEditor::StoreEditedItem() {
     item.name = g.Text(2, 2).trimmed();
     item.unit = g.Text(3, 2);
     const QString lossText = g.Text(4, 2);
-    if (lossText != LossText(item.loss)) item.loss = ReadNumber(lossText) / 100;
+    if (lossText != LossText(item.loss)) item.loss = ParseMoney(lossText) / 100;
     item.desc = g.Text(5, 2);
     const QString laborText = g.Text(4, 5);
     if (laborText != Money(WithProfit(item.laborcost, item.laborprofit))) {
-        const double typed = ReadNumber(laborText);
+        const double typed = ParseMoney(laborText);
         item.laborcost = 1 + item.laborprofit > 0 ? typed / (1 + item.laborprofit) : typed;
     }
 

@@ -116,6 +116,19 @@ double ParseNumber(QStringView text) {
     return negative ? -value : value;
 }
 
+double ParseMoney(QStringView text) {
+    constexpr char16_t kYen = u'\u00A5';
+    constexpr char16_t kFullWidthYen = u'\uFFE5';
+    if (!text.contains(kYen) && !text.contains(kFullWidthYen) && !text.contains(u','))
+        return ParseNumber(text);
+    QString bare = text.toString();
+    bare.remove(kYen);
+    bare.remove(kFullWidthYen);
+    // Amounts are grouped by thousands with commas ("¥1,234.50"); the decimal point is always ".".
+    bare.remove(u',');
+    return ParseNumber(bare);
+}
+
 int ParseInt(const QString& text) {
     const double value = std::trunc(ParseNumber(text));
     if (value < double(std::numeric_limits<int>::min()) || value > double(std::numeric_limits<int>::max()))

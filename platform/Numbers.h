@@ -20,5 +20,9 @@ QString FormatInt(long long value);
 // notation is read: "0x10" and "0x1p3" read as 0 (the leading "0").
 double ParseNumber(const QString& text);
 double ParseNumber(QStringView text);
+// A money text as the program writes it and a user types it ("¥1234.50", "￥-3", "12.30"): every
+// "¥" and "￥" is dropped, wherever it stands, and so is every thousands comma
+// ("¥1,234.50" reads 1234.5), then the rest is read as ParseNumber reads it.
+double ParseMoney(QStringView text);
 // ParseNumber truncated toward zero to an int (0 when out of range).
 int ParseInt(const QString& text);

@@ -57,6 +57,17 @@ const BuildCase kBuildCases[] = {
       Cells({"3", "乳胶漆（面漆）", "5L", "立邦", "桶", "3.00", "72.00", "¥216.00", ""}), WithSerial(kWireRow, 4),
       WithSerial(kSandRow, 5)},
      6, "每平方米价格: ¥50.60 元 ", "材料费用: ¥1012.00元"},
+    {"a material merged from items of different losses takes each item's own loss",
+     [](BudgetTable& b, CAppData&) {
+         b.m_rows.push_back(
+             Item("砌墙", 10, 0.5f, 0.3f, {{"水泥", "泥工", "P.O 42.5", "海峰", "kg", 0.5f, 7, "50kg/袋"}}));
+     },
+     // 120 kg at 5 % and 70 kg at 50 %: 231 kg -> 5 bags, priced with the first item's profit
+     // (20 %). The first item's loss on the whole would give 199.5 kg -> 4 bags.
+     {Heading("基础辅材"), Heading("辅材"), kPaintRow,
+      Cells({"2", "水泥", "P.O 42.5", "海峰", "包", "5.00", "30.00", "¥150.00", "50kg/袋"}), kWireRow,
+      kSandRow},
+     5, "每平方米价格: ¥42.80 元 ", "材料费用: ¥856.00元"},
     {"an unselected material is left out, unclassified or not",
      [](BudgetTable& b, CAppData&) {
          MaterialOf(b, 4, 1).bSelect = 0;

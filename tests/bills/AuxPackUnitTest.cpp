@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <cmath>
 #include <limits>
+#include <map>
 
 #include "bills/AuxRowFigures.h"
 #include "bills/PackUnits.h"
+#include "core/TemplateFormat.h"
+#include "platform/TextFile.h"
 
 namespace {
 
@@ -65,15 +71,26 @@ const PackCase kRuleCases[] = {
     {"线条切件", "根", "null", kUntouched},
     // "踢脚线" holds "线" and no "管": a roll of 100 metres, never the board or pipe rules.
     {"踢脚线", "米", "卷", 100},
-    // "PVC线管" passes the wire rules (it holds "管") and takes the conduit rule.
+    // "PVC线管" passes the wire rules (it holds "管") and takes the conduit rule, unless it is
+    // already counted in that rule's 根.
     {"PVC线管", "米", "根", 3.03},
-    {"PVC线管", "根", "根", 3.03},
+    {"PVC线管", "根", "null", kUntouched},
     {"石膏板", "张", "null", kUntouched},
     {"石膏板", "平方米", "张", 3.36},
     // Whole names: "水泥砂浆" is not "水泥".
     {"水泥砂浆", "kg", "null", kUntouched},
     // "不锈钢干壁钉" is its own row, not "干壁钉" (a whole-name rule).
     {"不锈钢干壁钉", "个", "盒", 300},
+    // Counted in a pack already, or in the rule's own pack: never packed again.
+    {"水泥", "袋", "null", kUntouched},
+    {"白水泥", "包", "null", kUntouched},
+    {"乳胶漆（面漆）", "桶", "null", kUntouched},
+    {"801胶水", "桶", "null", kUntouched},
+    {"铁钉", "盒", "null", kUntouched},
+    {"砂皮", "包", "null", kUntouched},
+    {"铜芯电线", "卷", "null", kUntouched},
+    {"美固钉", "袋", "null", kUntouched},
+    {"PPR水管", "根", "null", kUntouched},
 };
 
 TEST(AuxPackUnits, EachRuleAndTheOrderOfTheTable) {
@@ -122,6 +139,43 @@ TEST(AuxPackUnits, AGivenPackUnitWinsOnlyWithAUsableSize) {
     MaterialLine zero = Material("膨胀螺栓", "个", "盒", 0);
     zero.num = 7;
     EXPECT_DOUBLE_EQ(ComputeAuxRow(zero).quantity, 7);
+}
+
+// How many of their own unit the shipped auxiliary materials priced by measure are sold in: a
+// tub of grout, a bucket of coating, a length of conduit. Every other shipped material is bought
+// in its own unit (a 袋 of cement or sand, a 卷 of tape, a 张 of board, wire by the metre).
+const std::map<QString, double> kShopPacks = {{"填缝剂", 25}, {"防水涂料", 15}, {"PVC电线管", 3.03}};
+
+// Every auxiliary material of every shipped library as the list prices it for an item of 20
+// units: its line never costs more a unit than one pack of what is bought, and its quantity covers
+// what the item uses.
+TEST(AuxPackUnits, NoShippedMaterialIsPricedAboveOnePackOfWhatIsBought) {
+    const QDir data(QCoreApplication::applicationDirPath());
+    const QStringList libraries = data.entryList({QStringLiteral("Tarvello*.xml")}, QDir::Files);
+    ASSERT_FALSE(libraries.isEmpty()) << "build the pellinvale_shipped_data target";
+    for (const QString& file : libraries) {
+        QFile bytes(data.filePath(file));
+        ASSERT_TRUE(bytes.open(QIODevice::ReadOnly)) << file.toStdString();
+        TemplateLibrary library;
+        ASSERT_TRUE(ParseTemplateText(DecodeTextBytes(bytes.readAll()), RoomTypeNamesInCodeOrder(), library));
+        ASSERT_FALSE(library.items.isEmpty()) << file.toStdString();
+        for (const LibraryItem& item : library.items) {
+            for (const MaterialLine& material : item.auxiliaryMaterials) {
+                MaterialLine line = material;
+                line.num = material.num * 20;
+                line.itemLoss = item.loss;
+                line.itemProfit = 0;
+                const AuxRowFigures row = ComputeAuxRow(line);
+                const auto shop = kShopPacks.find(material.name);
+                const double pack = shop == kShopPacks.end() ? 1 : shop->second;
+                const std::string what = file.toStdString() + " " + item.name.toStdString() + " " +
+                                         material.name.toStdString() + " in " + material.unit.toStdString();
+                EXPECT_LE(row.unitPrice, material.price * pack * (1 + 1e-6))
+                    << what << " listed in " << row.pack.unit.toStdString();
+                EXPECT_GE(row.quantity * row.pack.factor, line.num * (1 + item.loss) * (1 - 1e-6)) << what;
+            }
+        }
+    }
 }
 
 }  // namespace

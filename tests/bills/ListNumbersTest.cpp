@@ -7,20 +7,6 @@
 
 namespace {
 
-TEST(ListNumbers, ShownAmountDropsEitherCurrencySign) {
-    struct Case {
-        const char* text;
-        double expected;
-    };
-    const Case cases[] = {
-        {"¥550.00", 550},  {"￥550.00", 550},  {"550.00", 550}, {"", 0},
-        {"¥", 0},          {" ¥ 12.5 ", 12.5}, {"-¥3", 0},  // a sign in front of the currency is no number
-        {"¥-3.25", -3.25},
-    };
-    for (const Case& c : cases)
-        EXPECT_DOUBLE_EQ(ParseShownAmount(QString::fromUtf8(c.text)), c.expected) << c.text;
-}
-
 TEST(ListNumbers, CeilingIgnoresFloatNoiseButNotRealFractions) {
     struct Case {
         double quantity;

@@ -172,12 +172,13 @@ void E2eFixture::ChooseDefaultTemplateAndStart() {
     ASSERT_TRUE(w.TablePage()->isVisible());
 }
 
-void E2eFixture::AddRoom(int roomType, const QString& length, const QString& width, bool openings, bool defaults) {
+void E2eFixture::AddRoom(int roomType, const QString& length, const QString& width, bool openings,
+                         bool defaults, const QString& height) {
     CTarvelloDlg& w = *window;
     bool answered = false;
     AnswerNext<CRoomDlg>(&w, [&](CRoomDlg& editor) {
         answered = true;
-        const std::pair<const char*, QString> boxes[] = {{"1035", length}, {"1020", width}, {"1021", "2.8"}};
+        const std::pair<const char*, QString> boxes[] = {{"1035", length}, {"1020", width}, {"1021", height}};
         for (const auto& [name, text] : boxes) {
             auto* box = editor.findChild<QLineEdit*>(QLatin1String(name));
             ASSERT_NE(box, nullptr) << name;

@@ -89,7 +89,8 @@ protected:
     // The journey's steps, each through the window's own controls.
     void ChooseDefaultTemplateAndStart();
     // A room through the room editor: measures typed, with `openings` one door and one window.
-    void AddRoom(int roomType, const QString& length, const QString& width, bool openings, bool defaults);
+    void AddRoom(int roomType, const QString& length, const QString& width, bool openings, bool defaults,
+                 const QString& height = QStringLiteral("2.8"));
     // Adds the leaf item `index` of trade `trade` by a double-click in the category tree; returns
     // its name.
     QString AddItemFromTree(int trade, int index);

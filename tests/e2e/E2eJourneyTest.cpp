@@ -23,7 +23,6 @@
 #include "app/print/PdfPrintOutput.h"
 #include "app/print/PrintCurrentList.h"
 #include "bills/CDetailListDlg.h"
-#include "bills/MaterialListExport.h"
 #include "core/WindowMessages.h"
 #include "library/CAddListDlg.h"
 #include "library/CChooseTempDlg.h"
@@ -84,9 +83,9 @@ bool CoveredByMerge(const QStringList& merges, int row, int col) {
     return false;
 }
 
-// Every text of the grid is in the workbook at its own cell, as the export writes it (amounts
-// without their currency sign); the grid's column 0 is its row header, so grid column 1 is
-// column A. The workbook holds nothing else, and no formula.
+// Every text of the grid is in the workbook at its own cell, shown as the grid shows it (amounts
+// and quantities as numbers, their sign in the number's format); the grid's column 0 is its row
+// header, so grid column 1 is column A. The workbook holds nothing else, and no formula.
 void ExpectWorkbookEqualsGrid(const QString& xlsx, const CGrid1& grid) {
     const std::map<QString, QString> cells = XlsxSheetCells(xlsx);
     ASSERT_FALSE(cells.empty()) << xlsx.toStdString();
@@ -105,7 +104,7 @@ void ExpectWorkbookEqualsGrid(const QString& xlsx, const CGrid1& grid) {
                 ADD_FAILURE() << "missing " << ref.toStdString() << " " << text.toStdString();
                 continue;
             }
-            EXPECT_EQ(found->second, ExportedCellText(text)) << ref.toStdString();
+            EXPECT_EQ(found->second, text) << ref.toStdString();
         }
     }
     EXPECT_EQ(int(cells.size()), texts);
