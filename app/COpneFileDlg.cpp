@@ -41,7 +41,13 @@ COpneFileDlg::COpneFileDlg(QWidget* parent, CAppData& data, ProjectFileCommands*
     dsSkinWindow(m_openLocal, SKIN_KIND_BUTTON, QStringLiteral("OpenFileDlgOpenLocalZov"), 1);
     dsSkinWindow(m_openBudget, SKIN_KIND_BUTTON, QStringLiteral("ChooseTempDlgGo"), 1);
     m_openBudget->hide();
+    // Enter opens the selected budget, as "下一步" does.
+    m_openSelected->setDefault(true);
 
+    // Whatever the mouse or the keys select is what "下一步" opens.
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        m_selectedPath = item ? item->data(0, kPathRole).toString() : QString();
+    });
     connect(m_tree, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item) { RunGuarded([&] { OnDblclkRecentTree(item); }); });
     connect(m_openSelected, &QPushButton::clicked, this,
@@ -68,18 +74,14 @@ void COpneFileDlg::FillRecentTree() {
         item->setData(0, kPathRole, path);
         if (!first) first = item;
     }
-    if (first) {
-        m_tree->setCurrentItem(first);
-        m_selectedPath = first->data(0, kPathRole).toString();
-    }
+    if (first) m_tree->setCurrentItem(first);
 }
 
 void COpneFileDlg::OnDblclkRecentTree(QTreeWidgetItem* item) {
     if (!item) return;
     m_tree->setCurrentItem(item);
     if (item->text(0).isEmpty()) return;
-    ShowBudgetTable();
-    m_selectedPath = item->data(0, kPathRole).toString();
+    OnBnClickedOpenSelected();
 }
 
 void COpneFileDlg::OnBnClickedOpenSelected() {

@@ -1,8 +1,8 @@
 #pragma once
 
-// The open-budget dialog: the recent projects, newest first, of which one is opened with
-// "下一步", or a project picked from disk with "打开本地". Entries whose files are gone leave the
-// recent list when the tree is filled.
+// The open-budget dialog: the recent projects, newest first, of which the selected one is opened
+// with "下一步" (or Enter) and a double-clicked one at once, or a project picked from disk with
+// "打开本地". Entries whose files are gone leave the recent list when the tree is filled.
 
 #include <QDialog>
 #include <QString>
@@ -27,6 +27,7 @@ public:
 
     // Lists the recent projects that still exist, newest first, and selects the newest.
     void FillRecentTree();
+    // Selects the entry and opens it.
     void OnDblclkRecentTree(QTreeWidgetItem* item);
     // "下一步": opens the selected project.
     void OnBnClickedOpenSelected();
@@ -37,6 +38,7 @@ public:
     QPushButton* OpenSelectedButton() const { return m_openSelected; }
     QPushButton* OpenLocalButton() const { return m_openLocal; }
 
+    // The path of the entry selected in the tree; empty when none is.
     QString m_selectedPath;
 
 private:

@@ -144,10 +144,8 @@ void CTarvelloDlg::OnInitDialog(const QString& commandLine) {
     m_particulars->hide();
     m_tablePage->m_hoverTip = m_particulars;
     m_tablePage->m_libraryPane = m_itemPane;
-    m_tablePage->m_itemEditor = [this] {
-        return RunTemplateItemEditor(this, g_appData, m_tablePage,
-                                     [this] { m_itemPane->FillCategoryTree(); });
-    };
+    m_tablePage->m_itemEditor = [this] { return RunTemplateEditor(); };
+    m_itemPane->m_itemEditor = [this] { RunTemplateEditor(); };
 
     m_listPage->m_showProfitColumns = data.m_showLr != 0;
     m_listPage->m_mainWindow = this;
@@ -304,7 +302,30 @@ void CTarvelloDlg::CreateToolbar() {
     }
 }
 
-void CTarvelloDlg::RunCommand(const std::function<void()>& command) { RunGuarded(command); }
+void CTarvelloDlg::RunCommand(const std::function<void()>& command) {
+    RunGuarded([&] {
+        CommitOpenEdits();
+        command();
+    });
+}
+
+// Whatever the focus did meanwhile (another program, a menu, a button that takes no focus), an
+// edit can still be open here; the commands and the close end it through this one place.
+void CTarvelloDlg::CommitOpenEdits() {
+    QList<QPointer<CGrid1>> grids;
+    for (CGrid1* grid : findChildren<CGrid1*>()) {
+        if (grid->window() == this) grids.append(grid);
+    }
+    // A commit's handler may rewrite the page; each grid is looked at once it is over.
+    for (const QPointer<CGrid1>& grid : grids) {
+        if (grid && grid->IsEditing()) grid->CommitEdit();
+    }
+}
+
+bool CTarvelloDlg::RunTemplateEditor() {
+    CommitOpenEdits();
+    return RunTemplateItemEditor(this, g_appData, m_tablePage, [this] { m_itemPane->FillCategoryTree(); });
+}
 
 void CTarvelloDlg::WriteTitleCells() {
     CGrid1* table = m_tablePage->m_grid;
@@ -400,6 +421,9 @@ MsgResult CTarvelloDlg::OnShowListPage(MsgLParam code) {
 }
 
 MsgResult CTarvelloDlg::OnMessage(unsigned msg, MsgWParam wParam, MsgLParam lParam) {
+    // A page switch hides the grid being typed in, which would drop its edit.
+    if (msg == WM_SHOW_BUDGET_TABLE || msg == WM_SHOW_LIST_PAGE || msg == WM_RETURN_TO_TABLE)
+        CommitOpenEdits();
     switch (msg) {
         case WM_SHOW_BUDGET_TABLE:
             if (lParam == 0) OnShowBudgetTable();

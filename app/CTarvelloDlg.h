@@ -90,6 +90,7 @@ public:
     void OpenCurrentProject() override;
     bool LoadProjectFileTemplate(const QString& path) override;
     void EnablePrintButton(bool enable) override;
+    void CommitOpenEdits() override;
 
     // ---- views ----
     MsgResult OnMessage(unsigned msg, MsgWParam wParam, MsgLParam lParam) override;
@@ -195,7 +196,11 @@ private:
     void ImportRoomsFile();
     void ImportRoomsWithOverlay();
     void PlaceProgressStrip(MsgWParam window);
+    // Runs a toolbar command on the budget as the user sees it: a cell edit still open is
+    // committed first.
     void RunCommand(const std::function<void()>& command);
+    // The template item editor, from the toolbar, the item pane or the table; true on OK.
+    bool RunTemplateEditor();
 
     CItemDlg* m_itemPane = nullptr;
     CTableDlg* m_tablePage = nullptr;

@@ -23,6 +23,7 @@
 #include "app/print/PrintCurrentList.h"
 #include "bills/CDetailListDlg.h"
 #include "bills/CParticulars.h"
+#include "core/GridRewrite.h"
 #include "core/HttpClient.h"
 #include "core/ServiceHosts.h"
 #include "core/WindowMessages.h"
@@ -88,6 +89,7 @@ void CTarvelloDlg::OnNewProject() {
 
 void CTarvelloDlg::ClearBudgetForNew() {
     CAppData& data = g_appData;
+    GridRewrite rewrite(data);
     CGrid1& aux = *m_listPage->m_auxGrid;
     CGrid1& main = *m_listPage->m_mainGrid;
     CGrid1& detail = *m_listPage->m_detailGrid;
@@ -112,7 +114,6 @@ void CTarvelloDlg::ClearBudgetForNew() {
     data.m_profitRateSet = false;
     data.m_profitRate = QStringLiteral("0");
     data.m_lossRate = QStringLiteral("0");
-    data.m_gridReady = 1;
     SendMessage(m_tablePage, WM_TABLE_COMMAND, 0, TABLE_CMD_SET_TITLE);
     m_itemPane->ShowCurrentBudgetName();
 }
@@ -285,7 +286,11 @@ void CTarvelloDlg::OnSetProfit() {
 
 void CTarvelloDlg::closeEvent(QCloseEvent* event) {
     bool closing = false;
-    RunGuarded([&] { closing = AskToSaveChanges(); });
+    RunGuarded([&] {
+        // The close changes no focus: a value still being typed would go unasked and unsaved.
+        CommitOpenEdits();
+        closing = AskToSaveChanges();
+    });
     if (!closing) {
         event->ignore();
         return;

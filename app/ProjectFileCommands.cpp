@@ -13,6 +13,7 @@
 #include "app/StartupWorker.h"
 #include "bills/CDetailListDlg.h"
 #include "core/CAppData.h"
+#include "core/GridRewrite.h"
 #include "core/ServiceHosts.h"
 #include "core/WebRequests.h"
 #include "core/WindowMessages.h"
@@ -23,6 +24,7 @@
 #include "platform/Notice.h"
 #include "platform/OperationAborted.h"
 #include "platform/Paths.h"
+#include "platform/ProgramFileDialog.h"
 #include "platform/TextFile.h"
 #include "prompts/CTipsDlg.h"
 #include "table/BillHeaderCells.h"
@@ -82,6 +84,7 @@ bool ProjectFileCommands::SaveProjectAs() {
         QFileDialog dialog(m_pages.mainWidget, QString(), proposed, kProjectFilter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(QStringLiteral("zov"));
+        UseProgramFileDialog(dialog);
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             path = dialog.selectedFiles().constFirst();
     }
@@ -173,6 +176,7 @@ void ProjectFileCommands::UseReadAhead(std::unique_ptr<ProjectPrefetch> readAhea
 
 void ProjectFileCommands::ReadProjectFile(const QString& path) {
     OpenStateGuard guard(m_data);
+    GridRewrite rewrite(m_data);
     m_data.m_exportState = 0;
     ParsedFile file = ReadAndParse(path, true);
 
@@ -193,7 +197,6 @@ void ProjectFileCommands::ReadProjectFile(const QString& path) {
     // What could not be read is still in the damaged file: the budget goes to a new file beside it.
     m_data.m_openedFilePath = file.damaged ? RecoveryFilePath(path) : path;
     m_data.m_pendingOperation = PENDING_NONE;
-    m_data.m_gridReady = 1;
 }
 
 bool ProjectFileCommands::LoadProjectFileTemplate(const QString& path) {
@@ -307,7 +310,7 @@ void ProjectFileCommands::OpenProjectWithDialog(bool ask) {
         if (m_openFileDialog) {
             path = m_openFileDialog(proposed);
         } else {
-            path = QFileDialog::getOpenFileName(m_pages.mainWidget, QString(), proposed, kProjectFilter);
+            path = AskOpenFileName(m_pages.mainWidget, proposed, kProjectFilter);
         }
         if (path.isEmpty()) return;
     }

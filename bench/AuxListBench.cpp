@@ -30,8 +30,8 @@ MaterialLine BenchMaterial(int id) {
     m.model = QStringLiteral("规格%1").arg(id % 37);
     m.brand = QStringLiteral("品牌%1").arg(id % 11);
     m.unit = QString::fromUtf8(kUnits[id % 6]);
-    m.price = 1.5f + static_cast<float>(id % 23);
-    m.num = 0.25f + static_cast<float>(id % 5) * 0.5f;
+    m.price = 1.5 + static_cast<double>(id % 23);
+    m.num = 0.25 + static_cast<double>(id % 5) * 0.5;
     m.desc = QStringLiteral("说明%1").arg(id % 7);
     return m;
 }
@@ -41,9 +41,9 @@ TableRow BenchItem(int k) {
     row.kind = QStringLiteral("construct");
     ConstructionItem& c = row.construction;
     c.name = QStringLiteral("施工项目%1").arg(k % 40);
-    c.num = 5.0f + static_cast<float>(k % 17);
-    c.loss = 0.03f;
-    c.auxprofit = 0.05f;
+    c.num = 5.0 + static_cast<double>(k % 17);
+    c.loss = 0.03;
+    c.auxprofit = 0.05;
     for (int j = 0; j < kMaterialsPerItem; ++j) {
         c.auxiliaryMaterials.push_back(BenchMaterial((k * 7 + j * 101) % kDistinctMaterials));
     }

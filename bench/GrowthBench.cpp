@@ -150,13 +150,13 @@ void MainListGather(benchmark::State& state) {
         for (int k = 0; k < size; ++k) {
             TableRow row;
             row.kind = QStringLiteral("construct");
-            row.construction.num = 4.0f + float(k % 7);
+            row.construction.num = 4.0 + double(k % 7);
             MaterialLine m;
             m.name = QStringLiteral("主材%1").arg(k);
             m.classify = QStringLiteral("主材");
             m.brand = QStringLiteral("品牌%1").arg(k % 37);
-            m.price = 12.5f + float(k % 90);
-            m.num = 1.25f;
+            m.price = 12.5 + double(k % 90);
+            m.num = 1.25;
             row.construction.mainMaterials = {m};
             rows->push_back(row);
         }

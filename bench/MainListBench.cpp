@@ -41,7 +41,7 @@ TableRow RoomRow() {
     return row;
 }
 
-TableRow ConstructRow(const ConstructionItem& item, float num) {
+TableRow ConstructRow(const ConstructionItem& item, double num) {
     TableRow row;
     row.kind = QStringLiteral("construct");
     row.construction = item;
@@ -54,7 +54,7 @@ TableRowList DefaultBudget(int count) {
     const QList<LibraryItem>& library = DefaultLibrary();
     TableRowList rows;
     rows.push_back(RoomRow());
-    for (int k = 0; k < count; ++k) rows.push_back(ConstructRow(library[k % library.size()], 5.0f + k % 20));
+    for (int k = 0; k < count; ++k) rows.push_back(ConstructRow(library[k % library.size()], 5.0 + k % 20));
     return rows;
 }
 
@@ -65,18 +65,18 @@ TableRowList OwnMaterialBudget(int count) {
     for (int k = 0; k < count; ++k) {
         ConstructionItem item;
         item.name = QStringLiteral("施工项目%1").arg(k);
-        item.loss = 0.05f;
-        item.profit = 0.1f;
+        item.loss = 0.05;
+        item.profit = 0.1;
         MaterialLine m;
         m.name = QStringLiteral("主材%1").arg(k);
         m.classify = QStringLiteral("主材");
         m.model = QStringLiteral("600×600");
         m.brand = QStringLiteral("品牌%1").arg(k % 37);
         m.unit = QStringLiteral("块");
-        m.price = 12.5f + static_cast<float>(k % 90);
-        m.num = 1.25f;
+        m.price = 12.5 + static_cast<double>(k % 90);
+        m.num = 1.25;
         item.mainMaterials = {m};
-        rows.push_back(ConstructRow(item, 4.0f + k % 7));
+        rows.push_back(ConstructRow(item, 4.0 + k % 7));
     }
     return rows;
 }

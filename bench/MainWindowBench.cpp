@@ -38,8 +38,8 @@ LibraryItem BenchItem(int k) {
     item.name = QStringLiteral("施工项目%1").arg(k % 40);
     item.desc = QStringLiteral("材料与工艺说明，按规范施工，含辅材及人工费用 %1").arg(k % 17);
     item.unit = QStringLiteral("平方米");
-    item.main = 10.0f + static_cast<float>(k % 50);
-    item.laborcost = 20.0f + static_cast<float>(k % 13);
+    item.main = 10.0 + static_cast<double>(k % 50);
+    item.laborcost = 20.0 + static_cast<double>(k % 13);
     QuantityFormula line;
     line.Area = 1;
     item.amounts = {line};
@@ -61,7 +61,7 @@ void Shown2000Rows(benchmark::State& state) {
         g_appData.m_gridReady = 1;
         const int itemsPerRoom = kRows / kRooms - 1;
         for (int r = 0; r < kRooms && table.RowCount() < kRows; ++r) {
-            table.AddEditedRoom(MeasuredRoom(QStringLiteral("房间%1").arg(r + 1), 4, 3, 2.8f, 0));
+            table.AddEditedRoom(MeasuredRoom(QStringLiteral("房间%1").arg(r + 1), 4, 3, 2.8, 0));
             for (int k = 0; k < itemsPerRoom + (r < kRows % kRooms ? 1 : 0) && table.RowCount() < kRows; ++k) {
                 table.m_currentItem = BenchItem(r * 100 + k);
                 table.AddItemRow(table.RowCount() - 1 + BudgetTable::kFirstRow, 1);

@@ -35,7 +35,7 @@ std::unique_ptr<Budget> BuiltBudget(int rows, bool mixedTrades = false) {
 void BM_SyncEveryRow(benchmark::State& state) {
     auto budget = BuiltBudget(static_cast<int>(state.range(0)));
     CTableDlg& page = *budget->page;
-    float price = 1;
+    double price = 1;
     for (auto _ : state) {
         // Every library item repriced: every row follows.
         state.PauseTiming();

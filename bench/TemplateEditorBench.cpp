@@ -20,7 +20,7 @@ namespace {
 constexpr int kItems = 2000;
 constexpr int kPerTrade = 50;
 
-MaterialLine Line(const QString& name, const QString& classify, float price) {
+MaterialLine Line(const QString& name, const QString& classify, double price) {
     MaterialLine m;
     m.name = name;
     m.classify = classify;

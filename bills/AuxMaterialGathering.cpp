@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -10,7 +11,7 @@ struct MergeKey {
     QString name;
     QString model;
     QString brand;
-    quint32 priceBits;
+    quint64 priceBits;
     bool operator==(const MergeKey&) const = default;
 };
 
@@ -20,8 +21,8 @@ size_t qHash(const MergeKey& key, size_t seed) {
 
 MergeKey KeyOf(const MaterialLine& m) {
     // Prices are compared as numbers: 0 and -0 are the same price.
-    const float price = m.price == 0.0f ? 0.0f : m.price;
-    quint32 bits = 0;
+    const double price = m.price == 0.0 ? 0.0 : m.price;
+    quint64 bits = 0;
     std::memcpy(&bits, &price, sizeof bits);
     return {m.name, m.model, m.brand, bits};
 }
@@ -42,17 +43,23 @@ bool IsAuxSectionClass(const QString& classify) {
 AuxGathering GatherAuxMaterials(const TableRowList& rows) {
     AuxGathering result;
     QHash<MergeKey, qsizetype> entries;
+    // By entry: the usage with each item's own loss, and whether the losses differ.
+    std::vector<double> withLoss;
+    std::vector<bool> mixedLoss;
     for (const TableRow& row : rows) {
         const ConstructionItem& item = row.construction;
         if (row.kind != u"construct" || !(item.num > 0)) continue;
         for (const MaterialLine& source : item.auxiliaryMaterials) {
             if (source.bSelect == 0) continue;
             if (IsUnclassified(source.classify)) result.unclassified = true;
-            const float usage = source.num * item.num;
+            const double usage = source.num * item.num;
             const MergeKey key = KeyOf(source);
             const auto found = entries.constFind(key);
             if (found != entries.constEnd()) {
+                const auto entry = static_cast<size_t>(*found);
                 result.merged[*found].num += usage;
+                withLoss[entry] += double(usage) * (1.0 + double(item.loss));
+                if (item.loss != result.merged[*found].itemLoss) mixedLoss[entry] = true;
                 continue;
             }
             MaterialLine m = source;
@@ -61,8 +68,14 @@ AuxGathering GatherAuxMaterials(const TableRowList& rows) {
             m.num = usage;
             entries.insert(key, result.merged.size());
             if (IsAuxSectionClass(m.classify)) result.sectioned.push_back(static_cast<int>(result.merged.size()));
+            withLoss.push_back(double(usage) * (1.0 + double(item.loss)));
+            mixedLoss.push_back(false);
             result.merged.push_back(std::move(m));
         }
+    }
+    for (size_t k = 0; k < mixedLoss.size(); ++k) {
+        MaterialLine& m = result.merged[static_cast<qsizetype>(k)];
+        if (mixedLoss[k] && m.num != 0) m.itemLoss = withLoss[k] / m.num - 1.0;
     }
     return result;
 }

@@ -14,8 +14,10 @@
 struct AuxGathering {
     // One entry per name, model, brand and price, in the order of first appearance. An entry's
     // `num` is the material's usage times the item's quantity, summed over the budget; its
-    // `itemLoss` and `itemProfit` are the owning item's loss and auxiliary profit at the first
-    // occurrence.
+    // `itemProfit` is the owning item's auxiliary profit at the first occurrence. Its `itemLoss`
+    // is the loss of the owning item when every occurrence has the same, otherwise the mean of the
+    // items' losses weighted by their usage: (1 + itemLoss) x num is then what the items use, each
+    // with its own loss, not the whole usage at the first item's loss.
     QList<MaterialLine> merged;
     // Positions in `merged` of the entries whose class is one of the six list sections, in order.
     std::vector<int> sectioned;

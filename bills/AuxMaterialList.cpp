@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bills/ToolsBlock.h"
+#include "core/GridRewrite.h"
 #include "core/WindowMessages.h"
 #include "grid/CGrid1.h"
 #include "platform/Numbers.h"
@@ -30,9 +31,8 @@ constexpr int kFieldColumns[][2] = {{1, 3}, {4, 6}, {7, 9}};
 // The end every build shares, also when it stops half-way.
 class AuxMaterialList::BuildScope {
 public:
-    explicit BuildScope(AuxMaterialList& list) : m_list(list) {
+    explicit BuildScope(AuxMaterialList& list) : m_list(list), m_rewrite(list.m_data) {
         m_list.m_grid.SetAutoRedraw(false);
-        m_list.m_data.m_gridReady = 0;
     }
     ~BuildScope() {
         m_list.m_grid.SetAutoRedraw(true);
@@ -42,28 +42,28 @@ public:
         PostMessage(m_list.m_page, WM_DETAIL_LIST_COMMAND, 0, DETAIL_LIST_AUX_BUILT);
         PostMessage(m_list.m_mainWindow, WM_PROGRESS_NOTIFY, 0, PROGRESS_NOTIFY_DONE);
         m_list.m_data.m_pendingOperation = PENDING_NONE;
-        m_list.m_data.m_gridReady = 1;
     }
     BuildScope(const BuildScope&) = delete;
     BuildScope& operator=(const BuildScope&) = delete;
 
 private:
     AuxMaterialList& m_list;
+    GridRewrite m_rewrite;  // ends after the body above: the snapshot is taken while still busy
 };
 
 AuxMaterialList::AuxMaterialList(CGrid1& grid, CAppData& data) : m_grid(grid), m_data(data) {}
 
 // ---- texts --------------------------------------------------------------------------------------
 
-QString AuxMaterialList::PriceLine(float pricePerSquareMetre) {
+QString AuxMaterialList::PriceLine(double pricePerSquareMetre) {
     return FormatPricePerSquareMetreLine(pricePerSquareMetre);
 }
 
-QString AuxMaterialList::BuiltCostLine(float total) {
+QString AuxMaterialList::BuiltCostLine(double total) {
     return QStringLiteral("材料费用: ") + FormatMoney(total) + QStringLiteral("元");
 }
 
-QString AuxMaterialList::RefreshedCostLine(float total) {
+QString AuxMaterialList::RefreshedCostLine(double total) {
     return QStringLiteral("材料费用:") + FormatMoney(total) + QStringLiteral(" 元 ");
 }
 
@@ -220,7 +220,7 @@ void AuxMaterialList::PlaceToolsBlock(bool withTools) {
     }
 }
 
-float AuxMaterialList::AddToolsBlock() {
+double AuxMaterialList::AddToolsBlock() {
     const int b = kFirstRow + m_auxItemRows;
     if (m_grid.GetRows() > b + kFootRows) {
         // The block of an earlier build is still there, unchanged.
@@ -237,7 +237,7 @@ float AuxMaterialList::AddToolsBlock() {
         fen += ToFen(ToolsBlockAmount(kToolsBlockRows[static_cast<size_t>(k - 1)]));
     }
     m_grid.Cell(b + kToolsBlockItemCount, 1).Select();
-    m_toolsTotal = static_cast<float>(static_cast<double>(fen) / 100.0);
+    m_toolsTotal = static_cast<double>(fen) / 100.0;
     return m_toolsTotal;
 }
 
@@ -250,18 +250,18 @@ void AuxMaterialList::FinishTotals() {
     m_grid.Cell(foot + 1, 1).SetText(BuiltCostLine(m_auxTotal));
 }
 
-float AuxMaterialList::ShownColumnTotal() const {
+double AuxMaterialList::ShownColumnTotal() const {
     const GridModel& model = m_grid.Model();
     long long fen = 0;
     for (int row = kFirstRow; row < FirstFootRow(); ++row)
-        fen += ToFen(ParseShownAmount(model.text(row, kAmountCol)));
-    return static_cast<float>(static_cast<double>(fen) / 100.0);
+        fen += ToFen(ParseMoney(model.text(row, kAmountCol)));
+    return static_cast<double>(fen) / 100.0;
 }
 
-void AuxMaterialList::SetTotals(float total) {
+void AuxMaterialList::SetTotals(double total) {
     m_auxTotal = total;
-    const float area = m_data.m_buildingArea;
-    m_auxPricePerSquareMetre = area > 0 ? total / area : 0.0f;
+    const double area = m_data.m_buildingArea;
+    m_auxPricePerSquareMetre = area > 0 ? total / area : 0.0;
 }
 
 // ---- snapshot and re-pricing ----------------------------------------------------------------------
@@ -274,16 +274,16 @@ void AuxMaterialList::TakeAuxSnapshot() {
         s.name = model.text(row, 2);
         s.model = model.text(row, 3);
         s.brand = model.text(row, 4);
-        s.quantity = static_cast<float>(ParseNumber(model.text(row, 6)));
-        s.unitPrice = static_cast<float>(ParseNumber(model.text(row, 7)));
-        s.amount = static_cast<float>(ParseShownAmount(model.text(row, kAmountCol)));
+        s.quantity = ParseNumber(model.text(row, 6));
+        s.unitPrice = ParseNumber(model.text(row, 7));
+        s.amount = ParseMoney(model.text(row, kAmountCol));
         m_auxSnapshot.push_back(std::move(s));
     }
 }
 
 void AuxMaterialList::RefreshAuxTotalsForProfit() {
     const bool overridden = m_data.m_profitRateSet;
-    const float rate = static_cast<float>(ParseNumber(m_data.m_profitRate)) / 100.0f;
+    const double rate = ParseNumber(m_data.m_profitRate) / 100.0;
     const int end = FirstFootRow();
     for (int row = kFirstRow; row < end; ++row) {
         const size_t k = static_cast<size_t>(row - kFirstRow);
@@ -292,8 +292,8 @@ void AuxMaterialList::RefreshAuxTotalsForProfit() {
         if (link.entry < 0 || link.entry >= m_auxMaterials.size()) continue;
         MaterialLine& e = m_auxMaterials[link.entry];
         if (overridden) e.itemProfit = rate;
-        const float unitPrice = AuxUnitPrice(e.price, e.itemProfit, link.factor);
-        const float amount = unitPrice * link.quantity;
+        const double unitPrice = AuxUnitPrice(e.price, e.itemProfit, link.factor);
+        const double amount = unitPrice * link.quantity;
         m_grid.Cell(row, 6).SetText(FormatAmount(link.quantity));
         m_grid.Cell(row, 7).SetText(FormatAmount(unitPrice));
         m_grid.Cell(row, kAmountCol).SetText(RefreshedAmountText(amount));

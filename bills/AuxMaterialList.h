@@ -12,7 +12,7 @@
 //
 // A built list holds, from row 6: the 辅材 heading (when some material belongs to one of the six
 // sections), the item rows, the block (a heading and 28 rows) and the three foot rows. Every build
-// ends the same way, however it ends: redraw on, CAppData::m_gridReady 1,
+// ends the same way, however it ends: redraw on, CAppData::m_gridReady as it was before,
 // CAppData::m_pendingOperation 0, the snapshot taken, and WM_DETAIL_LIST_COMMAND 1 posted to
 // m_page and WM_PROGRESS_NOTIFY 31 to m_mainWindow, once each.
 //
@@ -55,7 +55,7 @@ public:
     // Writes material `material` as item row `row` with serial `serial`; returns its figures.
     AuxRowFigures WriteAuxRow(int serial, int row, const MaterialLine& material);
     // Makes sure the block stands right after the item rows; returns its total.
-    float AddToolsBlock();
+    double AddToolsBlock();
     // The shown values of rows 6 to rows - 4, entry k for row 6 + k.
     void TakeAuxSnapshot();
     // After the project-wide profit override: re-prices the item rows as the next build would price
@@ -64,15 +64,15 @@ public:
     void RefreshAuxTotalsForProfit();
 
     // The foot lines' texts.
-    static QString PriceLine(float pricePerSquareMetre);
-    static QString BuiltCostLine(float total);
-    static QString RefreshedCostLine(float total);
+    static QString PriceLine(double pricePerSquareMetre);
+    static QString BuiltCostLine(double total);
+    static QString RefreshedCostLine(double total);
 
     QList<MaterialLine> m_auxMaterials;  // merged materials of the last build
     std::vector<ListRowSnapshot> m_auxSnapshot;
-    float m_toolsTotal = 0;  // the block's amount while the list holds it, else 0
-    float m_auxTotal = 0;
-    float m_auxPricePerSquareMetre = 0;
+    double m_toolsTotal = 0;  // the block's amount while the list holds it, else 0
+    double m_auxTotal = 0;
+    double m_auxPricePerSquareMetre = 0;
     int m_auxItemRows = 0;     // rows from 6 that the last build wrote before the block
     int m_auxSectionRows = 0;  // 1 when the list has its 辅材 heading
     int m_buildRow = 0;        // the row being written
@@ -86,8 +86,8 @@ private:
     // What an item row was built from: its merged entry, its pack factor and its quantity.
     struct RowLink {
         int entry = -1;  // -1: not an item row
-        float factor = 1;
-        float quantity = 0;
+        double factor = 1;
+        double quantity = 0;
     };
 
     void BuildAuxMaterialListFlat(bool withTools);
@@ -99,8 +99,8 @@ private:
     void PlaceToolsBlock(bool withTools);
     void FinishTotals();
     int FirstFootRow() const;
-    float ShownColumnTotal() const;
-    void SetTotals(float total);
+    double ShownColumnTotal() const;
+    void SetTotals(double total);
 
     CGrid1& m_grid;
     CAppData& m_data;

@@ -9,24 +9,24 @@
 
 namespace {
 
-bool UsablePackSize(float size) { return std::isfinite(size) && size > 0; }
+bool UsablePackSize(double size) { return std::isfinite(size) && size > 0; }
 
 }  // namespace
 
 AuxPack AuxPackOf(const MaterialLine& m) {
     if (!m.pack_unit.isEmpty() && UsablePackSize(m.pack_num)) return {m.pack_unit, m.pack_num};
-    float factor = 1;
+    double factor = 1;
     const QString unit = LookupPackUnit(m.name, m.unit, factor);
     if (unit != kNoPackUnit && UsablePackSize(factor)) return {unit, factor};
     return {m.unit, 1};
 }
 
-float AuxQuantity(const MaterialLine& m, float factor) {
-    const float exact = (1.0f + m.itemLoss) * m.num / factor;
-    return static_cast<float>(CeilQuantity(exact));
+double AuxQuantity(const MaterialLine& m, double factor) {
+    const double exact = (1.0 + m.itemLoss) * m.num / factor;
+    return static_cast<double>(CeilQuantity(exact));
 }
 
-float AuxUnitPrice(float price, float profit, float factor) { return (1.0f + profit) * (price * factor); }
+double AuxUnitPrice(double price, double profit, double factor) { return (1.0 + profit) * (price * factor); }
 
 AuxRowFigures ComputeAuxRow(const MaterialLine& m) {
     AuxRowFigures f;
@@ -51,4 +51,4 @@ AuxRowTexts AuxItemRowTexts(int serial, const MaterialLine& m, const AuxRowFigur
     return t;
 }
 
-QString RefreshedAmountText(float amount) { return QString(QChar(0xFFE5)) + FormatAmount(amount); }
+QString RefreshedAmountText(double amount) { return QString(QChar(0xFFE5)) + FormatAmount(amount); }

@@ -13,14 +13,14 @@
 
 struct AuxPack {
     QString unit;
-    float factor = 1;  // how many of the material's own unit one `unit` holds; always above 0
+    double factor = 1;  // how many of the material's own unit one `unit` holds; always above 0
 };
 
 struct AuxRowFigures {
     AuxPack pack;
-    float quantity = 0;   // whole units, loss included
-    float unitPrice = 0;  // of one `pack.unit`, profit included
-    float amount = 0;
+    double quantity = 0;   // whole units, loss included
+    double unitPrice = 0;  // of one `pack.unit`, profit included
+    double amount = 0;
 };
 
 // Texts of columns 1 to 9 of a list row (index 0, the hidden column, stays empty).
@@ -30,11 +30,11 @@ using AuxRowTexts = std::array<QString, 10>;
 // table's answer; otherwise its own unit with factor 1.
 AuxPack AuxPackOf(const MaterialLine& m);
 
-// (1 + loss) x usage / factor, rounded up to whole units (float noise never adds one).
-float AuxQuantity(const MaterialLine& m, float factor);
+// (1 + loss) x usage / factor, rounded up to whole units (binary noise never adds one).
+double AuxQuantity(const MaterialLine& m, double factor);
 
 // (1 + profit) x (price x factor).
-float AuxUnitPrice(float price, float profit, float factor);
+double AuxUnitPrice(double price, double profit, double factor);
 
 AuxRowFigures ComputeAuxRow(const MaterialLine& m);
 
@@ -43,4 +43,4 @@ AuxRowFigures ComputeAuxRow(const MaterialLine& m);
 AuxRowTexts AuxItemRowTexts(int serial, const MaterialLine& m, const AuxRowFigures& figures);
 
 // An amount as the profit refresh writes it: "￥" and two decimals.
-QString RefreshedAmountText(float amount);
+QString RefreshedAmountText(double amount);

@@ -17,6 +17,7 @@
 #include "platform/Notice.h"
 #include "platform/OperationAborted.h"
 #include "platform/Paths.h"
+#include "platform/ProgramFileDialog.h"
 #include "prompts/CTemp_Information.h"
 #include "prompts/ExportProgress.h"
 #include "skin/Skin.h"
@@ -143,9 +144,9 @@ void CDetailListDlg::ApplyLossColumn() {
     m_detailGrid->SetColWidth(BudgetCol::kLoss, LossShown() ? kLossColumnWidth : 0);
 }
 
-void CDetailListDlg::WriteFootRows(float total, int listKind) {
-    const float area = m_data.m_buildingArea;
-    const float price = area > 0 ? total / area : 0.0f;
+void CDetailListDlg::WriteFootRows(double total, int listKind) {
+    const double area = m_data.m_buildingArea;
+    const double price = area > 0 ? total / area : 0.0;
     const QString priceLine = FormatPricePerSquareMetreLine(price);
     if (listKind == kFootRowsAuxList) {
         const QString costLine = QStringLiteral("材料费用: ") + FormatMoney(total) + QStringLiteral(" 元 ");
@@ -228,9 +229,9 @@ void CDetailListDlg::BuildList(int view) {
 
 void CDetailListDlg::UpdateDetailSummary() {
     if (m_viewMode != LIST_VIEW_DETAIL_BILL) return;
-    const float total = m_data.m_projectTotal;
-    const float area = m_data.m_buildingArea;
-    const float price = area > 0 ? total / area : 0.0f;
+    const double total = m_data.m_projectTotal;
+    const double area = m_data.m_buildingArea;
+    const double price = area > 0 ? total / area : 0.0;
     // The labour subtotals already carry their profit: the line is the table's own.
     WriteDetailSummaryLines(*m_detailGrid, price, total, m_data.m_laborTotal);
     m_detailGrid->Refresh();
@@ -325,6 +326,7 @@ QString CDetailListDlg::AskExportPath() {
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("xlsx"));
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    UseProgramFileDialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().constFirst();
 }
@@ -340,6 +342,7 @@ void CDetailListDlg::ShowExportPrompt(int mode) {
 }
 
 void CDetailListDlg::OnBnClickedExcel() {
+    if (m_data.m_mainDlg) m_data.m_mainDlg->CommitOpenEdits();
     const QString path = AskExportPath();
     if (path.isEmpty()) return;
     m_data.m_exportState = 0;

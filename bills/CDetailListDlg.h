@@ -75,14 +75,14 @@ public:
     void InitDetailGrid();
     // Rewrites the three foot rows of a bill that holds only its six header rows: list kind 4 the
     // auxiliary list (merged over columns 1 to 9), any other value the detailed bill (1 to 16).
-    void WriteFootRows(float total, int listKind);
+    void WriteFootRows(double total, int listKind);
 
     // Places the page for the main window's client size and shows the view of m_viewMode:
     // geometry, order, locks, the current cell, the buttons and the item pane's highlight.
     void ShowListPage();
     // Rewrites the detailed bill's price and total lines from the project totals (view 0 only).
     void UpdateDetailSummary();
-    // Writes the project header (m_headerFields with the bills' 设计师 and 造价员) into the header
+    // Writes the project header (m_headerFields, 设计师 and 造价员 included) into the header
     // cells of the three bills: the name into the hidden cell (0, 1) and the title, each labelled
     // cell its label and value.
     void WriteProjectHeaderCells();

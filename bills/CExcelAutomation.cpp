@@ -5,9 +5,12 @@
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
+#include <QRegularExpression>
 #include <algorithm>
+#include <optional>
 
 #include "grid/XlsxWorkbookFile.h"
+#include "platform/Numbers.h"
 
 bool CExcelAutomation::s_unavailableForTests = false;
 
@@ -30,6 +33,30 @@ bool Overlaps(const CExcelAutomation::Merge& a, const CExcelAutomation::Merge& b
 
 bool Contains(const CExcelAutomation::Merge& m, int row, int col) {
     return row >= m.row1 && row <= m.row2 && col >= m.col1 && col <= m.col2;
+}
+
+// A cell text the sheet holds as a number, with the format that shows it as the text reads.
+struct SheetNumber {
+    double value = 0;
+    QString format;
+};
+
+// More digits than a double keeps would show another number than the text.
+constexpr qsizetype kMaxNumberDigits = 15;
+
+std::optional<SheetNumber> SheetNumberOf(const QString& text) {
+    // No leading zeros and no exponent: the number must show exactly as written.
+    static const QRegularExpression plain(QStringLiteral("^([¥￥]?)-?(0|[1-9][0-9]*)(?:\\.([0-9]+))?$"));
+    const QRegularExpressionMatch match = plain.match(text);
+    if (!match.hasMatch() || match.capturedLength(2) + match.capturedLength(3) > kMaxNumberDigits) return {};
+    QString digits = QStringLiteral("0");
+    if (match.capturedLength(3) > 0) digits += u'.' + QString(match.capturedLength(3), u'0');
+    const QString sign = match.captured(1);
+    SheetNumber number;
+    number.value = ParseMoney(text) + 0.0;  // -0.00 is 0
+    // A sign goes in front of the minus too, as the list writes it ("¥-3.25").
+    number.format = sign.isEmpty() ? digits : QStringLiteral("\"%1\"%2;\"%1\"-%2").arg(sign, digits);
+    return number;
 }
 
 }  // namespace
@@ -84,14 +111,14 @@ void CExcelAutomation::SetAlignment(int row, int col, int alignment) {
     CellAt(row + 1, col).alignment = alignment;
 }
 
-void CExcelAutomation::SetColumnWidth(int col, float width) {
+void CExcelAutomation::SetColumnWidth(int col, double width) {
     if (!m_started || !InSheet(1, col)) return;
-    m_columnWidths[col] = std::max(width, 0.0f);
+    m_columnWidths[col] = std::max(width, 0.0);
 }
 
-void CExcelAutomation::SetRowHeight(int row, float height) {
+void CExcelAutomation::SetRowHeight(int row, double height) {
     if (!m_started || !InSheet(row, 1)) return;
-    m_rowHeights[row] = std::max(height, 0.0f);
+    m_rowHeights[row] = std::max(height, 0.0);
 }
 
 void CExcelAutomation::SetWrapText(int row, int col) {
@@ -144,13 +171,17 @@ bool CExcelAutomation::WriteWorkbook(const QByteArray& file) const {
     };
     if (sheet) {
         XlsxFormats formats(book);
-        const auto formatOf = [&](const Cell& cell) {
+        const auto formatOf = [&](const Cell& cell, const std::optional<SheetNumber>& number) {
             XlsxLook look;
             look.horizontal = LxwAlignment(cell.alignment);
             look.wrap = cell.wrap;
             if (cell.filled) look.fillColor = cell.fill;
             look.borders = cell.borders;
+            if (number) look.numberFormat = number->format;
             return formats.Of(look);
+        };
+        const auto numberOf = [](const Cell& cell) {
+            return cell.hasText ? SheetNumberOf(cell.text) : std::nullopt;
         };
         for (const auto& [col, width] : m_columnWidths) {
             lxw_row_col_options options{};
@@ -165,10 +196,15 @@ bool CExcelAutomation::WriteWorkbook(const QByteArray& file) const {
             const auto anchor = m_cells.find({m.row1, m.col1});
             const Cell empty;
             const Cell& cell = anchor == m_cells.end() ? empty : anchor->second;
-            check(worksheet_merge_range(
-                sheet, static_cast<lxw_row_t>(m.row1 - 1), static_cast<lxw_col_t>(m.col1 - 1),
-                static_cast<lxw_row_t>(m.row2 - 1), static_cast<lxw_col_t>(m.col2 - 1),
-                XlsxCellText(cell.text).constData(), formatOf(cell)));
+            const std::optional<SheetNumber> number = numberOf(cell);
+            lxw_format* format = formatOf(cell, number);
+            const auto r = static_cast<lxw_row_t>(m.row1 - 1);
+            const auto c = static_cast<lxw_col_t>(m.col1 - 1);
+            check(worksheet_merge_range(sheet, r, c, static_cast<lxw_row_t>(m.row2 - 1),
+                                        static_cast<lxw_col_t>(m.col2 - 1),
+                                        number ? "" : XlsxCellText(cell.text).constData(), format));
+            // The merge writes its anchor as text; a number goes over it afterwards.
+            if (number) check(worksheet_write_number(sheet, r, c, number->value, format));
         }
         for (const auto& [key, cell] : m_cells) {
             // Plain copies: clang 14 cannot capture a structured binding in the lambda below.
@@ -181,12 +217,15 @@ bool CExcelAutomation::WriteWorkbook(const QByteArray& file) const {
             if (merge != m_merges.end()) {
                 // The merge wrote the anchor; its other cells keep their own look but no text.
                 if (merge->row1 == row && merge->col1 == col) continue;
-                lxw_format* format = formatOf(cell);
+                lxw_format* format = formatOf(cell, std::nullopt);
                 if (format) check(worksheet_write_blank(sheet, r, c, format));
                 continue;
             }
-            lxw_format* format = formatOf(cell);
-            if (cell.hasText && !cell.text.isEmpty()) {
+            const std::optional<SheetNumber> number = numberOf(cell);
+            lxw_format* format = formatOf(cell, number);
+            if (number) {
+                check(worksheet_write_number(sheet, r, c, number->value, format));
+            } else if (cell.hasText && !cell.text.isEmpty()) {
                 check(worksheet_write_string(sheet, r, c, XlsxCellText(cell.text).constData(), format));
             } else if (format) {
                 check(worksheet_write_blank(sheet, r, c, format));

@@ -11,7 +11,11 @@
 //   worksheet row itself.
 // Columns are worksheet columns from 1 (A) in both, so grid column c is worksheet column c.
 //
-// Every cell is written as text, exactly as given: never a formula or a number. A merge replaces
+// A cell whose text is a plain decimal number ("13.00", "-2", "0.5"), bare or behind one currency
+// sign ("¥322.00", "￥-1.50"), is written as a number that shows exactly that text: the sign and the
+// decimals are its number format, so a spreadsheet sums the column as the list shows it. Every
+// other text is written as text, exactly as given, and never as a formula ("=1+1", "-3 元", "1e5",
+// "007"). A merge replaces
 // every earlier merge it overlaps, and a merged range shows only its anchor's text, so the file
 // always opens without repair. A row or column beyond the sheet's limits marks the workbook as
 // failed: SaveAndClose then writes nothing.
@@ -48,8 +52,8 @@ public:
     void SetCellValue(int row, int col, const QString& text);
     QString GetCellText(int row, int col) const;
     void SetAlignment(int row, int col, int alignment);
-    void SetColumnWidth(int col, float width);  // 0 hides the column
-    void SetRowHeight(int row, float height);
+    void SetColumnWidth(int col, double width);  // 0 hides the column
+    void SetRowHeight(int row, double height);
     void SetWrapText(int row, int col);
     void MergeCells(int row1, int row2, int col1, int col2);
     // Thin outline around the range; inner vertical lines only when it spans more than two
@@ -102,6 +106,6 @@ private:
     bool m_failed = false;
     std::map<Key, Cell> m_cells;
     std::vector<Merge> m_merges;
-    std::map<int, float> m_columnWidths;
-    std::map<int, float> m_rowHeights;
+    std::map<int, double> m_columnWidths;
+    std::map<int, double> m_rowHeights;
 };

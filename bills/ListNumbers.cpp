@@ -4,13 +4,6 @@
 
 #include "platform/Numbers.h"
 
-double ParseShownAmount(const QString& text) {
-    QString t = text.trimmed();
-    if (t.startsWith(QChar(0x00A5)) || t.startsWith(QChar(0xFFE5))) t = t.mid(1).trimmed();
-    const double value = ParseNumber(t);
-    return std::isfinite(value) ? value : 0;
-}
-
 double CeilQuantity(double quantity) {
     if (!std::isfinite(quantity)) return 0;
     const double rounded = std::round(quantity * 1000.0) / 1000.0;
@@ -27,6 +20,6 @@ long long ToFen(double amount) {
 
 double ShownSum(const QStringList& shownAmounts) {
     long long fen = 0;
-    for (const QString& text : shownAmounts) fen += ToFen(ParseShownAmount(text));
+    for (const QString& text : shownAmounts) fen += ToFen(ParseMoney(text));
     return static_cast<double>(fen) / 100.0;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // Numbers shared by the auxiliary-material and main-material lists: the shown values of an item
-// row, the reading of a shown amount, the rounding up of a quantity to whole units or packs, and
+// row, the rounding up of a quantity to whole units or packs, and
 // the sum of the amounts as shown.
 
 #include <QString>
@@ -12,23 +12,19 @@ struct ListRowSnapshot {
     QString name;
     QString model;
     QString brand;
-    float quantity = 0;
-    float loss = 0;
-    float practicalQuantity = 0;
-    float unitPrice = 0;
-    float amount = 0;
+    double quantity = 0;
+    double loss = 0;
+    double practicalQuantity = 0;
+    double unitPrice = 0;
+    double amount = 0;
 };
 
-// A shown amount: a leading "¥" or "￥" (and the blanks around it) dropped, then the number read
-// locale-free like every number of the program; no number reads as 0.
-double ParseShownAmount(const QString& text);
-
-// Rounds a quantity up to whole units. It is first rounded to 3 decimals, so float noise never adds
+// Rounds a quantity up to whole units. It is first rounded to 3 decimals, so binary noise never adds
 // a unit (3.0000002 gives 3); the ceiling is taken in double, never through an int. A value that is
 // not finite gives 0.
 double CeilQuantity(double quantity);
 
-// The sum of amounts as they are shown: each read with ParseShownAmount, rounded to whole fen and
+// The sum of amounts as they are shown: each read with ParseMoney, rounded to whole fen and
 // added as an integer count of fen, so the total always equals the column. Returns yuan.
 double ShownSum(const QStringList& shownAmounts);
 

@@ -2,8 +2,8 @@
 
 #include <array>
 #include <cmath>
-#include <limits>
 
+#include "core/GridRewrite.h"
 #include "core/WindowMessages.h"
 #include "grid/CGrid1.h"
 #include "platform/Messages.h"
@@ -37,18 +37,13 @@ QString SignatureLine() {
 }
 
 // A figure as the list shows it: anything not finite counts 0, and a zero shows without a sign.
-float Shown(float value) { return std::isfinite(value) && value != 0 ? value : 0.0f; }
+double Shown(double value) { return std::isfinite(value) && value != 0 ? value : 0.0; }
 
-// Rounds up through double precision unless the material is sold by length.
-float RoundUp(float value, bool byLength) {
-    if (byLength) return Shown(value);
-    const double up = CeilQuantity(value);
-    if (std::fabs(up) > std::numeric_limits<float>::max()) return 0;
-    return Shown(static_cast<float>(up));
-}
+// Rounds up to whole units unless the material is sold by length.
+double RoundUp(double value, bool byLength) { return Shown(byLength ? value : CeilQuantity(value)); }
 
 // The full-width sign that a re-priced amount carries.
-QString RepricedMoney(float value) { return QChar(0xFFE5) + FormatAmount(value); }
+QString RepricedMoney(double value) { return QChar(0xFFE5) + FormatAmount(value); }
 
 // An amount of whole fen as "%0.2f" of yuan, exact for any count of fen.
 QString FenText(long long fen) {
@@ -61,19 +56,17 @@ QString FenText(long long fen) {
 // The state a build or an edit holds while it rewrites the grid, put back however it ends.
 class GridBusy {
 public:
-    GridBusy(CAppData& data, CGrid1* grid) : m_data(data), m_grid(grid) {
-        m_data.m_gridReady = 0;
+    GridBusy(CAppData& data, CGrid1* grid) : m_rewrite(data), m_grid(grid) {
         if (m_grid) m_grid->SetAutoRedraw(false);
     }
     ~GridBusy() {
         if (m_grid) m_grid->SetAutoRedraw(true);
-        m_data.m_gridReady = 1;
     }
     GridBusy(const GridBusy&) = delete;
     GridBusy& operator=(const GridBusy&) = delete;
 
 private:
-    CAppData& m_data;
+    GridRewrite m_rewrite;
     CGrid1* m_grid;
 };
 
@@ -169,9 +162,9 @@ MainRowFigures MainRowValues(const MaterialLine& m) {
     const bool byLength = IsSoldByLength(m.name);
     MainRowFigures f;
     f.quantity = RoundUp(m.num, byLength);
-    f.lossPercent = Shown(m.itemLoss * 100.0f);
-    f.practicalQuantity = RoundUp((1.0f + m.itemLoss) * f.quantity, byLength);
-    f.unitPrice = Shown((1.0f + m.itemProfit) * m.price);
+    f.lossPercent = Shown(m.itemLoss * 100.0);
+    f.practicalQuantity = RoundUp((1.0 + m.itemLoss) * f.quantity, byLength);
+    f.unitPrice = Shown((1.0 + m.itemProfit) * m.price);
     f.amount = Shown(f.unitPrice * f.practicalQuantity);
     f.texts = {m.name,
                m.model,
@@ -298,7 +291,7 @@ void MainMaterialList::WriteMainRow(int row, MaterialLine material) {
     m_grid.Range(row, 1, row, kLastCol).SetWrapText(true);
     m_rowHeights.FitRow(m_grid, row);
     if (m_grid.GetRowHeight(row) < kMinItemRowHeight) m_grid.SetRowHeight(row, kMinItemRowHeight);
-    m_totalFen += ToFen(ParseShownAmount(f.texts[kAmountCol - 1]));
+    m_totalFen += ToFen(ParseMoney(f.texts[kAmountCol - 1]));
     m_mainTotal = static_cast<double>(m_totalFen) / 100.0;
 }
 
@@ -317,12 +310,12 @@ void MainMaterialList::TakeMainSnapshot() {
         s.name = model.text(r, 1);
         s.model = model.text(r, 2);
         s.brand = model.text(r, 3);
-        s.quantity = static_cast<float>(ParseNumber(model.text(r, 5)));
-        s.loss = static_cast<float>(ParseNumber(model.text(r, 6)));
-        s.practicalQuantity = static_cast<float>(ParseNumber(model.text(r, 7)));
-        s.unitPrice = static_cast<float>(ParseNumber(model.text(r, 8)));
-        const double amount = ParseShownAmount(model.text(r, kAmountCol));
-        s.amount = static_cast<float>(amount);
+        s.quantity = ParseNumber(model.text(r, 5));
+        s.loss = ParseNumber(model.text(r, 6));
+        s.practicalQuantity = ParseNumber(model.text(r, 7));
+        s.unitPrice = ParseNumber(model.text(r, 8));
+        const double amount = ParseMoney(model.text(r, kAmountCol));
+        s.amount = amount;
         fen += ToFen(amount);
         m_mainSnapshot.push_back(std::move(s));
     }
@@ -332,19 +325,19 @@ void MainMaterialList::TakeMainSnapshot() {
 }
 
 void MainMaterialList::RefreshMainTotalsForProfit() {
-    const float profit = static_cast<float>(ParseNumber(m_data.m_profitRate)) / 100.0f;
+    const double profit = ParseNumber(m_data.m_profitRate) / 100.0;
     const int last = m_grid.GetRows() - 3;
     for (int r = kFirstItemRow; r <= last; ++r) {
         const size_t k = static_cast<size_t>(r - kFirstItemRow);
         if (k >= m_mainSnapshot.size()) break;
         const ListRowSnapshot& s = m_mainSnapshot[k];
-        float unitPrice = s.unitPrice;
-        float amount = s.amount;
+        double unitPrice = s.unitPrice;
+        double amount = s.amount;
         const qsizetype found = m_mainIndex.Find(m_mainMaterials, s.name, s.model, s.brand);
         if (found >= 0) {
             MaterialLine& e = m_mainMaterials[static_cast<size_t>(found)];
             e.itemProfit = profit;
-            unitPrice = Shown((1.0f + profit) * e.price);
+            unitPrice = Shown((1.0 + profit) * e.price);
             amount = Shown(unitPrice * s.practicalQuantity);
         }
         m_grid.Cell(r, kLossCol).SetText(FormatPercent(Shown(s.loss)));
@@ -361,6 +354,5 @@ void MainMaterialList::OnMainGridCellEdited(int row, int col) {
     // was changes nothing.
     if (BillHeaderCellAt(BillKind::MainList, row, col)) return;
     if (m_data.m_gridReady != 1) return;
-    GridBusy busy(m_data, nullptr);
     m_data.m_modified = 1;
 }

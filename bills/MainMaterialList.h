@@ -16,7 +16,7 @@
 // through a RowHeightCache, since the same texts come back at every build.
 //
 // The total is the sum of the amounts as the list shows them, counted in whole fen, so the total
-// line always equals the column (a float sum of unrounded amounts drifts by a fen per row and
+// line always equals the column (a running sum of unrounded amounts drifts by a fen per row and
 // cannot hold fen above about 130,000).
 
 #include <QHash>
@@ -91,14 +91,14 @@ std::vector<MaterialLine> GatherMainMaterials(const TableRowList& rows);
 // their quantities are not rounded up.
 bool IsSoldByLength(const QString& name);
 
-// The figures of one item row and the nine texts of its columns 1 to 9, all in single precision.
+// The figures of one item row and the nine texts of its columns 1 to 9.
 // A value that is not finite (a malformed library) counts as 0.
 struct MainRowFigures {
-    float quantity = 0;           // usage, rounded up unless sold by length
-    float lossPercent = 0;        // the item's loss in per cent
-    float practicalQuantity = 0;  // (1 + loss) x quantity, rounded up unless sold by length
-    float unitPrice = 0;          // (1 + profit) x price
-    float amount = 0;             // unit price x practical quantity
+    double quantity = 0;           // usage, rounded up unless sold by length
+    double lossPercent = 0;        // the item's loss in per cent
+    double practicalQuantity = 0;  // (1 + loss) x quantity, rounded up unless sold by length
+    double unitPrice = 0;          // (1 + profit) x price
+    double amount = 0;             // unit price x practical quantity
     QStringList texts;  // name, model, brand, unit, quantity, loss "%", practical, unit price, "¥" amount
 };
 

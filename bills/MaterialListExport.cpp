@@ -1,6 +1,5 @@
 #include "bills/MaterialListExport.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 #include <array>
 
@@ -11,7 +10,7 @@
 namespace {
 
 constexpr unsigned kShadeColor = 14014170;  // 0xD5D6DA, a light grey
-constexpr std::array<float, 9> kColumnWidths = {20, 25, 15, 15, 15, 15, 15, 15, 15};
+constexpr std::array<double, 9> kColumnWidths = {20, 25, 15, 15, 15, 15, 15, 15, 15};
 
 enum class ListKind { Aux, Main };
 
@@ -21,14 +20,14 @@ struct ListShape {
     int titleRow;
     int captionRow;    // the row of the column captions; header labels stand above it
     int firstTallRow;  // first grid row of the item height
-    float itemHeight;
+    double itemHeight;
 };
 
 constexpr ListShape kAuxShape{ListKind::Aux, 0, 4, 6, 28};
 constexpr ListShape kMainShape{ListKind::Main, 1, 5, 7, 25};
 
-constexpr float kHeaderHeight = 21.5f;
-constexpr float kFootHeight = 31.5f;
+constexpr double kHeaderHeight = 21.5;
+constexpr double kFootHeight = 31.5;
 
 bool IsOneOf(const QString& text, std::initializer_list<const char16_t*> list) {
     for (const char16_t* item : list)
@@ -57,7 +56,7 @@ private:
     bool WriteRow(int i);
     void ApplyCellRule(int i, int j, const QString& label, const QString& text);
     bool CentreItemColumns(int i);
-    float RowHeight(int i) const;
+    double RowHeight(int i) const;
 
     const GridModel& m_grid;
     const ListShape& m_shape;
@@ -67,7 +66,7 @@ private:
     const int m_last;  // the last data column
 };
 
-float ListExport::RowHeight(int i) const {
+double ListExport::RowHeight(int i) const {
     if (i < m_shape.firstTallRow) return kHeaderHeight;
     if (i < m_rows - 2) return m_shape.itemHeight;
     return kFootHeight;
@@ -133,7 +132,8 @@ bool ListExport::WriteRow(int i) {
         m_excel.SetWrapText(aux ? i : i + 1, j);
         const QString shown = m_grid.text(i, j);
         ApplyCellRule(i, j, CellLabel(shown), shown);
-        m_excel.SetCellValue(i, j, ExportedCellText(shown));
+        // Amounts keep their sign: the workbook shows it through the number's format.
+        m_excel.SetCellValue(i, j, shown);
         if (!aux && i == 6) {
             m_excel.SetCellColor(kShadeColor, 6, j);
             m_excel.SetAlignment(5, j, CExcelAutomation::xlCenter);
@@ -179,12 +179,6 @@ QString CellLabel(const QString& text) {
     QString label = text.left(colon);
     label.remove(u' ');
     return label;
-}
-
-QString ExportedCellText(const QString& text) {
-    static const QRegularExpression amount(QStringLiteral("^[¥￥](-?[0-9]+(\\.[0-9]+)?)$"));
-    const QRegularExpressionMatch match = amount.match(text);
-    return match.hasMatch() ? match.captured(1) : text;
 }
 
 bool ExportAuxMaterialList(const GridModel& grid, const QString& path, const ExportStepFunction& step) {

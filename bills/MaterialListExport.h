@@ -7,7 +7,8 @@
 // `step` is called before every grid row and every cell; when it returns false the export stops
 // there and saves the workbook as far as it was written (the page passes ExportProgress::Step).
 // The result says whether the workbook was written at `path`; on false an older file there is
-// left as it was.
+// left as it was. Quantities, prices and amounts become number cells that show as the list shows
+// them (see CExcelAutomation); every other text stays text.
 
 #include <QString>
 #include <functional>
@@ -21,9 +22,6 @@ bool ExportAuxMaterialList(const GridModel& grid, const QString& path, const Exp
 bool ExportMainMaterialList(const GridModel& grid, const QString& path, bool showLoss,
                             const ExportStepFunction& step);
 
-// The text a list cell is written with: an amount (a currency sign, "¥" or "￥", followed by a
-// number) loses its sign; every other text stays as it is.
-QString ExportedCellText(const QString& text);
 // A cell's label: the text before its first ":" (else before its first "："), without blanks;
 // empty when it has neither.
 QString CellLabel(const QString& text);

@@ -5,7 +5,7 @@
 
 namespace {
 
-// The head field a slot shows; -1 for the two values no head field holds.
+// The head field a slot shows.
 int FieldOf(HeaderSlot slot) {
     switch (slot) {
         case HeaderSlot::Name:
@@ -19,14 +19,11 @@ int FieldOf(HeaderSlot slot) {
         case HeaderSlot::Area:
             return kHeaderArea;
         case HeaderSlot::Designer:
+            return kHeaderDesigner;
         case HeaderSlot::CostClerk:
-            break;
+            return kHeaderCostClerk;
     }
-    return -1;
-}
-
-QString* BillOnlyValue(CAppData& data, HeaderSlot slot) {
-    return slot == HeaderSlot::Designer ? &data.m_billDesigner : &data.m_billCostClerk;
+    return kHeaderName;
 }
 
 }  // namespace
@@ -35,13 +32,8 @@ QList<HeaderCellText> BillHeaderTexts(BillKind kind, const CAppData& data) {
     const QStringList values = ProjectHeaderValues(data.m_projectHeader);
     const QString& name = values[kHeaderName];
     QList<HeaderCellText> texts{{kBillNameRow, kBillTitleCol, name}, {kBillTitleRow, kBillTitleCol, name}};
-    for (const BillHeaderCell& cell : BillHeaderCells(kind)) {
-        const int field = FieldOf(cell.slot);
-        const QString value = field >= 0                          ? values[field]
-                              : cell.slot == HeaderSlot::Designer ? data.m_billDesigner
-                                                                  : data.m_billCostClerk;
-        texts.push_back({cell.row, cell.col, QString::fromUtf8(cell.label) + value});
-    }
+    for (const BillHeaderCell& cell : BillHeaderCells(kind))
+        texts.push_back({cell.row, cell.col, QString::fromUtf8(cell.label) + values[FieldOf(cell.slot)]});
     return texts;
 }
 
@@ -61,12 +53,6 @@ QString TypedHeaderValue(const BillHeaderCell& cell, const QString& text) {
 
 bool SetHeaderValue(CAppData& data, HeaderSlot slot, const QString& value) {
     const int field = FieldOf(slot);
-    if (field < 0) {
-        QString& held = *BillOnlyValue(data, slot);
-        if (held == value) return false;
-        held = value;
-        return true;
-    }
     const QString before = ProjectHeaderValues(data.m_projectHeader)[field];
     data.m_projectHeader[field] = value.isEmpty() ? ProjectHeaderLabels()[field] : value;
     return ProjectHeaderValues(data.m_projectHeader)[field] != before;

@@ -19,7 +19,7 @@ struct HeaderCellText {
     QString text;
 };
 
-// Every header text of one bill, from the project header and the bills' 设计师 and 造价员 in `data`.
+// Every header text of one bill, from the project header in `data`.
 QList<HeaderCellText> BillHeaderTexts(BillKind kind, const CAppData& data);
 
 // The value that text typed into `cell` gives: the text after the cell's label (all of it when the

@@ -12,8 +12,8 @@ struct ToolsBlockRow {
     const char16_t* name;  // three names end in a blank, as the list has always shown them
     const char16_t* model;
     const char16_t* unit;
-    float quantity;
-    float unitPrice;
+    double quantity;
+    double unitPrice;
     const char16_t* brand;
 };
 
@@ -23,4 +23,4 @@ extern const std::array<ToolsBlockRow, kToolsBlockItemCount> kToolsBlockRows;
 // Texts of columns 1 to 9 for block row `number` (1 to 28); the remark stays empty.
 AuxRowTexts ToolsBlockRowTexts(int number);
 // quantity x unit price of a block row.
-float ToolsBlockAmount(const ToolsBlockRow& row);
+double ToolsBlockAmount(const ToolsBlockRow& row);

@@ -88,16 +88,19 @@ public:
     QString m_pageMarginRight;
     QString m_pageMarginTop;
     QString m_pageMarginBottom;
-    int m_gridReady = 0;
+    // 1 while the grids take the user's cell edits; 0 while an operation rewrites them. Written only
+    // by GridRewrite (core/GridRewrite.h), which puts back what it found, so it is 1 whenever no
+    // rewrite runs, from start-up on.
+    int m_gridReady = 1;
     IMainWindow* m_mainDlg = nullptr;  // the main window, set once by its start-up
-    float m_projectTotal = 0;
-    float m_projectCost = 0;
-    float m_laborTotal = 0;
-    float m_laborCost = 0;
+    double m_projectTotal = 0;
+    double m_projectCost = 0;
+    double m_laborTotal = 0;
+    double m_laborCost = 0;
     int m_libraryChanged = 0;
     int m_listsDirty = 0;
     int m_editorFromTable = 0;
-    float m_buildingArea = 0;
+    double m_buildingArea = 0;
     int m_tableIdle = 1;
     int m_showLr = 0;
     TableRow m_scratchRow;
@@ -129,10 +132,6 @@ public:
     // The open project's header, one set for the start page, the three bills and the project
     // file: the nine head fields, each its own label while unset.
     QString m_projectHeader[kProjectHeaderFieldCount];
-    // The bills' 设计师 and 造价员: no head field holds them, so they keep what the user typed for
-    // the whole run.
-    QString m_billDesigner;
-    QString m_billCostClerk;
     int m_pendingOperation = 0;
     QString m_account;
     std::atomic<bool> m_templateInDataFolder{false};

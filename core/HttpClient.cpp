@@ -1,14 +1,20 @@
 #include "core/HttpClient.h"
 
 #include <curl/curl.h>
+#include <linux/tcp.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -49,8 +55,14 @@ struct CurlListDeleter {
 struct Exchange {
     HttpReply* reply = nullptr;
     qint64 maxBytes = 0;
-    qint64 received = 0;  // header and body bytes of the reply
+    qint64 received = 0;  // header and body bytes of the reply, as curl hands them over
     bool tooLarge = false;
+    // Whether the reply's head has ended with its blank line. curl takes a connection closed
+    // after the status line for a whole reply without a body; only the blank line tells.
+    bool headEnded = false;
+    // The connections' sockets while they are open: their byte counts show a reply arriving
+    // before curl hands anything over (it keeps a header line until its line end has come).
+    std::vector<curl_socket_t> sockets;
 };
 
 size_t OnBody(char* data, size_t size, size_t count, void* context) {
@@ -65,9 +77,42 @@ size_t OnBody(char* data, size_t size, size_t count, void* context) {
     return n;
 }
 
-size_t OnHeader(char*, size_t size, size_t count, void* context) {
-    static_cast<Exchange*>(context)->received += static_cast<qint64>(size * count);
-    return size * count;
+// Called once per header line, status lines included (a proxy's answer to CONNECT and any
+// interim 1xx reply come with heads of their own).
+size_t OnHeader(char* data, size_t size, size_t count, void* context) {
+    auto* exchange = static_cast<Exchange*>(context);
+    const size_t n = size * count;
+    exchange->received += static_cast<qint64>(n);
+    const QByteArrayView line(data, static_cast<qsizetype>(n));
+    if (line.startsWith("HTTP/"))
+        exchange->headEnded = false;
+    else if (line == "\r\n" || line == "\n")
+        exchange->headEnded = true;
+    return n;
+}
+
+int OnSocketOpened(void* context, curl_socket_t socket, curlsocktype) {
+    static_cast<Exchange*>(context)->sockets.push_back(socket);
+    return CURL_SOCKOPT_OK;
+}
+
+int OnSocketClosing(void* context, curl_socket_t socket) {
+    auto& sockets = static_cast<Exchange*>(context)->sockets;
+    sockets.erase(std::remove(sockets.begin(), sockets.end(), socket), sockets.end());
+    return ::close(socket);
+}
+
+// Bytes that have come in on the exchange's open connections (TLS records included).
+qint64 SocketBytesIn(const Exchange& exchange) {
+    qint64 total = 0;
+    for (const curl_socket_t socket : exchange.sockets) {
+        tcp_info info{};
+        socklen_t length = sizeof info;
+        if (::getsockopt(socket, IPPROTO_TCP, TCP_INFO, &info, &length) == 0 &&
+            length >= offsetof(tcp_info, tcpi_bytes_received) + sizeof info.tcpi_bytes_received)
+            total += static_cast<qint64>(info.tcpi_bytes_received);
+    }
+    return total;
 }
 
 // After the Host line: the request headers as given, the body's length and "Connection: close",
@@ -111,6 +156,15 @@ void SetUp(CURL* easy, const HttpRequest& request, const QByteArray& url, curl_s
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &exchange);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &exchange);
+    curl_easy_setopt(easy, CURLOPT_SOCKOPTFUNCTION, OnSocketOpened);
+    curl_easy_setopt(easy, CURLOPT_SOCKOPTDATA, &exchange);
+    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, OnSocketClosing);
+    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, &exchange);
+    // Certificates named the way OpenSSL's own tools take them replace the system's store.
+    const QByteArray certificateFile = qgetenv("SSL_CERT_FILE");
+    const QByteArray certificateFolder = qgetenv("SSL_CERT_DIR");
+    if (!certificateFile.isEmpty()) curl_easy_setopt(easy, CURLOPT_CAINFO, certificateFile.constData());
+    if (!certificateFolder.isEmpty()) curl_easy_setopt(easy, CURLOPT_CAPATH, certificateFolder.constData());
     if (request.method == "HEAD") {
         curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
     } else if (request.method != "GET") {
@@ -139,13 +193,18 @@ public:
         curl_easy_getinfo(easy, CURLINFO_SIZE_UPLOAD_T, &sent);
         curl_easy_getinfo(easy, CURLINFO_PRETRANSFER_TIME_T, &connectedAt);
         const bool connected = connectedAt > 0;
-        if (connected != m_connected || sent != m_sent || exchange.received != m_received) {
+        const qint64 bytesIn = SocketBytesIn(exchange);
+        if (connected != m_connected || sent != m_sent || exchange.received != m_received ||
+            bytesIn != m_bytesIn) {
             m_connected = connected;
             m_sent = sent;
             m_received = exchange.received;
+            m_bytesIn = bytesIn;
             m_sinceActivity.restart();
         }
         if (!m_connected) return true;
+        // The reply has begun once curl hands over its status line; bytes before that may be
+        // the TLS session's own.
         const bool waitingForReply = m_received == 0 && m_sent >= m_bodySize;
         const int limit = waitingForReply && m_timeouts.replyMs > 0 ? m_timeouts.replyMs : m_timeouts.idleMs;
         if (m_sinceActivity.elapsed() < limit) return true;
@@ -161,6 +220,7 @@ private:
     bool m_connected = false;
     curl_off_t m_sent = 0;
     qint64 m_received = 0;
+    qint64 m_bytesIn = 0;
 };
 
 QString ErrorText(CURLcode code, const Exchange& exchange) {
@@ -217,6 +277,8 @@ void RunExchange(const HttpRequest& request, quint64 generation, HttpReply& resu
         result.error = QStringLiteral("cancelled");
     else if (code != CURLE_OK)
         result.error = ErrorText(code, exchange);
+    else if (!exchange.headEnded)
+        result.error = QStringLiteral("connection closed before the reply's head was complete");
 }
 
 }  // namespace

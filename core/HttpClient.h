@@ -5,13 +5,16 @@
 // no nested event loop ever runs on the user-interface thread.
 //
 // Limits of an exchange: connecting (TLS handshake included) may take `connectMs`; while the
-// request goes out or the reply comes in, `idleMs` without a byte ends it; from the moment the
-// request has gone out whole until the reply's first byte, `replyMs` holds (0: the idle limit);
-// `totalMs` is the ceiling of it all. Only a complete reply counts: a body cut off before its
-// announced length or its last chunk, or longer than `maxReplyBytes`, is a failure.
+// request goes out or the reply comes in, `idleMs` without a byte on the connection ends it (a
+// byte counts when it arrives, not when a whole header line or body piece is in); from the
+// moment the request has gone out whole until the reply's status line, `replyMs` holds instead
+// (0: the idle limit); `totalMs` is the ceiling of it all. Only a complete reply counts: a head
+// cut off before the blank line that ends it, a body cut off before its announced length or its
+// last chunk, or a reply longer than `maxReplyBytes`, is a failure.
 // HTTP/1.1 with "Connection: close"; https peers are verified against the system's
-// certificates; redirects are not followed; the proxy is the environment's (http_proxy,
-// https_proxy, no_proxy), never for a loopback host.
+// certificates (or those that SSL_CERT_FILE and SSL_CERT_DIR name, as OpenSSL's tools take
+// them); redirects are not followed; the proxy is the environment's (http_proxy, https_proxy,
+// no_proxy), never for a loopback host.
 
 #include <QByteArray>
 #include <QList>

@@ -37,4 +37,7 @@ public:
     virtual bool LoadProjectFileTemplate(const QString& path) = 0;
     // The Print button: enabled while a bill list is shown.
     virtual void EnablePrintButton(bool enable) = 0;
+    // Ends every cell edit still open in the window's grids as Enter does, so that a value typed
+    // but not yet confirmed is in the budget before a command reads or leaves it.
+    virtual void CommitOpenEdits() {}
 };

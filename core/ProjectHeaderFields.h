@@ -8,13 +8,17 @@
 
 constexpr int kProjectHeaderFieldCount = 9;
 
-// Positions of the fields that the bills show.
+// Positions of the fields that the bills show. The bills' 设计师 and 造价员 are kept in the head's
+// writer and contact-phone fields, which no other screen fills and which the web export already
+// reads from those two cells.
 enum ProjectHeaderField : int {
     kHeaderName = 0,
     kHeaderAddress = 1,
     kHeaderCustomer = 2,
     kHeaderModel = 3,
     kHeaderArea = 4,
+    kHeaderDesigner = 6,
+    kHeaderCostClerk = 7,
 };
 
 // The labels, in field order.

@@ -37,7 +37,7 @@ QStringList RoomTypeNamesInCodeOrder() {
     return names;
 }
 
-Opening OpeningOfSize(float width, float height, const QString& name) {
+Opening OpeningOfSize(double width, double height, const QString& name) {
     Opening opening;
     opening.width = width;
     opening.height = height;
@@ -47,7 +47,7 @@ Opening OpeningOfSize(float width, float height, const QString& name) {
     return opening;
 }
 
-float RoundToHundredths(double value) { return static_cast<float>(std::round(value * 100) / 100); }
+double RoundToHundredths(double value) { return std::round(value * 100) / 100; }
 
 void MeasureRoom(RoomGeometry& room) {
     switch (room.checkType) {
@@ -68,25 +68,25 @@ void MeasureRoom(RoomGeometry& room) {
 }
 
 void TableRow::ComputeMoney() {
-    // Each step is rounded to single precision in this order; the worked examples
-    // of the budget depend on it (the build forbids fused multiply-add).
+    // Each step is rounded in this order, so a row prices the same on every machine (the build
+    // forbids fused multiply-add).
     const ConstructionItem& c = construction;
-    const float q = c.num;
-    const float l = c.laborcost;
-    const float m = c.main;
-    const float a = c.auxiliary;
-    const float lossFactor = c.loss + 1.0f;
+    const double q = c.num;
+    const double l = c.laborcost;
+    const double m = c.main;
+    const double a = c.auxiliary;
+    const double lossFactor = c.loss + 1.0;
 
     laborCost = q * l;
-    const float laborWithProfit = (c.laborprofit + 1.0f) * l;
+    const double laborWithProfit = (c.laborprofit + 1.0) * l;
     laborSubtotal = laborWithProfit * q;
-    const float materials = m + a;
-    const float materialsTimesQ = materials * q;
+    const double materials = m + a;
+    const double materialsTimesQ = materials * q;
     materialCost = materialsTimesQ * lossFactor;
-    const float mainWithProfit = (c.profit + 1.0f) * m;
-    const float auxWithProfit = (c.auxprofit + 1.0f) * a;
-    const float pricedMaterials = mainWithProfit + auxWithProfit;
-    const float pricedTimesQ = pricedMaterials * q;
+    const double mainWithProfit = (c.profit + 1.0) * m;
+    const double auxWithProfit = (c.auxprofit + 1.0) * a;
+    const double pricedMaterials = mainWithProfit + auxWithProfit;
+    const double pricedTimesQ = pricedMaterials * q;
     materialSubtotal = pricedTimesQ * lossFactor;
     costTotal = materialCost + laborCost;
     total = materialSubtotal + laborSubtotal;

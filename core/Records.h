@@ -51,15 +51,15 @@ struct MaterialLine {
     QString classify;  // "主材" marks a main material
     QString model;
     QString unit;
-    float price = 0;
-    float itemProfit = 0;
-    float num = 0;
+    double price = 0;
+    double itemProfit = 0;
+    double num = 0;
     QString brand;
     QString desc;
     QString goods_id;
     QString pack_unit;
-    float pack_num = 0;
-    float itemLoss = 0;
+    double pack_num = 0;
+    double itemLoss = 0;
     QString serial;
     QString goods_id_type;
     int bSelect = 1;
@@ -67,21 +67,21 @@ struct MaterialLine {
 
 // An amount line: how an item's quantity follows from a room.
 struct QuantityFormula {
-    float serial = 0;
-    float bDefault = 0;
-    float Area = 0;
-    float LaterArea = 0;
-    float WindowArea = 0;
-    float DoorArea = 0;
-    float perimeter = 0;
-    float WindowPerimeter = 0;
-    float DoorPerimeter = 0;
-    float length = 0;
-    float width = 0;
-    float DoorWidth = 0;
-    float DoorCount = 0;
-    float height = 0;
-    float constant = 0;
+    double serial = 0;
+    double bDefault = 0;
+    double Area = 0;
+    double LaterArea = 0;
+    double WindowArea = 0;
+    double DoorArea = 0;
+    double perimeter = 0;
+    double WindowPerimeter = 0;
+    double DoorPerimeter = 0;
+    double length = 0;
+    double width = 0;
+    double DoorWidth = 0;
+    double DoorCount = 0;
+    double height = 0;
+    double constant = 0;
     QString RoomName;
 };
 
@@ -99,14 +99,14 @@ struct ConstructionItem {
                                                      kNoAmountLine, kNoAmountLine, kNoAmountLine,
                                                      kNoAmountLine, kNoAmountLine};
     QString unit;
-    float num = 0;
-    float loss = 0;
-    float main = 0;
-    float profit = 0;
-    float auxiliary = 0;
-    float auxprofit = 0;
-    float laborcost = 0;
-    float laborprofit = 0;
+    double num = 0;
+    double loss = 0;
+    double main = 0;
+    double profit = 0;
+    double auxiliary = 0;
+    double auxprofit = 0;
+    double laborcost = 0;
+    double laborprofit = 0;
     QList<MaterialLine> auxiliaryMaterials;
     QList<MaterialLine> mainMaterials;
     QList<QuantityFormula> amounts;
@@ -129,15 +129,15 @@ bool IsPlaceholderItem(const QString& name);
 
 // A door or a window of a room.
 struct Opening {
-    float width = 0;
-    float height = 0;
-    float area = 0;
-    float perimeter = 0;
+    double width = 0;
+    double height = 0;
+    double area = 0;
+    double perimeter = 0;
     QString name;
 };
 
 // An opening of the given size with its area and perimeter derived from it.
-Opening OpeningOfSize(float width, float height, const QString& name = {});
+Opening OpeningOfSize(double width, double height, const QString& name = {});
 
 // The room part of a table row.
 struct RoomGeometry;
@@ -152,19 +152,19 @@ void MeasureRoom(RoomGeometry& room);
 // The measuring mode of a room whose area alone was typed.
 constexpr int kRoomAreaTyped = 2;
 
-// `value` rounded to two decimals, as a float: the area of a room measured by its area alone.
-float RoundToHundredths(double value);
+// `value` rounded to two decimals: the area of a room measured by its area alone.
+double RoundToHundredths(double value);
 
 struct RoomGeometry {
     QString name;
-    float length = 0;
-    float width = 0;
-    float height = 0;
+    double length = 0;
+    double width = 0;
+    double height = 0;
     QList<Opening> doors;
     QList<Opening> windows;
-    float area = 0;
-    float perimeter = 0;
-    float wallArea = 0;
+    double area = 0;
+    double perimeter = 0;
+    double wallArea = 0;
     int checkType = 0;
     int roomType = 0;
 };
@@ -174,12 +174,12 @@ struct TableRow {
     QString kind;  // "room" or "construct"
     RoomGeometry room;
     ConstructionItem construction;
-    float laborSubtotal = 0;
-    float materialSubtotal = 0;
-    float total = 0;
-    float laborCost = 0;
-    float materialCost = 0;
-    float costTotal = 0;
+    double laborSubtotal = 0;
+    double materialSubtotal = 0;
+    double total = 0;
+    double laborCost = 0;
+    double materialCost = 0;
+    double costTotal = 0;
 
     // Recomputes the six money fields from `construction`.
     void ComputeMoney();

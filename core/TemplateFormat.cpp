@@ -17,7 +17,7 @@ namespace {
 // before DoorCount, unlike the record).
 struct AmountNumber {
     QStringView attr;
-    float QuantityFormula::*member;
+    double QuantityFormula::*member;
 };
 
 constexpr AmountNumber kAmountNumbers[] = {
@@ -39,7 +39,7 @@ constexpr AmountNumber kAmountNumbers[] = {
 // The numbers of the brand element after its unit, in file order.
 struct PriceNumber {
     QStringView attr;
-    float ConstructionItem::*member;
+    double ConstructionItem::*member;
     int decimals;
     QStringView gap;  // blanks written before the attribute
 };
@@ -58,7 +58,7 @@ constexpr PriceNumber kPriceNumbers[] = {
 struct MaterialField {
     QStringView attr;
     QString MaterialLine::*text;
-    float MaterialLine::*number;
+    double MaterialLine::*number;
 };
 
 constexpr MaterialField kMaterialFields[] = {
@@ -163,8 +163,8 @@ TagSurvey SurveyTags(QStringView text) {
 
 // The room-type slot that an amount line's serial selects, or -1 when the serial is not an
 // integer from 0 to 7.
-int SlotOfSerial(float serial) {
-    if (!(serial >= 0.0f && serial <= 7.0f) || std::floor(serial) != serial) return -1;
+int SlotOfSerial(double serial) {
+    if (!(serial >= 0.0 && serial <= 7.0) || std::floor(serial) != serial) return -1;
     return AmountSlotOfRoomType(static_cast<int>(serial));
 }
 

@@ -126,14 +126,14 @@ QString GetXmlAttrText(QStringView text, QStringView name, qsizetype start) {
     return XmlValueText(FindAttrValue(text, name, start));
 }
 
-float XmlValueNumber(QStringView value) {
-    if (value.isEmpty()) return 0.0f;
+double XmlValueNumber(QStringView value) {
+    if (value.isEmpty()) return 0.0;
     double number = ParseNumber(value);
     if (ContainsChar(value, u'%')) number /= 100.0;
-    return static_cast<float>(number);
+    return static_cast<double>(number);
 }
 
-float GetXmlAttrNumber(QStringView text, QStringView name, qsizetype start) {
+double GetXmlAttrNumber(QStringView text, QStringView name, qsizetype start) {
     return XmlValueNumber(FindAttrValue(text, name, start));
 }
 
@@ -187,7 +187,7 @@ QString XmlAttrIndex::Text(int name) const {
     return XmlValueText(ValueAt(m_element, m_positions[static_cast<size_t>(name)]));
 }
 
-float XmlAttrIndex::Number(int name) const {
+double XmlAttrIndex::Number(int name) const {
     return XmlValueNumber(ValueAt(m_element, m_positions[static_cast<size_t>(name)]));
 }
 

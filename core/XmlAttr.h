@@ -23,10 +23,10 @@ QString GetXmlAttrText(QStringView text, QStringView name, qsizetype start = 0);
 
 // GetXmlAttrText converted as a locale-free leading number (0 when there is none); a value that
 // holds "%" is divided by 100, so "15%" and "0.15" both read as 0.15.
-float GetXmlAttrNumber(QStringView text, QStringView name, qsizetype start = 0);
+double GetXmlAttrNumber(QStringView text, QStringView name, qsizetype start = 0);
 
 // A raw attribute value read as GetXmlAttrNumber reads it.
-float XmlValueNumber(QStringView value);
+double XmlValueNumber(QStringView value);
 
 // Several attributes of one element looked up in a single pass. Gives exactly what
 // GetXmlAttrText / GetXmlAttrNumber give for each name from the start of the element, without
@@ -42,7 +42,7 @@ public:
     // The value as it stands in the element, still escaped (see XmlValueText).
     QStringView RawValue(int name) const;
     QString Text(int name) const;
-    float Number(int name) const;
+    double Number(int name) const;
 
 private:
     QStringView m_element;

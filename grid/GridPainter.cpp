@@ -71,7 +71,7 @@ GridPainter::MadeFont& GridPainter::made(const GridFont& gridFont) const {
         if (m.key == gridFont) return m;
     }
     QFont f(gridFont.name);
-    f.setPixelSize(std::max(1, qRound(gridFont.size * 96.0f / 72.0f)));
+    f.setPixelSize(std::max(1, qRound(gridFont.size * 96.0 / 72.0)));
     f.setBold(gridFont.bold);
     return m_fonts.emplace_back(MadeFont{gridFont, f, std::nullopt});
 }

@@ -30,7 +30,7 @@ uint32_t XlsxRgb(uint32_t bgr) {
 
 XlsxLook::KeyType XlsxLook::Key() const {
     return {fontName, fontSize, bold,    OptionalKey(foreColor),  OptionalKey(fillColor), horizontal,
-            vertical, wrap,     borders, OptionalKey(borderColor)};
+            vertical, wrap,     borders, OptionalKey(borderColor), numberFormat};
 }
 
 lxw_format* XlsxFormats::Of(const XlsxLook& look) {
@@ -57,6 +57,7 @@ lxw_format* XlsxFormats::Of(const XlsxLook& look) {
     if (look.borders & kXlsxBorderRight) format_set_right(f, LXW_BORDER_THIN);
     if (look.borders & kXlsxBorderBottom) format_set_bottom(f, LXW_BORDER_THIN);
     if (look.borders && look.borderColor) format_set_border_color(f, XlsxRgb(*look.borderColor));
+    if (!look.numberFormat.isEmpty()) format_set_num_format(f, look.numberFormat.toUtf8().constData());
     return f;
 }
 

@@ -44,9 +44,11 @@ struct XlsxLook {
     bool wrap = false;
     int borders = 0;  // XlsxBorderSide bits, thin lines
     std::optional<uint32_t> borderColor;
+    QString numberFormat;  // how a number cell shows its value ("0.00"); empty: the default
 
     // Equal looks give equal keys.
-    using KeyType = std::tuple<QString, double, bool, int64_t, int64_t, int, int, bool, int, int64_t>;
+    using KeyType =
+        std::tuple<QString, double, bool, int64_t, int64_t, int, int, bool, int, int64_t, QString>;
     KeyType Key() const;
 };
 

@@ -27,9 +27,9 @@ const QString kGoodsPath =
 constexpr int kFirstMaterialRow = 2;
 constexpr int kMaterialMinRows = kMaterialGridLastRow + 1;
 
-QString Money(float value) { return FormatFixed(double(value), 2); }
-QString LossText(float loss) { return FormatFixed(double(loss * 100), 2) + u'%'; }
-float WithProfit(float price, float rate) { return (1 + rate) * price; }
+QString Money(double value) { return FormatFixed(value, 2); }
+QString LossText(double loss) { return FormatFixed(loss * 100, 2) + u'%'; }
+double WithProfit(double price, double rate) { return (1 + rate) * price; }
 
 // The leading digits of a text as a number; 0 when it starts with none.
 int LeadingDigits(QStringView text) {
@@ -41,17 +41,9 @@ int LeadingDigits(QStringView text) {
     return int(value);
 }
 
-// A money or number text as typed: "¥" and "￥" dropped, then the leading number.
-float ReadNumber(const QString& text) {
-    QString t = text;
-    t.remove(u'¥');
-    t.remove(QChar(0xFFE5));
-    return float(ParseNumber(t));
-}
-
 // The exact value behind a cell when its text still reads as written from it.
-float Kept(const QString& text, float exact, const QString& shown) {
-    return text == shown ? exact : ReadNumber(text);
+double Kept(const QString& text, double exact, const QString& shown) {
+    return text == shown ? exact : ParseMoney(text);
 }
 
 QString KindText(const QString& classify) {
@@ -359,16 +351,16 @@ double TemplateItemEditor::ShownRate(double itemRate) const {
 
 void TemplateItemEditor::WritePriceCells() {
     const LibraryItem& item = Edited();
-    m_itemGrid.SetText(1, 5, Money(WithProfit(item.main, float(ShownRate(item.profit)))));
-    m_itemGrid.SetText(2, 5, Money(WithProfit(item.auxiliary, float(ShownRate(item.auxprofit)))));
-    m_itemGrid.SetText(4, 5, Money(WithProfit(item.laborcost, float(ShownRate(item.laborprofit)))));
+    m_itemGrid.SetText(1, 5, Money(WithProfit(item.main, ShownRate(item.profit))));
+    m_itemGrid.SetText(2, 5, Money(WithProfit(item.auxiliary, ShownRate(item.auxprofit))));
+    m_itemGrid.SetText(4, 5, Money(WithProfit(item.laborcost, ShownRate(item.laborprofit))));
 }
 
 void TemplateItemEditor::OnItemGridCellEdited(int row, int col) {
     if (col != 2 || !HasEditedItem()) return;
     if (row == 4) {
-        const float loss = std::min(ReadNumber(m_itemGrid.Text(4, 2)), 100.0f);
-        m_itemGrid.SetText(4, 2, FormatFixed(double(loss), 2) + u'%');
+        const double loss = std::min(ParseMoney(m_itemGrid.Text(4, 2)), 100.0);
+        m_itemGrid.SetText(4, 2, FormatFixed(loss, 2) + u'%');
     } else if (row == 1 || row == 2) {
         ValidateItemCell(row);
     }
@@ -602,7 +594,7 @@ void TemplateItemEditor::CarryPrice(const MaterialLine& line, bool main) {
         if (i == m_editIndex) continue;  // its sums are recomputed from its rows
         LibraryItem& other = items[i];
         QList<MaterialLine>& lines = main ? other.mainMaterials : other.auxiliaryMaterials;
-        float& price = main ? other.main : other.auxiliary;
+        double& price = main ? other.main : other.auxiliary;
         for (MaterialLine& m : lines) {
             if (m.bSelect == 0 || m.price == line.price || !SameMaterial(m, line)) continue;
             price += m.num * (line.price - m.price);
@@ -621,19 +613,19 @@ bool TemplateItemEditor::StoreEditedItem() {
     item.name = g.Text(2, 2).trimmed();
     item.unit = g.Text(3, 2);
     const QString lossText = g.Text(4, 2);
-    if (lossText != LossText(item.loss)) item.loss = ReadNumber(lossText) / 100;
+    if (lossText != LossText(item.loss)) item.loss = ParseMoney(lossText) / 100;
     item.desc = g.Text(5, 2);
     const QString laborText = g.Text(4, 5);
     const double laborRate = ShownRate(item.laborprofit);
-    if (laborText != Money(WithProfit(item.laborcost, float(laborRate)))) {
-        const float typed = ReadNumber(laborText);
-        item.laborcost = float(1 + laborRate > 0 ? typed / (1 + laborRate) : typed);
+    if (laborText != Money(WithProfit(item.laborcost, laborRate))) {
+        const double typed = ParseMoney(laborText);
+        item.laborcost = 1 + laborRate > 0 ? typed / (1 + laborRate) : typed;
     }
 
     item.mainMaterials.clear();
     item.auxiliaryMaterials.clear();
-    float mainSum = 0;
-    float auxSum = 0;
+    double mainSum = 0;
+    double auxSum = 0;
     QList<std::pair<MaterialLine, bool>> changedPrices;
     for (int row = kFirstMaterialRow; row < m_materialGrid.Rows(); ++row) {
         const QString name = m_materialGrid.Text(row, 2);
@@ -642,7 +634,7 @@ bool TemplateItemEditor::StoreEditedItem() {
         const bool hasEntry = entryRow < m_shownMaterials.size();
         MaterialLine line = hasEntry ? m_shownMaterials[entryRow] : MaterialLine();
         if (!hasEntry) line.bSelect = 0;
-        const float oldPrice = line.price;
+        const double oldPrice = line.price;
         line.name = name;
         line.brand = m_materialGrid.Text(row, 4);
         line.model = m_materialGrid.Text(row, 5);

@@ -47,7 +47,7 @@ class TemplateItemEditor {
 public:
     static constexpr unsigned kCmdAuxiliaryKind = 1912;
     static constexpr unsigned kCmdMainKind = 1917;
-    static constexpr float kCustomItemQuantity = 28;
+    static constexpr double kCustomItemQuantity = 28;
 
     TemplateItemEditor(CAppData& data, TemplateEditorGrid& itemGrid, TemplateEditorGrid& materialGrid);
 

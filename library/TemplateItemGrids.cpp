@@ -33,7 +33,7 @@ void Label(CGrid1& grid, int row1, int col, int row2, const QString& text) {
     range.SetBackColor(kLabelBack);
 }
 
-QString Money(float value) { return QString::asprintf("%0.2f", double(value)); }
+QString Money(double value) { return QString::asprintf("%0.2f", value); }
 
 }  // namespace
 

@@ -86,6 +86,14 @@ QString FormatFixed(double value, int decimals, QStringView prefix, QStringView 
     return out;
 }
 
+QString FormatShortest(double value) {
+    // Plain notation of the smallest subnormal needs some 330 characters.
+    char buffer[512];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    if (ec != std::errc{}) return FormatFixed(value, 17);
+    return QString::fromLatin1(buffer, end - buffer);
+}
+
 QString FormatInt(long long value) { return QString::number(value); }
 
 double ParseNumber(const QString& text) { return ParseNumber(QStringView(text)); }
@@ -106,6 +114,19 @@ double ParseNumber(QStringView text) {
         if (ec != std::errc{} || !std::isfinite(value) || std::fabs(value) > FLT_MAX) return 0;
     }
     return negative ? -value : value;
+}
+
+double ParseMoney(QStringView text) {
+    constexpr char16_t kYen = u'\u00A5';
+    constexpr char16_t kFullWidthYen = u'\uFFE5';
+    if (!text.contains(kYen) && !text.contains(kFullWidthYen) && !text.contains(u','))
+        return ParseNumber(text);
+    QString bare = text.toString();
+    bare.remove(kYen);
+    bare.remove(kFullWidthYen);
+    // Amounts are grouped by thousands with commas ("¥1,234.50"); the decimal point is always ".".
+    bare.remove(u',');
+    return ParseNumber(bare);
 }
 
 int ParseInt(const QString& text) {

@@ -1,10 +1,19 @@
 #include "platform/ParallelPieces.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <system_error>
 #include <thread>
 #include <vector>
+
+namespace {
+
+std::atomic<quint64> g_severalCoreRuns{0};
+
+}  // namespace
+
+quint64 SeveralCoreRuns() { return g_severalCoreRuns.load(std::memory_order_relaxed); }
 
 int PieceCount(qsizetype size, qsizetype minPerPiece) {
     if (minPerPiece <= 0 || size < 2 * minPerPiece) return 1;
@@ -14,6 +23,7 @@ int PieceCount(qsizetype size, qsizetype minPerPiece) {
 
 void RunPieces(int count, const std::function<void(int piece)>& task) {
     if (count <= 0) return;
+    if (count > 1) g_severalCoreRuns.fetch_add(1, std::memory_order_relaxed);
     std::vector<std::exception_ptr> failures(static_cast<size_t>(count));
     const auto run = [&](int piece) {
         try {

@@ -17,3 +17,7 @@ int PieceCount(qsizetype size, qsizetype minPerPiece);
 void RunPieces(int count, const std::function<void(int piece)>& task);
 
 constexpr int kMostPieces = 8;
+
+// How many calls of RunPieces in this process have run on more than one thread, so that a fuzz
+// run can tell whether its inputs reached the several-core paths.
+quint64 SeveralCoreRuns();

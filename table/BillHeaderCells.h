@@ -14,8 +14,8 @@ class GridModel;
 
 enum class BillKind { DetailBill, AuxList, MainList };
 
-// What a header cell shows: the project name, a labelled field of the project header, or one of
-// the two values that no field of a project file's head holds (设计师, 造价员).
+// What a header cell shows: the project name or a labelled field of the project header (设计师 and
+// 造价员 are the head's writer and contact-phone fields).
 enum class HeaderSlot { Name, Address, Customer, Model, Area, Designer, CostClerk };
 
 struct BillHeaderCell {

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/GridRewrite.h"
 #include "core/WindowMessages.h"
 #include "grid/CGrid1.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "table/DetailBillLayout.h"
-#include "table/GridRewrite.h"
 #include "table/IMaterialListPricing.h"
 #include "table/QuantityEngine.h"
 #include "table/TypedNumber.h"
@@ -24,8 +24,8 @@ constexpr quint32 kRoomBack = 0xEDEDED;
 constexpr int kRoomTableHeight = 30;
 constexpr int kRoomDetailHeight = 25;
 
-// Totals within half a fen of zero are float residue of sums that should have cancelled.
-constexpr float kHalfFen = 0.005f;
+// Totals within half a fen of zero are binary residue of sums that should have cancelled.
+constexpr double kHalfFen = 0.005;
 
 using namespace BudgetCol;
 
@@ -170,20 +170,18 @@ int BudgetTable::RunEndHint(int index) const {
     return last + 1;
 }
 
-float BudgetTable::ProfitOverrideRate() const {
-    return static_cast<float>(ParseNumber(m_data.m_profitRate)) / 100.0f;
-}
+double BudgetTable::ProfitOverrideRate() const { return ParseNumber(m_data.m_profitRate) / 100.0; }
 
 // ---- money -------------------------------------------------------------------------------------
 
-void BudgetTable::AddToTotals(const TableRow& row, float sign) {
+void BudgetTable::AddToTotals(const TableRow& row, double sign) {
     m_data.m_projectTotal += sign * row.total;
     m_data.m_projectCost += sign * row.costTotal;
     m_data.m_laborTotal += sign * row.laborSubtotal;
     m_data.m_laborCost += sign * row.laborCost;
 }
 
-void BudgetTable::AddToRoom(TableRow& room, const TableRow& row, float sign) {
+void BudgetTable::AddToRoom(TableRow& room, const TableRow& row, double sign) {
     room.total += sign * row.total;
     room.costTotal += sign * row.costTotal;
 }
@@ -262,12 +260,12 @@ std::optional<BudgetTable::MadeRow> BudgetTable::MakeItemRow(const ConstructionI
     TableRow& row = made.row;
     row.kind = kConstructKind;
     row.construction = item;
-    const std::optional<float> quantity = ChooseQuantityForNewRow(row.construction, room, source);
+    const std::optional<double> quantity = ChooseQuantityForNewRow(row.construction, room, source);
     if (!quantity) return std::nullopt;
     row.construction.num = *quantity;
     // Rows read from a file keep their own rates: a row whose price was typed has a profit of 0.
     if (m_data.m_profitRateSet && source != ADD_ROW_KEEP_QUANTITY) {
-        const float rate = ProfitOverrideRate();
+        const double rate = ProfitOverrideRate();
         row.construction.profit = row.construction.auxprofit = row.construction.laborprofit = rate;
     }
     row.ComputeMoney();
@@ -436,7 +434,7 @@ void BudgetTable::DeleteRoom(int roomIndex) {
     BudgetGridMirror mirror = Mirror();
     GridWriteBatch batch(mirror);
     const TableRow room = m_rows[static_cast<size_t>(roomIndex)];
-    m_data.m_buildingArea = std::max(0.0f, m_data.m_buildingArea - room.room.area);
+    m_data.m_buildingArea = std::max(0.0, m_data.m_buildingArea - room.room.area);
     CountRemovedRoom(room);
 
     const int end = RoomEnd(roomIndex);
@@ -541,7 +539,7 @@ QString BudgetTable::ShowLabel(const QString& key, const QString& text, int kind
 void BudgetTable::DrawAreaLabel(int roomIndex) {
     const TableRow& room = m_rows[static_cast<size_t>(roomIndex)];
     const int g = GridRowOf(roomIndex);
-    const float area = room.room.area;
+    const double area = room.room.area;
     BudgetGridMirror mirror = Mirror();
     if (m_grid) {
         // The key names the area and so the text: rooms of one area share one label.
@@ -610,14 +608,14 @@ QString BudgetTable::ShownCellValue(const TableRow& row, int col) const {
 }
 
 // A typed unit price already holds its profit, so the rate of that price is dropped.
-void BudgetTable::ApplyNumberToRow(TableRow& row, int col, float value) const {
+void BudgetTable::ApplyNumberToRow(TableRow& row, int col, double value) const {
     ConstructionItem& c = row.construction;
     switch (col) {
         case kQuantity:
             c.num = value;
             break;
         case kLoss:
-            c.loss = value / 100.0f;
+            c.loss = value / 100.0;
             break;
         case kMain: {
             c.main = value;
@@ -669,7 +667,7 @@ void BudgetTable::EditRowCell(int gridRow, int col) {
         OnCellRefused(gridRow, col, typed.reason);
         return;
     }
-    const float v = static_cast<float>(*typed.value);
+    const double v = *typed.value;
     const bool percentColumn = col % 2 == 1;
     mirror.SetText(gridRow, col, percentColumn ? FormatPercent(v) : FormatAmount(v));
 
@@ -724,7 +722,7 @@ void BudgetTable::ApplyProfitOverride() {
     BudgetGridMirror mirror = Mirror();
     GridWriteBatch batch(mirror);
     const bool overridden = m_data.m_profitRateSet;
-    const float rate = ProfitOverrideRate();
+    const double rate = ProfitOverrideRate();
     for (int roomIndex = 0; roomIndex < RowCount(); roomIndex = RoomEnd(roomIndex)) {
         if (IsConstruction(roomIndex)) continue;  // no room above: nothing owns it
         TableRow& room = m_rows[static_cast<size_t>(roomIndex)];
@@ -764,8 +762,8 @@ void BudgetTable::ApplyProfitOverride() {
 
 // ---- summary ------------------------------------------------------------------------------------
 
-float BudgetTable::ApplySurcharge() {
-    float& total = m_data.m_projectTotal;
+double BudgetTable::ApplySurcharge() {
+    double& total = m_data.m_projectTotal;
     if (total > kHalfFen && !m_hardwareChecked) {
         total += kHardwareSurcharge;
         m_hardwareChecked = true;
@@ -773,7 +771,7 @@ float BudgetTable::ApplySurcharge() {
         total = 0;
         m_hardwareChecked = false;
     }
-    float price = m_data.m_buildingArea > 0 ? total / m_data.m_buildingArea : 0.0f;
+    double price = m_data.m_buildingArea > 0 ? total / m_data.m_buildingArea : 0.0;
     if (total <= kHalfFen) {
         total = 0;
         price = 0;
@@ -781,13 +779,13 @@ float BudgetTable::ApplySurcharge() {
     return price;
 }
 
-float BudgetTable::WriteSummaryLines() {
-    const float price = ApplySurcharge();
+double BudgetTable::WriteSummaryLines() {
+    const double price = ApplySurcharge();
     WriteSummaryTexts(price);
     return price;
 }
 
-void BudgetTable::WriteSummaryTexts(float price) {
+void BudgetTable::WriteSummaryTexts(double price) {
     if (m_detailGrid)
         WriteDetailSummaryLines(*m_detailGrid, price, m_data.m_projectTotal, m_data.m_laborTotal);
     if (m_grid) m_grid->Cell(0, kMaterialSubtotal).SetText(FormatProjectTotal(m_data.m_projectTotal));

@@ -73,8 +73,8 @@ public:
     void CountRemovedRoom(TableRow room);
     // Empties the budget: every row of both grids in one range, the four totals, the floor area,
     // the room counters and the box "五金/耗材"; then rewrites the summary. New, the project reader
-    // and the room-list import all start from here. m_gridReady is 0 afterwards; the caller sets
-    // it again when its work is done.
+    // and the room-list import all start from here, each holding its own GridRewrite for the
+    // whole rebuild.
     void ResetBudget();
     // Rebuilds the budget from a parsed project body: box, rate overrides, rooms and their rows,
     // each row keeping the quantity and rates read. Trades must be assigned already.
@@ -94,10 +94,10 @@ public:
     // Applies the project-wide profit rate (when one is set) and reprices every row.
     void ApplyProfitOverride();
     // The hardware surcharge rule; returns the price per square metre.
-    float ApplySurcharge();
+    double ApplySurcharge();
     // Rewrites every summary text (title row, the line under the grid, both summary foot lines of
     // the detailed bill) after the surcharge rule; returns the price per square metre.
-    float WriteSummaryLines();
+    double WriteSummaryLines();
     // WriteSummaryLines, or while a load holds the summaries back only its surcharge rule.
     void UpdateSummary();
     // The user ticked or cleared the box "五金/耗材".
@@ -226,15 +226,15 @@ private:
     void AddLoadedItemRow(RoomLoad& load, std::optional<MadeRow> made);
     // Fits every construction row's height to its texts once, after a load that held the fits back.
     void FitDeferredRows();
-    float ProfitOverrideRate() const;
+    double ProfitOverrideRate() const;
     // Sets the project-wide profit rate to the one rate every priced part of the rows carries,
     // or to none when they carry none or several.
     void TakeRowsProfitRate();
-    void AddToTotals(const TableRow& row, float sign);
-    void AddToRoom(TableRow& room, const TableRow& row, float sign);
+    void AddToTotals(const TableRow& row, double sign);
+    void AddToRoom(TableRow& room, const TableRow& row, double sign);
     void WriteRoomSubtotal(int roomIndex);
     // The summary texts of WriteSummaryLines for the totals as they stand.
-    void WriteSummaryTexts(float price);
+    void WriteSummaryTexts(double price);
     void WriteMoneyCells(int index);
     void InsertItemCells(int g, const RowTexts& texts);
     void FinishItemRow(int g, int runStart);
@@ -253,7 +253,7 @@ private:
     void SetHouseSummary(const QString& summary);
     int* RoomCounter(const QString& roomName);
     QString ShownCellValue(const TableRow& row, int col) const;
-    void ApplyNumberToRow(TableRow& row, int col, float value) const;
+    void ApplyNumberToRow(TableRow& row, int col, double value) const;
 
     IMaterialListPricing* m_listPricing = nullptr;
     // The label pictures of the table grid by key: the text and the background (0 the area's,
@@ -274,5 +274,5 @@ private:
     // the running total stands decides whether it adds or drops the surcharge.
     class SummaryHold;
     bool m_holdSummaries = false;
-    float m_heldPrice = 0;  // the price per square metre the last held update found
+    double m_heldPrice = 0;  // the price per square metre the last held update found
 };

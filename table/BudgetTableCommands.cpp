@@ -6,10 +6,10 @@
 #include <QtGlobal>
 #include <algorithm>
 
+#include "core/GridRewrite.h"
 #include "grid/CGrid1.h"
 #include "platform/Numbers.h"
 #include "table/BudgetTable.h"
-#include "table/GridRewrite.h"
 #include "table/LibraryItemChange.h"
 #include "table/QuantityEngine.h"
 
@@ -33,7 +33,7 @@ bool MadeFrom(const ConstructionItem& row, const LibraryItem& item) {
 
 // Takes the library item's prices and texts into a table row, which keeps its quantity.
 void TakeItem(ConstructionItem& target, const LibraryItem& item) {
-    const float quantity = target.num;
+    const double quantity = target.num;
     target = static_cast<const ConstructionItem&>(item);
     target.num = quantity;
 }
@@ -164,7 +164,7 @@ int BudgetTable::SyncLibrary(QList<LibraryItem>& items, const QList<LibraryItem>
         } else {
             TakeItem(c, item);
             // As a new row would: the project-wide profit rate wins over the library's.
-            if (overridden) c.profit = c.auxprofit = c.laborprofit = float(rate);
+            if (overridden) c.profit = c.auxprofit = c.laborprofit = rate;
         }
         m_selectedGridRow = j + kFirstTableRow;
         RefreshRow(j, roomIndex, j - runStart + 1);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/GridRewrite.h"
 #include "core/WindowMessages.h"
 #include "grid/CGrid1.h"
 #include "platform/Numbers.h"
@@ -47,6 +48,7 @@ private:
 
 void BudgetTable::ApplyProjectBody(const ProjectBody& body) {
     m_data.m_exportState = 0;
+    GridRewrite rewrite(m_data);
     // The grids catch up once at the end rather than after every row.
     GridWriteBatch batch(Mirror());
     ResetBudget();
@@ -113,7 +115,6 @@ void BudgetTable::ApplyProjectBody(const ProjectBody& body) {
         FitDeferredRows();
     }
     UpdateSummary();
-    m_data.m_gridReady = 1;
 }
 
 void BudgetTable::TakeRowsProfitRate() {
@@ -141,6 +142,7 @@ void BudgetTable::TakeRowsProfitRate() {
 
 void BudgetTable::ApplyRoomList(const RoomList& list, const std::function<void(int command)>& applyDefaults) {
     m_data.m_exportState = 0;
+    GridRewrite rewrite(m_data);
     GridWriteBatch batch(Mirror());
     ResetBudget();
     m_data.m_buildingArea = 0;
@@ -155,5 +157,4 @@ void BudgetTable::ApplyRoomList(const RoomList& list, const std::function<void(i
     if (RowCount() > 0) m_data.m_modified = 1;
     UpdateSummary();
     m_data.m_pendingOperation = PENDING_NONE;
-    m_data.m_gridReady = 1;
 }

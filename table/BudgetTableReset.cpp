@@ -1,7 +1,8 @@
+#include "core/GridRewrite.h"
 #include "table/BudgetTable.h"
 
 void BudgetTable::ResetBudget() {
-    m_data.m_gridReady = 0;
+    GridRewrite rewrite(m_data);
     RestoreHighlights();
     if (!m_rows.empty()) {
         BudgetGridMirror mirror = Mirror();

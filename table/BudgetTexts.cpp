@@ -20,28 +20,28 @@ QString Blanks(int count) { return QString(count, QLatin1Char(' ')); }
 
 }  // namespace
 
-QString FormatAmount(float value) { return Fixed(value); }
+QString FormatAmount(double value) { return Fixed(value); }
 
-QString FormatPercent(float percent) { return Fixed(percent, {}, u"%"); }
+QString FormatPercent(double percent) { return Fixed(percent, {}, u"%"); }
 
-QString FormatRate(float fraction) { return FormatPercent(fraction * 100.0f); }
+QString FormatRate(double fraction) { return FormatPercent(fraction * 100.0); }
 
-QString FormatMoney(float value) { return Fixed(value, u"¥"); }
+QString FormatMoney(double value) { return Fixed(value, u"¥"); }
 
-QString FormatRoomSubtotal(float total) { return Fixed(total, u"结算：¥", u" "); }
+QString FormatRoomSubtotal(double total) { return Fixed(total, u"结算：¥", u" "); }
 
-QString FormatProjectTotal(float total) { return Fixed(total, u"总价：", u"元"); }
+QString FormatProjectTotal(double total) { return Fixed(total, u"总价：", u"元"); }
 
-QString FormatPricePerSquareMetreLine(float price) { return Fixed(price, u"每平方米价格: ¥", u" 元 "); }
+QString FormatPricePerSquareMetreLine(double price) { return Fixed(price, u"每平方米价格: ¥", u" 元 "); }
 
-QString FormatProjectTotalLine(float total, float labor) {
-    const float materials = total - labor;
+QString FormatProjectTotalLine(double total, double labor) {
+    const double materials = total - labor;
     return QStringLiteral("工程总价: ¥") + Fixed(total) +
            QStringLiteral(" 元=材料(含五金工具耗材、包装损耗)") + Fixed(materials) +
            QStringLiteral("元 + 人工") + Fixed(labor) + QStringLiteral("元");
 }
 
-QString FormatPageSummary(float price, float area) {
+QString FormatPageSummary(double price, double area) {
     return QStringLiteral("(综合单价 :¥") + Fixed(price) + QStringLiteral("元/平米，面积:") + Fixed(area) +
            QStringLiteral("平米)");
 }
@@ -52,13 +52,13 @@ QString BillSignatureLine() {
            Blanks(4) + QStringLiteral("日");
 }
 
-QString AreaLabelText(float area) { return Fixed(area, u"面积 : ", u"平米"); }
+QString AreaLabelText(double area) { return Fixed(area, u"面积 : ", u"平米"); }
 
-QString AreaLabelKey(float area) { return Fixed(area, u"面积"); }
+QString AreaLabelKey(double area) { return Fixed(area, u"面积"); }
 
-QString AreaBillText(float area) { return Fixed(area, u"面积:", u"平米"); }
+QString AreaBillText(double area) { return Fixed(area, u"面积:", u"平米"); }
 
-float PriceWithProfit(float price, float profit) { return (profit + 1.0f) * price; }
+double PriceWithProfit(double price, double profit) { return (profit + 1.0) * price; }
 
 RowTexts ConstructionRowTexts(const TableRow& row, int runNumber) {
     const ConstructionItem& c = row.construction;
@@ -95,7 +95,7 @@ RoomKind RoomKindOfName(const QString& name) {
     return RoomKind::Other;
 }
 
-QString HouseSummaryText(float buildingArea, const RoomCounts& counts, int decimals) {
+QString HouseSummaryText(double buildingArea, const RoomCounts& counts, int decimals) {
     struct Part {
         int count;
         const char16_t* suffix;

@@ -2,7 +2,7 @@
 
 // The texts the budget table and the detailed bill show, computed from the records alone. Every
 // number has two decimals and is formatted without the user's locale; a value that rounds to zero
-// is shown as 0.00, never as -0.00 (float residue of incremental sums).
+// is shown as 0.00, never as -0.00 (binary residue of incremental sums).
 
 #include <QString>
 #include <array>
@@ -33,27 +33,27 @@ constexpr int kTableCols = 18;
 }  // namespace BudgetCol
 
 // The fixed amount of hardware and consumables carried on top of the rows while the box is ticked.
-constexpr float kHardwareSurcharge = 371.88f;
+constexpr double kHardwareSurcharge = 371.88;
 
-QString FormatAmount(float value);                         // "%0.2f": quantities and unit prices
-QString FormatPercent(float percent);                      // "%0.2f%" of a value already in percent
-QString FormatRate(float fraction);                        // a rate held as a fraction, shown in percent
-QString FormatMoney(float value);                          // "¥%0.2f": columns 14 to 16
-QString FormatRoomSubtotal(float total);                   // "结算：¥%0.2f " (column 5 of a room row)
-QString FormatProjectTotal(float total);                   // "总价：%0.2f元" (title row)
-QString FormatPricePerSquareMetreLine(float price);        // first foot row of the detailed bill
-QString FormatProjectTotalLine(float total, float labor);  // second foot row of the detailed bill
-QString FormatPageSummary(float price, float area);        // the text under the table grid
-QString BillSignatureLine();                               // last foot row of the detailed bill
+QString FormatAmount(double value);                          // "%0.2f": quantities and unit prices
+QString FormatPercent(double percent);                       // "%0.2f%" of a value already in percent
+QString FormatRate(double fraction);                         // a rate held as a fraction, shown in percent
+QString FormatMoney(double value);                           // "¥%0.2f": columns 14 to 16
+QString FormatRoomSubtotal(double total);                    // "结算：¥%0.2f " (column 5 of a room row)
+QString FormatProjectTotal(double total);                    // "总价：%0.2f元" (title row)
+QString FormatPricePerSquareMetreLine(double price);         // first foot row of the detailed bill
+QString FormatProjectTotalLine(double total, double labor);  // second foot row of the detailed bill
+QString FormatPageSummary(double price, double area);        // the text under the table grid
+QString BillSignatureLine();                                 // last foot row of the detailed bill
 
 // The area label of a room row: the text drawn into the table's bitmap, the bitmap's key and the
 // detailed bill's plain text.
-QString AreaLabelText(float area);
-QString AreaLabelKey(float area);
-QString AreaBillText(float area);
+QString AreaLabelText(double area);
+QString AreaLabelKey(double area);
+QString AreaBillText(double area);
 
 // A unit price with its profit rate applied, as the money formula computes it.
-float PriceWithProfit(float price, float profit);
+double PriceWithProfit(double price, double profit);
 
 // Texts of columns 1 to 16 of a construction row (index 0 unused); the hidden profit columns
 // 9, 11 and 13 stay empty, as a new row shows them.
@@ -73,4 +73,4 @@ enum class RoomKind { LivingRoom, Bathroom, Kitchen, Bedroom, Balcony, Other };
 RoomKind RoomKindOfName(const QString& name);
 
 // "(总面积:<area>平米(1室1厅...))", or "(总面积:<area>平米)" without counted rooms.
-QString HouseSummaryText(float buildingArea, const RoomCounts& counts, int decimals);
+QString HouseSummaryText(double buildingArea, const RoomCounts& counts, int decimals);

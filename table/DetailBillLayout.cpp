@@ -100,7 +100,7 @@ void WriteBillFootRows(CGrid1& grid, int lastCol, const std::array<QString, 3>& 
     }
 }
 
-void WriteDetailSummaryLines(CGrid1& grid, float pricePerSquareMetre, float total, float labor) {
+void WriteDetailSummaryLines(CGrid1& grid, double pricePerSquareMetre, double total, double labor) {
     const int priceRow = grid.GetRows() - kDetailBillFootRows;
     if (priceRow < kDetailBillHeaderRows) return;
     grid.Range(priceRow, 1, priceRow + 1, kLastCol).SetBackColor(kWhite);

@@ -37,7 +37,7 @@ void LayoutBillTitleRows(CGrid1& grid, int lastCol);
 // Rewrites the first two foot lines of the detailed bill (grid rows rows - 3 and rows - 2): the
 // price per square metre and the project total split into materials (total - labour) and labour.
 // Both rows are white. A grid too short to have foot rows below its header is left as it is.
-void WriteDetailSummaryLines(CGrid1& grid, float pricePerSquareMetre, float total, float labor);
+void WriteDetailSummaryLines(CGrid1& grid, double pricePerSquareMetre, double total, double labor);
 
 // Grid rows of the foot lines for a budget of `budgetRows` rows.
 constexpr int DetailPriceRow(int budgetRows) { return budgetRows + kDetailBillHeaderRows; }

@@ -8,7 +8,7 @@
 namespace {
 
 bool SameNumber(double a, double b) {
-    return std::abs(a - b) <= 1e-6 * std::max({1.0, std::abs(a), std::abs(b)});
+    return std::abs(a - b) <= 1e-9 * std::max({1.0, std::abs(a), std::abs(b)});
 }
 
 bool SameNumbers(std::initializer_list<std::pair<double, double>> pairs) {

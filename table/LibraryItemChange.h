@@ -13,6 +13,7 @@ enum class LibraryItemChange {
 };
 
 // Compares the parts of two states of one item that a row takes from it (the quantity a new row
-// starts from is not one of them). Numbers are equal within a millionth of their size, so that
-// re-totalling an item's materials in another order is no change.
+// starts from is not one of them). Numbers are equal within a billionth of their size (of 1 for
+// small ones), so that re-totalling an item's materials in another order is no change, while a
+// cent on the largest price a cell takes is.
 LibraryItemChange ChangeOfLibraryItem(const ConstructionItem& before, const ConstructionItem& after);

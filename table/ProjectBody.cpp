@@ -29,14 +29,16 @@ constexpr int kMostDecimals = 17;
 // The number's text with the fewest decimals, `decimals` at least, that the reader takes back as
 // `value` itself (a percent as value x 100 with its "%"). A quantity or price the table computed
 // with more digits than the layout's would otherwise come back different and price its row anew.
-QString ExactNumberText(float value, int decimals, bool percent) {
+QString ExactNumberText(double value, int decimals, bool percent) {
     const QString sign = percent ? QStringLiteral("%") : QString();
     // The layout's own text first, as it has always been written.
-    QString text = FormatFixed(static_cast<double>(percent ? value * 100 : value), decimals) + sign;
+    const double shown = percent ? value * 100 : value;
+    QString text = FormatFixed(shown, decimals) + sign;
     if (!std::isfinite(value)) return text;
-    const double shown = percent ? static_cast<double>(value) * 100 : static_cast<double>(value);
     for (int d = decimals; XmlValueNumber(text) != value && d < kMostDecimals;)
         text = FormatFixed(shown, ++d) + sign;
+    // Tiny values need more places than any layout: their shortest exact text.
+    if (XmlValueNumber(text) != value) text = FormatShortest(shown) + sign;
     return text;
 }
 
@@ -48,7 +50,7 @@ void WriteNumber(QString& out, QStringView name, const QString& text) {
     out += u'"';
 }
 
-void NumberAttr(QString& out, QStringView name, float value, int decimals, bool percent = false) {
+void NumberAttr(QString& out, QStringView name, double value, int decimals, bool percent = false) {
     WriteNumber(out, name, ExactNumberText(value, decimals, percent));
 }
 
@@ -85,7 +87,7 @@ qsizetype DecimalsOf(QStringView written) {
     return digits;
 }
 
-float AreaOfTypedRoom(float length, float width, QStringView lengthText, QStringView widthText) {
+double AreaOfTypedRoom(double length, double width, QStringView lengthText, QStringView widthText) {
     if (DecimalsOf(lengthText) > 2 || DecimalsOf(widthText) > 2)
         return RoundToHundredths(static_cast<double>(length) * static_cast<double>(width));
     return std::round(length * width);
@@ -168,7 +170,7 @@ qsizetype FindTag(QStringView text, QStringView open, qsizetype from = 0) {
 
 // A number of a file: one that is not finite or beyond any measure or price (10^7) reads as 0 and
 // marks the text as damaged.
-float FileNumber(const XmlAttrIndex& index, int name, bool& damaged) {
+double FileNumber(const XmlAttrIndex& index, int name, bool& damaged) {
     if (!index.Has(name)) return 0;
     QStringView raw = index.RawValue(name).trimmed();
     if (raw.startsWith(u'-') || raw.startsWith(u'+')) raw = raw.sliced(1);
@@ -179,8 +181,8 @@ float FileNumber(const XmlAttrIndex& index, int name, bool& damaged) {
         damaged = true;
         return 0;
     }
-    const float value = index.Number(name);
-    if (!std::isfinite(value) || std::fabs(value) > 1e7f) {
+    const double value = index.Number(name);
+    if (!std::isfinite(value) || std::fabs(value) > 1e7) {
         damaged = true;
         return 0;
     }
@@ -572,7 +574,7 @@ int RoomDefaultsCommand(const QString& name) {
 
 namespace {
 
-constexpr float kListRoomHeight = 2.65f;
+constexpr double kListRoomHeight = 2.65;
 
 // False when the room holds more openings of the kind than any real room.
 bool ReadListOpenings(QStringView text, qsizetype from, qsizetype to, QStringView element,
@@ -584,8 +586,8 @@ bool ReadListOpenings(QStringView text, qsizetype from, qsizetype to, QStringVie
         if (out.size() >= ReadLimits::kOpeningsPerRoom) return false;
         const XmlAttrIndex values(ElementView(text, p, to), kOpeningNames);
         // The list stores an opening's height under "long" and its width under "width".
-        const float width = FileNumber(values, 1, damaged);
-        const float height = FileNumber(values, 0, damaged);
+        const double width = FileNumber(values, 1, damaged);
+        const double height = FileNumber(values, 0, damaged);
         out.push_back(OpeningOfSize(width, height, nameFormat.arg(++counter)));
     }
     return true;
@@ -617,8 +619,8 @@ RoomList ParseRoomList(QStringView text) {
         room.height = kListRoomHeight;
         room.checkType = 0;
         if (closed) {
-            room.doors.push_back(OpeningOfSize(0.9f, 2.0f, QStringLiteral("门1")));
-            room.windows.push_back(OpeningOfSize(1.8f, 1.2f, QStringLiteral("窗1")));
+            room.doors.push_back(OpeningOfSize(0.9, 2.0, QStringLiteral("门1")));
+            room.windows.push_back(OpeningOfSize(1.8, 1.2, QStringLiteral("窗1")));
         } else if (!ReadListOpenings(text, tagEnd, roomEnd, u"<door", QStringLiteral("门%1"), room.doors,
                                      list.damaged) ||
                    !ReadListOpenings(text, tagEnd, roomEnd, u"<window", QStringLiteral("窗%1"), room.windows,

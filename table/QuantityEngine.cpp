@@ -1,38 +1,39 @@
 #include "table/QuantityEngine.h"
 
 #include <QStringView>
+#include <cmath>
 #include <initializer_list>
 #include <utility>
 
 namespace {
 
-// Sums one measure over a list of openings, in list order, in single precision.
+// Sums one measure over a list of openings, in list order.
 template <typename Measure>
-float SumOver(const QList<Opening>& openings, Measure measure) {
-    float sum = 0;
+double SumOver(const QList<Opening>& openings, Measure measure) {
+    double sum = 0;
     for (const Opening& o : openings) sum += measure(o);
     return sum;
 }
 
-float WidthTimesHeight(const Opening& o) { return o.width * o.height; }
+double WidthTimesHeight(const Opening& o) { return o.width * o.height; }
 
-float OutlineLength(const Opening& o) {
-    const float widthPlusHeight = o.width + o.height;
-    return 2.0f * widthPlusHeight;
+double OutlineLength(const Opening& o) {
+    const double widthPlusHeight = o.width + o.height;
+    return 2.0 * widthPlusHeight;
 }
 
 // The measures of a room that the item-name rules read, computed once per call.
 struct NameMeasures {
-    float floor = 0;           // F
-    float perimeter = 0;       // P
-    float height = 0;          // H
-    float width = 0;           // W
-    float doorCount = 0;       // n
-    float doorWidths = 0;      // ΣDw
-    float doorSurface = 0;     // ΣDwh
-    float windowSurface = 0;   // ΣWwh
-    float doorOutlines = 0;    // ΣD2
-    float windowOutlines = 0;  // ΣW2
+    double floor = 0;           // F
+    double perimeter = 0;       // P
+    double height = 0;          // H
+    double width = 0;           // W
+    double doorCount = 0;       // n
+    double doorWidths = 0;      // ΣDw
+    double doorSurface = 0;     // ΣDwh
+    double windowSurface = 0;   // ΣWwh
+    double doorOutlines = 0;    // ΣD2
+    double windowOutlines = 0;  // ΣW2
 };
 
 NameMeasures MeasuresOf(const RoomGeometry& room) {
@@ -41,7 +42,7 @@ NameMeasures MeasuresOf(const RoomGeometry& room) {
     m.perimeter = room.perimeter;
     m.height = room.height;
     m.width = room.width;
-    m.doorCount = static_cast<float>(room.doors.size());
+    m.doorCount = static_cast<double>(room.doors.size());
     m.doorWidths = SumOver(room.doors, [](const Opening& o) { return o.width; });
     m.doorSurface = SumOver(room.doors, WidthTimesHeight);
     m.windowSurface = SumOver(room.windows, WidthTimesHeight);
@@ -61,23 +62,23 @@ bool HoldsAny(const QString& name, std::initializer_list<QStringView> words) {
 bool Is(const QString& name, QStringView whole) { return name == whole; }
 
 // Walls and ceiling less the openings: perimeter × height + floor − doors − windows.
-float WallsAndCeiling(const NameMeasures& m) {
-    const float walls = m.perimeter * m.height;
-    const float withCeiling = walls + m.floor;
-    const float lessDoors = withCeiling - m.doorSurface;
+double WallsAndCeiling(const NameMeasures& m) {
+    const double walls = m.perimeter * m.height;
+    const double withCeiling = walls + m.floor;
+    const double lessDoors = withCeiling - m.doorSurface;
     return lessDoors - m.windowSurface;
 }
 
 // Tiled wall up to 2.4 m, less the doors and half the windows.
-float TiledWall(const NameMeasures& m) {
-    const float wall = 2.4f * m.perimeter;
-    const float lessDoors = wall - m.doorSurface;
-    const float halfWindows = 0.5f * m.windowSurface;
+double TiledWall(const NameMeasures& m) {
+    const double wall = 2.4 * m.perimeter;
+    const double lessDoors = wall - m.doorSurface;
+    const double halfWindows = 0.5 * m.windowSurface;
     return lessDoors - halfWindows;
 }
 
-float Waterproofing(const NameMeasures& m) {
-    const float skirting = 0.3f * m.perimeter;
+double Waterproofing(const NameMeasures& m) {
+    const double skirting = 0.3 * m.perimeter;
     return m.floor + skirting;
 }
 
@@ -85,11 +86,11 @@ enum Bound { kNoBound, kAtLeastOne };
 
 struct NameRule {
     bool (*matches)(const QString& name);
-    float (*quantity)(const NameMeasures& m);
+    double (*quantity)(const NameMeasures& m);
     Bound bound;
 };
 
-float One(const NameMeasures&) { return 1; }
+double One(const NameMeasures&) { return 1; }
 
 // The rules in the order they are tried; the first match decides. A rule that is an alternative of
 // several tests, or whose quantity depends on a further test, is split into adjacent entries.
@@ -108,7 +109,7 @@ const NameRule kNameRules[] = {
      kAtLeastOne},
     // Waterproofing covers the floor and a strip of wall; a bathroom adds a fixed 3 on top.
     {[](const QString& n) { return Holds(n, u"防水处理") && Holds(n, u"卫生间"); },
-     [](const NameMeasures& m) { return Waterproofing(m) + 3.0f; }, kAtLeastOne},
+     [](const NameMeasures& m) { return Waterproofing(m) + 3.0; }, kAtLeastOne},
     {[](const QString& n) { return Holds(n, u"防水处理"); }, Waterproofing, kAtLeastOne},
     {[](const QString& n) { return Holds(n, u"大理石挡水"); }, [](const NameMeasures& m) { return m.width; },
      kAtLeastOne},
@@ -142,55 +143,61 @@ const NameRule kNameRules[] = {
     {[](const QString& n) { return Holds(n, u"套装"); }, [](const NameMeasures& m) { return m.doorOutlines; },
      kNoBound},
     {[](const QString& n) { return Holds(n, u"移门道轨"); },
-     [](const NameMeasures& m) { return 2.0f * m.doorWidths; }, kNoBound},
+     [](const NameMeasures& m) { return 2.0 * m.doorWidths; }, kNoBound},
     {[](const QString& n) {
          return HoldsAny(n, {u"吊轮", u"锁"});
      },
      [](const NameMeasures& m) { return m.doorCount; }, kNoBound},
-    {[](const QString& n) { return Holds(n, u"大理石窗台板"); }, [](const NameMeasures&) { return 2.0f; },
+    {[](const QString& n) { return Holds(n, u"大理石窗台板"); }, [](const NameMeasures&) { return 2.0; },
      kNoBound},
     {[](const QString& n) { return Holds(n, u"铰链"); },
-     [](const NameMeasures& m) { return 3.0f * m.doorCount; }, kNoBound},
+     [](const NameMeasures& m) { return 3.0 * m.doorCount; }, kNoBound},
     {[](const QString& n) { return Holds(n, u"水管排放"); },
-     [](const NameMeasures& m) { return 0.7f * m.floor; }, kAtLeastOne},
+     [](const NameMeasures& m) { return 0.7 * m.floor; }, kAtLeastOne},
     {[](const QString& n) { return Holds(n, u"1.5平方单芯线"); },
-     [](const NameMeasures& m) { return 4.0f * m.floor; }, kAtLeastOne},
+     [](const NameMeasures& m) { return 4.0 * m.floor; }, kAtLeastOne},
     {[](const QString& n) { return Holds(n, u"2.5平方单芯线"); },
-     [](const NameMeasures& m) { return 6.0f * m.floor; }, kAtLeastOne},
+     [](const NameMeasures& m) { return 6.0 * m.floor; }, kAtLeastOne},
     {[](const QString& n) {
          return HoldsAny(n, {u"网络线", u"电视线", u"电话线"});
      },
-     [](const NameMeasures&) { return 15.0f; }, kNoBound},
-    {[](const QString& n) { return Holds(n, u"音响线"); }, [](const NameMeasures&) { return 50.0f; },
+     [](const NameMeasures&) { return 15.0; }, kNoBound},
+    {[](const QString& n) { return Holds(n, u"音响线"); }, [](const NameMeasures&) { return 50.0; },
      kNoBound},
     // Any other wiring ("线", but not a decorative 腰线): conduit and wall chasing follow the floor.
     {[](const QString& n) { return Holds(n, u"线") && !Holds(n, u"腰线") && Holds(n, u"pvc电线管"); },
-     [](const NameMeasures& m) { return 3.3f * m.floor; }, kAtLeastOne},
+     [](const NameMeasures& m) { return 3.3 * m.floor; }, kAtLeastOne},
     {[](const QString& n) { return Holds(n, u"线") && !Holds(n, u"腰线") && Holds(n, u"墙开槽"); },
-     [](const NameMeasures& m) { return m.floor / 3.0f; }, kAtLeastOne},
+     [](const NameMeasures& m) { return m.floor / 3.0; }, kAtLeastOne},
     {[](const QString& n) { return Holds(n, u"线") && !Holds(n, u"腰线"); }, One, kNoBound},
     {[](const QString& n) { return Is(n, u"水管砼墙开槽(含砌粉)"); },
-     [](const NameMeasures& m) { return m.floor / 3.0f; }, kAtLeastOne},
-    {[](const QString& n) { return Holds(n, u"落水管"); }, [](const NameMeasures&) { return 3.0f; },
-     kNoBound},
+     [](const NameMeasures& m) { return m.floor / 3.0; }, kAtLeastOne},
+    {[](const QString& n) { return Holds(n, u"落水管"); }, [](const NameMeasures&) { return 3.0; }, kNoBound},
     {[](const QString& n) { return Holds(n, u"灯具安装"); }, [](const NameMeasures& m) { return m.floor; },
      kAtLeastOne},
     {[](const QString& n) {
          return HoldsAny(n, {u"石膏板高低吊顶", u"石膏板平面吊顶(平顶)"});
      },
-     [](const NameMeasures& m) { return 0.3f * m.floor; }, kAtLeastOne},
+     [](const NameMeasures& m) { return 0.3 * m.floor; }, kAtLeastOne},
     {[](const QString& n) { return Holds(n, u"灯槽"); },
-     [](const NameMeasures& m) { return 0.8f * m.perimeter; }, kAtLeastOne},
+     [](const NameMeasures& m) { return 0.8 * m.perimeter; }, kAtLeastOne},
     {[](const QString& n) { return Holds(n, u"防火处理"); }, [](const NameMeasures& m) { return m.floor; },
      kAtLeastOne},
 };
 
-float Bounded(float quantity, Bound bound) {
+// A derived quantity to six decimals: 4.2 x 3.5 is 14.7, not the 14.700000000000001 of binary
+// arithmetic, so the live value is the one a saved project gives back and files stay short.
+double SixDecimals(double quantity) {
+    if (!std::isfinite(quantity) || std::fabs(quantity) >= 1e15) return quantity;  // no decimals left there
+    return std::round(quantity * 1e6) / 1e6;
+}
+
+double Bounded(double quantity, Bound bound) {
     if (bound == kAtLeastOne && !(quantity > 0)) return 1;
     return quantity;
 }
 
-bool IsPositive(float quantity) {
+bool IsPositive(double quantity) {
     return quantity > 0;  // false for 0, negatives and NaN
 }
 
@@ -202,7 +209,7 @@ const LibraryItem* FindLibraryItem(const QList<LibraryItem>& library, const QStr
 }
 
 // Custom items count once; an item with amount lines follows its line in force, any other its name.
-float ComputedQuantityForNewRow(const ConstructionItem& item, const RoomGeometry& room) {
+double ComputedQuantityForNewRow(const ConstructionItem& item, const RoomGeometry& room) {
     if (Holds(item.name, u"自定义")) return 1;
     if (!item.amounts.isEmpty()) return QuantityFromFormula(room, item.currentAmount);
     return QuantityFromItemName(room, item.name);
@@ -210,16 +217,16 @@ float ComputedQuantityForNewRow(const ConstructionItem& item, const RoomGeometry
 
 }  // namespace
 
-float QuantityFromFormula(const RoomGeometry& room, const QuantityFormula& line) {
-    const float windowAreas = SumOver(room.windows, [](const Opening& o) { return o.area; });
-    const float doorAreas = SumOver(room.doors, [](const Opening& o) { return o.area; });
-    const float windowPerimeters = SumOver(room.windows, [](const Opening& o) { return o.perimeter; });
-    const float doorPerimeters = SumOver(room.doors, [](const Opening& o) { return o.perimeter; });
-    const float doorWidths = SumOver(room.doors, [](const Opening& o) { return o.width; });
-    const float doorCount = static_cast<float>(room.doors.size());
+double QuantityFromFormula(const RoomGeometry& room, const QuantityFormula& line) {
+    const double windowAreas = SumOver(room.windows, [](const Opening& o) { return o.area; });
+    const double doorAreas = SumOver(room.doors, [](const Opening& o) { return o.area; });
+    const double windowPerimeters = SumOver(room.windows, [](const Opening& o) { return o.perimeter; });
+    const double doorPerimeters = SumOver(room.doors, [](const Opening& o) { return o.perimeter; });
+    const double doorWidths = SumOver(room.doors, [](const Opening& o) { return o.width; });
+    const double doorCount = static_cast<double>(room.doors.size());
 
-    // Each product and each partial sum is rounded to float in this order.
-    const std::pair<float, float> terms[] = {
+    // Each product and each partial sum is rounded in this order.
+    const std::pair<double, double> terms[] = {
         {line.Area, room.area},
         {line.LaterArea, room.wallArea},
         {line.WindowArea, windowAreas},
@@ -233,32 +240,32 @@ float QuantityFromFormula(const RoomGeometry& room, const QuantityFormula& line)
         {line.height, room.height},
         {line.DoorCount, doorCount},
     };
-    float quantity = 0;
+    double quantity = 0;
     for (const auto& [coefficient, measure] : terms) {
-        const float term = coefficient * measure;
+        const double term = coefficient * measure;
         quantity += term;
     }
-    return quantity + line.constant;
+    return SixDecimals(quantity + line.constant);
 }
 
-float QuantityFromItemName(const RoomGeometry& room, const QString& itemName) {
+double QuantityFromItemName(const RoomGeometry& room, const QString& itemName) {
     for (const NameRule& rule : kNameRules)
-        if (rule.matches(itemName)) return Bounded(rule.quantity(MeasuresOf(room)), rule.bound);
+        if (rule.matches(itemName)) return SixDecimals(Bounded(rule.quantity(MeasuresOf(room)), rule.bound));
     return 1;
 }
 
-std::optional<float> ChooseQuantityForNewRow(const ConstructionItem& item, const RoomGeometry& room,
-                                             int source) {
+std::optional<double> ChooseQuantityForNewRow(const ConstructionItem& item, const RoomGeometry& room,
+                                              int source) {
     if (source == ADD_ROW_KEEP_QUANTITY) return item.num;
-    const float quantity = ComputedQuantityForNewRow(item, room);
+    const double quantity = ComputedQuantityForNewRow(item, room);
     if (!IsPositive(quantity)) return std::nullopt;
     return quantity;
 }
 
-float ChooseRequantifiedQuantity(const ConstructionItem& rowItem, const RoomGeometry& changedRoom,
-                                 const QList<LibraryItem>& libraryItems) {
+double ChooseRequantifiedQuantity(const ConstructionItem& rowItem, const RoomGeometry& changedRoom,
+                                  const QList<LibraryItem>& libraryItems) {
     const LibraryItem* source = FindLibraryItem(libraryItems, rowItem.kind, rowItem.name);
-    float quantity = 1;
+    double quantity = 1;
     if (source && !source->amounts.isEmpty())
         quantity = QuantityFromFormula(changedRoom, source->amounts.first());
     else if (source)

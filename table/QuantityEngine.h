@@ -2,7 +2,7 @@
 
 // Quantities (工程量) of construction items derived from a room's geometry. Pure functions over the
 // records: they read no application state, open no window and touch no file, so the table page and
-// the tests call them alike. All arithmetic is single precision, rounded step by step in the order
+// the tests call them alike. All arithmetic is double precision, rounded step by step in the order
 // written (the build forbids fused multiply-add).
 
 #include <QList>
@@ -19,11 +19,11 @@ constexpr int ADD_ROW_FROM_SCRATCH = -2;
 
 // Evaluates an amount line over a room: each coefficient times its measure, summed left to right,
 // plus the constant. No lower bound: the result may be 0 or negative.
-float QuantityFromFormula(const RoomGeometry& room, const QuantityFormula& line);
+double QuantityFromFormula(const RoomGeometry& room, const QuantityFormula& line);
 
 // Derives the quantity from keywords in an item name, for items that carry no amount line.
 // Keyword tests are case-sensitive; the first rule that matches decides.
-float QuantityFromItemName(const RoomGeometry& room, const QString& itemName);
+double QuantityFromItemName(const RoomGeometry& room, const QString& itemName);
 
 // Quantity of a new construction row, or nothing when the row must not be added.
 //   item   - the item being added (its name, amounts, currentAmount and num are read; the
@@ -34,8 +34,8 @@ float QuantityFromItemName(const RoomGeometry& room, const QString& itemName);
 // Otherwise: a name holding "自定义" gives 1; an item with amount lines is evaluated with its
 // currentAmount; one without falls back to the name rules. A result of 0 or below (or not a
 // number) means the row is not added.
-std::optional<float> ChooseQuantityForNewRow(const ConstructionItem& item, const RoomGeometry& room,
-                                             int source);
+std::optional<double> ChooseQuantityForNewRow(const ConstructionItem& item, const RoomGeometry& room,
+                                              int source);
 
 // New quantity of an existing construction row after its room's geometry changed.
 //   rowItem      - the row's item (kind and name find it in the library; num is the old quantity)
@@ -46,5 +46,5 @@ std::optional<float> ChooseQuantityForNewRow(const ConstructionItem& item, const
 // name rules of the changed room, so name-derived quantities follow the room. Not found: 1.
 // A result of 0 or below (or not a number) would price the row at nothing or at negative money,
 // so the old quantity is returned instead.
-float ChooseRequantifiedQuantity(const ConstructionItem& rowItem, const RoomGeometry& changedRoom,
-                                 const QList<LibraryItem>& libraryItems);
+double ChooseRequantifiedQuantity(const ConstructionItem& rowItem, const RoomGeometry& changedRoom,
+                                  const QList<LibraryItem>& libraryItems);

@@ -8,11 +8,11 @@
 
 namespace {
 
-constexpr float kMinMeasure = 0.1f;
-constexpr float kMaxMeasure = 100;
+constexpr double kMinMeasure = 0.1;
+constexpr double kMaxMeasure = 100;
 // A room typed by its area alone is taken as a 1.3 : 1 rectangle under a standard ceiling.
-constexpr float kAreaOnlyAspect = 1.3f;
-constexpr float kAreaOnlyHeight = 2.65f;
+constexpr double kAreaOnlyAspect = 1.3;
+constexpr double kAreaOnlyHeight = 2.65;
 const QString kNewRoomName = QStringLiteral("新房间");
 
 // What each box measures, by mode (0 area and perimeter, 1 length, width and height, 2 area only).
@@ -23,8 +23,8 @@ const char16_t* const kRangeReasons[3] = {u"面积或周长应在0.1到100之间
                                           u"面积应在0.1到100平方米之间"};
 int ModeIndex(int mode) { return mode >= 0 && mode <= 2 ? mode : 1; }
 
-bool InRange(float value) { return value >= kMinMeasure && value <= kMaxMeasure; }
-bool Refused(float value) { return !(value > 0) || value > RoomForm::kMaxValue; }
+bool InRange(double value) { return value >= kMinMeasure && value <= kMaxMeasure; }
+bool Refused(double value) { return !(value > 0) || value > RoomForm::kMaxValue; }
 
 // The number at the start of a text as "%d" reads it; 0 when there is none.
 int LeadingInt(const QString& text) {
@@ -37,9 +37,9 @@ int LeadingInt(const QString& text) {
 }
 
 // A typed value, or the stored one when its text is still what the form was filled with.
-float ValueOf(const QString& text, const QString& filledText, float filledValue, bool keepFilled) {
+double ValueOf(const QString& text, const QString& filledText, double filledValue, bool keepFilled) {
     if (keepFilled && text.trimmed() == filledText) return filledValue;
-    return static_cast<float>(ParseNumber(text));
+    return ParseNumber(text);
 }
 
 // The openings of the rows whose width and height are usable; sets `changed` when one differs
@@ -48,12 +48,12 @@ QList<Opening> BuildOpenings(const QList<OpeningRow>& rows, const QList<Opening>
                              bool& changed) {
     QList<Opening> openings;
     for (const OpeningRow& row : rows) {
-        const float width =
+        const double width =
             row.loaded ? ValueOf(row.width, RoomForm::Shown(row.loaded->width), row.loaded->width, true)
-                       : static_cast<float>(ParseNumber(row.width));
-        const float height =
+                       : ParseNumber(row.width);
+        const double height =
             row.loaded ? ValueOf(row.height, RoomForm::Shown(row.loaded->height), row.loaded->height, true)
-                       : static_cast<float>(ParseNumber(row.height));
+                       : ParseNumber(row.height);
         if (Refused(width) || Refused(height)) continue;
         if (track) {
             const auto i = openings.size();
@@ -87,7 +87,7 @@ QString RoomForm::BoxName(RoomBox box) const {
     return {};
 }
 
-QString RoomForm::Shown(float value) { return FormatFixed(value, 2); }
+QString RoomForm::Shown(double value) { return FormatFixed(value, 2); }
 
 void RoomForm::Load(const RoomGeometry& room, bool existingRoom) {
     *this = RoomForm();
@@ -214,7 +214,7 @@ RoomFormResult RoomForm::Accept(bool addDefaults) const {
     room = m_room;
     const bool track = m_trackChanges;
     const int boxes = m_mode == 2 ? 1 : 3;
-    float values[3] = {0, 0, 0};
+    double values[3] = {0, 0, 0};
     constexpr RoomBox kBoxes[3] = {RoomBox::First, RoomBox::Second, RoomBox::Third};
     for (int i = 0; i < boxes; ++i) {
         values[i] = ValueOf(m_measures[i], m_filledTexts[i], m_filledValues[i], track);

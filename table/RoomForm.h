@@ -72,7 +72,7 @@ public:
     static constexpr int kHeightCol = 3;
     static constexpr int kDeleteCol = 4;
     // Largest number a box or cell takes, as in the budget table.
-    static constexpr float kMaxValue = 99999;
+    static constexpr double kMaxValue = 99999;
 
     // Fills the form from a room (a new room carries only its name and room type).
     void Load(const RoomGeometry& room, bool existingRoom);
@@ -102,7 +102,7 @@ public:
     QString BoxName(RoomBox box) const;
 
     // The two-decimal text of a measure or opening size.
-    static QString Shown(float value);
+    static QString Shown(double value);
 
     // State. The lists hold data rows only; grid row = index + 1.
     QString m_name;
@@ -118,7 +118,7 @@ public:
     RoomGeometry m_room;        // as loaded
     RoomGeometry m_openedRoom;  // the room at opening, when it opened with measures
     QString m_filledTexts[3];   // what the boxes were filled with, and the numbers behind them
-    float m_filledValues[3] = {0, 0, 0};
+    double m_filledValues[3] = {0, 0, 0};
 
 private:
     int AddOpening(QList<OpeningRow>& rows, int& nextNumber, const QString& prefix);

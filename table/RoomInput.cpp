@@ -7,7 +7,7 @@ constexpr int kLengthTimesWidth = 1;
 
 }  // namespace
 
-RoomGeometry MeasuredRoom(const QString& name, float length, float width, float height, int kind) {
+RoomGeometry MeasuredRoom(const QString& name, double length, double width, double height, int kind) {
     RoomGeometry room;
     room.name = name;
     room.length = length;

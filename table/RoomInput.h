@@ -24,4 +24,4 @@ using RoomEditorFunction = std::function<std::optional<RoomInput>(QWidget* paren
                                                                   const RoomGeometry* existingRoom)>;
 
 // A room measured by length and width (mode 1): floor area, perimeter and wall area follow.
-RoomGeometry MeasuredRoom(const QString& name, float length, float width, float height, int kind);
+RoomGeometry MeasuredRoom(const QString& name, double length, double width, double height, int kind);

@@ -137,7 +137,7 @@ void CTableDlg::EditRoom(int roomIndex) {
 
     m_data.m_modified = 1;
     TableRow& room = m_rows[size_t(roomIndex)];
-    m_data.m_buildingArea = std::max(0.0f, m_data.m_buildingArea - old.area);
+    m_data.m_buildingArea = std::max(0.0, m_data.m_buildingArea - old.area);
     m_data.m_projectTotal -= room.total;
     room.room = edited;
     m_data.m_buildingArea += edited.area;

@@ -24,6 +24,7 @@
 #include "platform/FrameworkTranslations.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+#include "platform/ProgramFileDialog.h"
 #include "platform/ScreenFit.h"
 #include "skin/Skin.h"
 #include "table/CRoomDlg.h"
@@ -88,13 +89,10 @@ private:
 };
 
 void AddRooms(CTableDlg& table) {
-    g_appData.m_gridReady = 1;
-    AddRoomWithDefaults(table,
-                        MeasuredRoom(QStringLiteral("主卧"), 4.2f, 3.6f, 2.8f, ROOM_TYPE_MASTER_BEDROOM), 0);
-    AddRoomWithDefaults(table, MeasuredRoom(QStringLiteral("卫生间"), 2.4f, 1.8f, 2.8f, ROOM_TYPE_BATHROOM),
-                        4);
-    AddRoomWithDefaults(table, MeasuredRoom(QStringLiteral("客厅"), 5.6f, 4.2f, 2.8f, ROOM_TYPE_LIVING_ROOM),
-                        2);
+    AddRoomWithDefaults(table, MeasuredRoom(QStringLiteral("主卧"), 4.2, 3.6, 2.8, ROOM_TYPE_MASTER_BEDROOM),
+                        0);
+    AddRoomWithDefaults(table, MeasuredRoom(QStringLiteral("卫生间"), 2.4, 1.8, 2.8, ROOM_TYPE_BATHROOM), 4);
+    AddRoomWithDefaults(table, MeasuredRoom(QStringLiteral("客厅"), 5.6, 4.2, 2.8, ROOM_TYPE_LIVING_ROOM), 2);
 }
 
 std::vector<Stop> Stops(CTarvelloDlg& w) {
@@ -147,6 +145,7 @@ std::vector<Stop> Stops(CTarvelloDlg& w) {
                          QFileDialog dialog(&w, QString(), QDir::homePath(),
                                             QStringLiteral("家装项目 (*.zov)"));
                          dialog.setAcceptMode(QFileDialog::AcceptSave);
+                         UseProgramFileDialog(dialog);
                          dialog.exec();
                      },
                      CloseModal});

@@ -25,10 +25,10 @@ inline LibraryItem WallItem(int k) {
     item.name = QStringLiteral("墙面处理%1").arg(k);
     item.desc = QStringLiteral("基层清理，批刮腻子两遍，打磨平整，阴阳角顺直，表面无裂纹");
     item.unit = QStringLiteral("平方米");
-    item.main = 12.0f + static_cast<float>(k % 9);
-    item.auxiliary = 4.0f;
-    item.laborcost = 18.0f;
-    item.profit = 0.1f;
+    item.main = 12.0 + static_cast<double>(k % 9);
+    item.auxiliary = 4.0;
+    item.laborcost = 18.0;
+    item.profit = 0.1;
     QuantityFormula line;
     line.Area = 1;
     item.amounts = {line};
@@ -48,7 +48,7 @@ struct ShownBill {
         data.m_gridReady = 1;
         table->HardwareCheck()->click();
         for (int room = 0; table->RowCount() < rows; ++room) {
-            table->AddEditedRoom(MeasuredRoom(QStringLiteral("房间%1").arg(room), 4.0f, 3.5f, 2.8f, 0));
+            table->AddEditedRoom(MeasuredRoom(QStringLiteral("房间%1").arg(room), 4.0, 3.5, 2.8, 0));
             const int roomRow = table->RowCount() - 1 + BudgetTable::kFirstRow;
             for (int k = 0; k < kItemsPerRoom && table->RowCount() < rows; ++k) {
                 table->m_currentItem = WallItem(k);

@@ -29,13 +29,13 @@ inline LibraryItem BenchItem(int k) {
     item.name = QStringLiteral("施工项目%1").arg(k % 40);
     item.desc = QStringLiteral("材料与工艺说明，按规范施工，含辅材及人工费用 %1").arg(k % 17);
     item.unit = QStringLiteral("平方米");
-    item.main = 10.0f + static_cast<float>(k % 50);
-    item.profit = 0.1f;
-    item.auxiliary = 3.5f;
-    item.auxprofit = 0.05f;
-    item.laborcost = 20.0f + static_cast<float>(k % 13);
-    item.laborprofit = 0.1f;
-    item.loss = 0.03f;
+    item.main = 10.0 + static_cast<double>(k % 50);
+    item.profit = 0.1;
+    item.auxiliary = 3.5;
+    item.auxprofit = 0.05;
+    item.laborcost = 20.0 + static_cast<double>(k % 13);
+    item.laborprofit = 0.1;
+    item.loss = 0.03;
     QuantityFormula line;
     line.Area = 1;
     item.amounts = {line};
@@ -58,7 +58,7 @@ struct Budget {
 
     void AddRooms() {
         for (int i = 0; i < kRooms; ++i) {
-            page->AddEditedRoom(MeasuredRoom(QStringLiteral("房间%1").arg(i), 3.0f + i % 4, 4.0f, 2.8f, 0));
+            page->AddEditedRoom(MeasuredRoom(QStringLiteral("房间%1").arg(i), 3.0 + i % 4, 4.0, 2.8, 0));
         }
     }
 

@@ -26,25 +26,25 @@ inline LibraryItem SampleItem(int index, Shape shape) {
     const int serials[] = {0, 4, 1, 7};
     for (int serial : std::span(serials, static_cast<size_t>(shape.lines))) {
         QuantityFormula line;
-        line.serial = static_cast<float>(serial);
+        line.serial = static_cast<double>(serial);
         line.bDefault = serial == 0 ? 0 : 1;
         line.RoomName = RoomTypeName(serial);
         line.Area = 1;
-        line.perimeter = 0.3f;
-        line.constant = static_cast<float>(index % 7) * 0.5f;
+        line.perimeter = 0.3;
+        line.constant = static_cast<double>(index % 7) * 0.5;
         item.amountSlots[static_cast<size_t>(AmountSlotOfRoomType(serial))] =
             static_cast<int>(item.amounts.size());
         item.amounts.append(line);
     }
     item.currentAmount = item.amounts[0];
     item.unit = QStringLiteral("㎡");
-    item.loss = 0.05f;
-    item.main = 125.5f;
-    item.profit = 0.08f;
-    item.auxiliary = 23.75f;
-    item.auxprofit = 0.15f;
+    item.loss = 0.05;
+    item.main = 125.5;
+    item.profit = 0.08;
+    item.auxiliary = 23.75;
+    item.auxprofit = 0.15;
     item.laborcost = 45;
-    item.laborprofit = 0.2f;
+    item.laborprofit = 0.2;
     for (int m = 0; m < shape.materials; ++m) {
         MaterialLine material;
         material.serial = QStringLiteral("M%1").arg(m);
@@ -53,8 +53,8 @@ inline LibraryItem SampleItem(int index, Shape shape) {
         material.classify = main ? QStringLiteral("主材") : QStringLiteral("泥工");
         material.model = QStringLiteral("P.O 42.5");
         material.unit = QStringLiteral("袋");
-        material.price = 28.5f + static_cast<float>(m);
-        material.num = 0.35f;
+        material.price = 28.5 + static_cast<double>(m);
+        material.num = 0.35;
         material.brand = QStringLiteral("海峰");
         material.desc = QStringLiteral("50kg/袋");
         (main ? item.mainMaterials : item.auxiliaryMaterials).append(material);

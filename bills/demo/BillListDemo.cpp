@@ -60,14 +60,12 @@ int main(int argc, char** argv) {
     list->m_headerFields[3] = QStringLiteral("两室一厅");
     list->m_headerFields[4] = QStringLiteral("86");
     list->WriteProjectHeaderCells();
-    g_appData.m_gridReady = 1;
     table->ShowInMainWindow(0, 0, kClientWidth, kClientHeight);
 
     // Room-type lists are in display order: 主卧 first, 卫生间 fifth.
-    AddRoomWithDefaults(*table,
-                        MeasuredRoom(QStringLiteral("主卧"), 4.2f, 3.6f, 2.8f, ROOM_TYPE_MASTER_BEDROOM), 0);
-    AddRoomWithDefaults(*table, MeasuredRoom(QStringLiteral("卫生间"), 2.4f, 1.8f, 2.8f, ROOM_TYPE_BATHROOM),
-                        4);
+    AddRoomWithDefaults(*table, MeasuredRoom(QStringLiteral("主卧"), 4.2, 3.6, 2.8, ROOM_TYPE_MASTER_BEDROOM),
+                        0);
+    AddRoomWithDefaults(*table, MeasuredRoom(QStringLiteral("卫生间"), 2.4, 1.8, 2.8, ROOM_TYPE_BATHROOM), 4);
     table->m_grid->SetCurrentCell(BudgetTable::kFirstRow, 1);
 
     // The view buttons stand where the item pane would.
@@ -105,7 +103,7 @@ int main(int argc, char** argv) {
         }
         // A third room makes the bill longer than the window; its end is scrolled into view.
         AddRoomWithDefaults(*table,
-                            MeasuredRoom(QStringLiteral("客厅"), 5.6f, 4.2f, 2.8f, ROOM_TYPE_LIVING_ROOM), 2);
+                            MeasuredRoom(QStringLiteral("客厅"), 5.6, 4.2, 2.8, ROOM_TYPE_LIVING_ROOM), 2);
         list->m_viewMode = 0;
         list->ShowListPage();
         QApplication::processEvents();

@@ -53,13 +53,11 @@ int main(int argc, char** argv) {
 
     BudgetTable table(g_appData);
     // Room-type lists are in display order: 主卧 first, 客厅 third, 厨房 fourth, 卫生间 fifth.
-    AddRoomWithDefaults(table,
-                        MeasuredRoom(QStringLiteral("主卧"), 4.2f, 3.6f, 2.8f, ROOM_TYPE_MASTER_BEDROOM), 0);
-    AddRoomWithDefaults(table, MeasuredRoom(QStringLiteral("客厅"), 5.4f, 4.2f, 2.8f, ROOM_TYPE_LIVING_ROOM),
-                        2);
-    AddRoomWithDefaults(table, MeasuredRoom(QStringLiteral("厨房"), 3.0f, 2.4f, 2.8f, ROOM_TYPE_KITCHEN), 3);
-    AddRoomWithDefaults(table, MeasuredRoom(QStringLiteral("卫生间"), 2.4f, 1.8f, 2.8f, ROOM_TYPE_BATHROOM),
-                        4);
+    AddRoomWithDefaults(table, MeasuredRoom(QStringLiteral("主卧"), 4.2, 3.6, 2.8, ROOM_TYPE_MASTER_BEDROOM),
+                        0);
+    AddRoomWithDefaults(table, MeasuredRoom(QStringLiteral("客厅"), 5.4, 4.2, 2.8, ROOM_TYPE_LIVING_ROOM), 2);
+    AddRoomWithDefaults(table, MeasuredRoom(QStringLiteral("厨房"), 3.0, 2.4, 2.8, ROOM_TYPE_KITCHEN), 3);
+    AddRoomWithDefaults(table, MeasuredRoom(QStringLiteral("卫生间"), 2.4, 1.8, 2.8, ROOM_TYPE_BATHROOM), 4);
 
     CGrid1 withLoss;
     CGrid1 withoutLoss;
@@ -69,7 +67,6 @@ int main(int argc, char** argv) {
     g_appData.m_showLoss = false;
     MainMaterialList listNoLoss(withoutLoss, g_appData, nullptr);
     listNoLoss.InitMainGrid();
-    g_appData.m_gridReady = 1;
     list.BuildMainMaterialList(table.m_rows);
     listNoLoss.BuildMainMaterialList(table.m_rows);
     // As the page leaves a list it shows: only the title and header rows can be edited.

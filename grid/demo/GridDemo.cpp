@@ -21,18 +21,18 @@ struct DemoItem {
     const char* name;
     const char* desc;
     const char* unit;
-    float qty, loss, main, aux, labour;
+    double qty, loss, main, aux, labour;
 };
 
 const DemoItem kItems[] = {
-    {"地面工程", "铺地砖", "800×800抛光砖，1:3水泥砂浆找平，专用瓷砖胶铺贴，十字卡控制缝宽", "平方米", 15.2f,
-     0.05f, 120, 18.5f, 45},
-    {"地面工程", "地砖填缝剂", "彩色填缝剂，颜色与砖面协调", "平方米", 15.2f, 0.03f, 0, 6, 4},
-    {"墙面工程", "墙面铺瓷砖", "300×600墙砖，瓷砖背胶处理，薄贴法施工", "平方米", 28.6f, 0.06f, 95, 16, 52},
-    {"墙面工程", "墙面乳胶漆", "批刮腻子两遍，打磨，乳胶漆一底两面", "平方米", 42.3f, 0, 0, 22, 18},
-    {"墙面工程", "石膏线安装", "成品石膏线，粘贴牢固，接缝平整", "米", 16.8f, 0.05f, 12, 3, 8},
-    {"水电工程", "PPR水管", "4分PPR热熔管，打压试验合格", "米", 26, 0.02f, 15, 4, 12},
-    {"水电工程", "4平方单芯线", "阻燃铜芯线，穿管敷设", "米", 60, 0.03f, 4.6f, 1.2f, 2.5f},
+    {"地面工程", "铺地砖", "800×800抛光砖，1:3水泥砂浆找平，专用瓷砖胶铺贴，十字卡控制缝宽", "平方米", 15.2,
+     0.05, 120, 18.5, 45},
+    {"地面工程", "地砖填缝剂", "彩色填缝剂，颜色与砖面协调", "平方米", 15.2, 0.03, 0, 6, 4},
+    {"墙面工程", "墙面铺瓷砖", "300×600墙砖，瓷砖背胶处理，薄贴法施工", "平方米", 28.6, 0.06, 95, 16, 52},
+    {"墙面工程", "墙面乳胶漆", "批刮腻子两遍，打磨，乳胶漆一底两面", "平方米", 42.3, 0, 0, 22, 18},
+    {"墙面工程", "石膏线安装", "成品石膏线，粘贴牢固，接缝平整", "米", 16.8, 0.05, 12, 3, 8},
+    {"水电工程", "PPR水管", "4分PPR热熔管，打压试验合格", "米", 26, 0.02, 15, 4, 12},
+    {"水电工程", "4平方单芯线", "阻燃铜芯线，穿管敷设", "米", 60, 0.03, 4.6, 1.2, 2.5},
     {"木作工程", "成品套装门", "实木复合门含门套、五金，上门安装", "套", 1, 0, 1680, 30, 150},
 };
 
@@ -55,8 +55,8 @@ QImage MakeIcon(const QColor& color, bool plus) {
     return image;
 }
 
-QString Money(float v) { return QString::asprintf("¥%0.2f", static_cast<double>(v)); }
-QString Number(float v) { return QString::asprintf("%0.2f", static_cast<double>(v)); }
+QString Money(double v) { return QString::asprintf("¥%0.2f", static_cast<double>(v)); }
+QString Number(double v) { return QString::asprintf("%0.2f", static_cast<double>(v)); }
 
 void BuildHeader(CGrid1& grid) {
     grid.SetCols(18);
@@ -119,7 +119,7 @@ void AddRoom(CGrid1& grid, int roomIndex, int& row) {
     grid.SetRowHeight(row, 34);
     const int roomRow = row++;
 
-    float roomTotal = 0;
+    double roomTotal = 0;
     int runStart = row;
     int runNumber = 0;
     for (const DemoItem& item : kItems) {
@@ -130,9 +130,9 @@ void AddRoom(CGrid1& grid, int roomIndex, int& row) {
             runNumber = 0;
         }
         ++runNumber;
-        const float qty = item.qty * (1 + 0.1f * roomIndex);
-        const float material = qty * (1 + item.loss) * (item.main + item.aux);
-        const float labour = qty * item.labour;
+        const double qty = item.qty * (1 + 0.1 * roomIndex);
+        const double material = qty * (1 + item.loss) * (item.main + item.aux);
+        const double labour = qty * item.labour;
         roomTotal += material + labour;
         const QString texts[18] = {"",
                                    item.trade,

@@ -33,14 +33,12 @@ int main(int argc, char** argv) {
     CGrid1 bill;
     LayoutDetailBillGrid(bill);
     page->m_detailGrid = &bill;
-    g_appData.m_gridReady = 1;
     page->ShowInMainWindow(0, 0, kClientWidth, kClientHeight);
 
     // Room-type lists are in display order: 主卧 first, 卫生间 fifth.
-    AddRoomWithDefaults(*page,
-                        MeasuredRoom(QStringLiteral("主卧"), 4.2f, 3.6f, 2.8f, ROOM_TYPE_MASTER_BEDROOM), 0);
-    AddRoomWithDefaults(*page, MeasuredRoom(QStringLiteral("卫生间"), 2.4f, 1.8f, 2.8f, ROOM_TYPE_BATHROOM),
-                        4);
+    AddRoomWithDefaults(*page, MeasuredRoom(QStringLiteral("主卧"), 4.2, 3.6, 2.8, ROOM_TYPE_MASTER_BEDROOM),
+                        0);
+    AddRoomWithDefaults(*page, MeasuredRoom(QStringLiteral("卫生间"), 2.4, 1.8, 2.8, ROOM_TYPE_BATHROOM), 4);
     // Back to the top, so that both rooms are in view.
     page->m_grid->SetCurrentCell(BudgetTable::kFirstRow, 1);
 

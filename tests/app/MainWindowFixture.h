@@ -29,7 +29,7 @@ namespace main_window_test {
 inline void ResetDocumentState() {
     CAppData& d = g_appData;
     d.m_modified = 0;
-    d.m_gridReady = 0;
+    d.m_gridReady = CAppData().m_gridReady;
     d.m_projectTotal = d.m_projectCost = d.m_laborTotal = d.m_laborCost = d.m_buildingArea = 0;
     d.m_pendingOperation = PENDING_NONE;
     d.m_account.clear();
@@ -117,7 +117,7 @@ inline void MainWindowFixture::BuildBudget(int rooms) {
     CTableDlg& t = *window->TablePage();
     g_appData.m_gridReady = 1;
     for (int i = 0; i < rooms; ++i) {
-        t.AddEditedRoom(MeasuredRoom(QStringLiteral("卧室%1").arg(i + 1), 4, 3, 2.8f, 0));
+        t.AddEditedRoom(MeasuredRoom(QStringLiteral("卧室%1").arg(i + 1), 4, 3, 2.8, 0));
         t.m_currentItem = PricedItem(QStringLiteral("吊顶%1").arg(i + 1));
         t.AddItemRow(t.RowCount() - 1 + BudgetTable::kFirstRow, 1);
     }

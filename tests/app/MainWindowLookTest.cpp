@@ -50,9 +50,9 @@ using MainWindowLook = MainWindowFixture;
 // Rooms whose items are priced so that amounts run from five to eight digits before the point.
 void BuildBudgetOfAmounts(CTableDlg& t) {
     g_appData.m_gridReady = 1;
-    const float prices[] = {1000.25f, 24475.5f, 833333.3f, 8000000.f};
+    const double prices[] = {1000.25, 24475.5, 833333.3, 8000000.};
     for (int i = 0; i < 4; ++i) {
-        t.AddEditedRoom(MeasuredRoom(QStringLiteral("卧室%1").arg(i + 1), 4, 3, 2.8f, 0));
+        t.AddEditedRoom(MeasuredRoom(QStringLiteral("卧室%1").arg(i + 1), 4, 3, 2.8, 0));
         LibraryItem item = PricedItem(QStringLiteral("吊顶%1").arg(i + 1));
         item.main = prices[i];
         item.laborcost = prices[i] / 100;
@@ -104,7 +104,7 @@ TEST_F(MainWindowLook, EveryAmountShowsWholeInTheTableAndTheBills) {
     w.show();
     w.OnShowBudgetTable();
     BuildBudgetOfAmounts(*w.TablePage());
-    const QString biggest = FormatMoney(12 * (8000000.f + 80000.f));  // ¥96960000.00
+    const QString biggest = FormatMoney(12 * (8000000. + 80000.));  // ¥96960000.00
     for (const QSize size : {w.size(), QSize(1366, 740), QSize(1600, 960)}) {
         SCOPED_TRACE(size.width());
         w.resize(size);

@@ -302,9 +302,9 @@ TEST_F(MainWindowNewAndClose, NewThroughEveryPromptPath) {
         w.ListPage()->m_detailGrid->Cell(0, 1).SetText(QStringLiteral("旧工程"));
         w.ListPage()->m_detailGrid->Cell(address.row, address.col).SetText(QStringLiteral("项目地址:东路1号"));
         const int rowsBefore = w.TablePage()->RowCount();
-        const float totalBefore = g_appData.m_projectTotal;
+        const double totalBefore = g_appData.m_projectTotal;
         ASSERT_GT(rowsBefore, 0);
-        ASSERT_GT(totalBefore, 0.f);
+        ASSERT_GT(totalBefore, 0.);
         promptAnswer = c.answer;
         saveClears = c.saveClears;
 
@@ -316,10 +316,10 @@ TEST_F(MainWindowNewAndClose, NewThroughEveryPromptPath) {
         EXPECT_EQ(w.CurrentViewState(), VIEW_BUDGET_TABLE);
         if (c.goesOn) {
             EXPECT_EQ(w.TablePage()->RowCount(), 0);
-            EXPECT_EQ(g_appData.m_projectTotal, 0.f);
-            EXPECT_EQ(g_appData.m_projectCost, 0.f);
-            EXPECT_EQ(g_appData.m_laborTotal, 0.f);
-            EXPECT_EQ(g_appData.m_buildingArea, 0.f);
+            EXPECT_EQ(g_appData.m_projectTotal, 0.);
+            EXPECT_EQ(g_appData.m_projectCost, 0.);
+            EXPECT_EQ(g_appData.m_laborTotal, 0.);
+            EXPECT_EQ(g_appData.m_buildingArea, 0.);
             EXPECT_FALSE(w.TablePage()->HardwareCheck()->isChecked());
             EXPECT_EQ(g_appData.m_modified, 0);
             EXPECT_EQ(g_appData.m_gridReady, 1);
@@ -439,7 +439,7 @@ TEST_F(MainWindowFixture, StartUpStampsTheSettingsAndWiresThePages) {
     EXPECT_EQ(CIniFile(g_appData.SettingsFilePath()).GetString("currentcfg", "ShowChoose"), QStringLiteral("1"));
     // The box is ticked at start, and the surcharge rule clears it again on an empty table.
     EXPECT_FALSE(w.TablePage()->m_hardwareChecked);
-    EXPECT_EQ(g_appData.m_projectTotal, 0.f);
+    EXPECT_EQ(g_appData.m_projectTotal, 0.);
     EXPECT_EQ(g_appData.m_mainDlg, static_cast<IMainWindow*>(&w));
     EXPECT_EQ(w.size(), QSize(CTarvelloDlg::kWidth, CTarvelloDlg::kHeight));
     EXPECT_TRUE(w.HasTimer(TIMER_USAGE_STATISTICS));

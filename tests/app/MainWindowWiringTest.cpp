@@ -168,7 +168,7 @@ TEST_F(MainWindowWiring, StartPageToTableThenSaveNewAndOpenGiveTheSameBudget) {
     BuildBudgetAsAUser(w);
     const int rows = w.TablePage()->RowCount();
     ASSERT_GT(rows, 4);
-    ASSERT_GT(g_appData.m_projectTotal, 0.f);
+    ASSERT_GT(g_appData.m_projectTotal, 0.);
     Shoot(w, "table");
     EXPECT_FALSE(w.ItemPane()->isHidden());
     EXPECT_TRUE(w.StartPage()->isHidden());
@@ -178,7 +178,7 @@ TEST_F(MainWindowWiring, StartPageToTableThenSaveNewAndOpenGiveTheSameBudget) {
     EXPECT_EQ(g_appData.m_modified, 0);
     const QStringList table = CellTexts(*w.TablePage()->m_grid);
     const QStringList detail = CellTexts(*w.ListPage()->m_detailGrid);
-    const float total = g_appData.m_projectTotal;
+    const double total = g_appData.m_projectTotal;
 
     QTest::mouseClick(w.Button(IDC_NEW), Qt::LeftButton);
     EXPECT_TRUE(prompts.empty());

@@ -26,16 +26,16 @@ using budget_test::BudgetPage;
 // A small library of two items in two trades.
 inline QList<LibraryItem> SmallLibrary() {
     LibraryItem a =
-        budget_test::MakeItem("墙面乳胶漆", "油漆", "油漆工程", {.aux = 18, .auxProfit = 0.1f, .labor = 12});
+        budget_test::MakeItem("墙面乳胶漆", "油漆", "油漆工程", {.aux = 18, .auxProfit = 0.1, .labor = 12});
     LibraryItem b =
-        budget_test::MakeItem("地砖铺贴", "泥工", "泥工工程", {.main = 80, .profit = 0.1f, .labor = 35});
+        budget_test::MakeItem("地砖铺贴", "泥工", "泥工工程", {.main = 80, .profit = 0.1, .labor = 35});
     MaterialLine paint;
     paint.serial = "M1";
     paint.name = "乳胶漆";
     paint.classify = "辅材";
     paint.unit = "桶";
     paint.price = 320;
-    paint.num = 0.05f;
+    paint.num = 0.05;
     a.auxiliaryMaterials = {paint};
     MaterialLine tile;
     tile.serial = "Z1";

@@ -21,7 +21,7 @@ void WriteBytes(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
-// Whether the rows of a budget sum to an amount whose fen a float still holds and that the
+// Whether the rows of a budget sum to an ordinary amount (not a huge mutated one) that the
 // surcharge rule does not hold at 0 (a mutated rate can make rows negative).
 bool OrdinarySize(budget_test::BudgetPage& b) {
     double total = 0;
@@ -38,12 +38,12 @@ void ExpectOpenEndsCleanly(ProjectEnv& env, const QByteArray& bytes, const std::
     WriteBytes(path, bytes);
     env.notices.clear();
     const int rowsBefore = env.b.Rows();
-    const float totalBefore = env.b.data.m_projectTotal;
+    const double totalBefore = env.b.data.m_projectTotal;
     const qsizetype libraryBefore = env.b.data.m_libraryItems.size();
     if (!env.Open(path)) {
         EXPECT_FALSE(env.notices.isEmpty()) << what;
         EXPECT_EQ(env.b.Rows(), rowsBefore) << what;
-        EXPECT_FLOAT_EQ(env.b.data.m_projectTotal, totalBefore) << what;
+        EXPECT_DOUBLE_EQ(env.b.data.m_projectTotal, totalBefore) << what;
         EXPECT_EQ(env.b.data.m_libraryItems.size(), libraryBefore) << what;
     } else if (OrdinarySize(env.b)) {
         SCOPED_TRACE(what);

@@ -27,12 +27,12 @@ namespace {
 
 const QString kFixtures = QStringLiteral(PELLINVALE_FIXTURES "/project/");
 
-RoomGeometry MakeRoom(const QString& name, float length, float width, int checkType) {
+RoomGeometry MakeRoom(const QString& name, double length, double width, int checkType) {
     RoomGeometry room;
     room.name = name;
     room.length = length;
     room.width = width;
-    room.height = 2.8f;
+    room.height = 2.8;
     room.checkType = checkType;
     MeasureRoom(room);
     return room;
@@ -44,11 +44,11 @@ void AddRoom(ProjectEnv& env, RoomGeometry room) { env.b.AddRoom(RoomInput{room,
 void TwoRooms(ProjectEnv& env) {
     env.start.m_headerFields[0] = "两室 工程";
     env.start.m_headerFields[1] = "滨江路 18号";
-    RoomGeometry bedroom = MakeRoom("主卧", 4.2f, 3.5f, 1);
-    bedroom.doors = {OpeningOfSize(0.9f, 2.0f, "门1")};
-    bedroom.windows = {OpeningOfSize(1.5f, 1.2f, "窗1")};
+    RoomGeometry bedroom = MakeRoom("主卧", 4.2, 3.5, 1);
+    bedroom.doors = {OpeningOfSize(0.9, 2.0, "门1")};
+    bedroom.windows = {OpeningOfSize(1.5, 1.2, "窗1")};
     AddRoom(env, bedroom);
-    AddRoom(env, MakeRoom("次卧", 5.1f, 3.92f, 2));
+    AddRoom(env, MakeRoom("次卧", 5.1, 3.92, 2));
     const QList<LibraryItem> items = SmallLibrary();
     env.b.AddItem(0, items[0]);
     env.b.AddItem(0, items[1]);
@@ -133,7 +133,7 @@ TEST(ProjectFile, OpenedProjectShowsItsHeadRatesAndRows) {
     EXPECT_EQ(env.b.data.m_precision, 2);
     EXPECT_TRUE(env.b.page->m_hardwareChecked);
     ASSERT_EQ(env.b.Rows(), 5);
-    EXPECT_FLOAT_EQ(env.b.Row(3).room.area, 20.0f);
+    EXPECT_DOUBLE_EQ(env.b.Row(3).room.area, 20.0);
     EXPECT_EQ(env.b.Row(1).construction.projectName, "油漆工程");
 
     ProjectEnv rated;
@@ -163,7 +163,7 @@ TEST(ProjectFile, GeneratedProjectsAreAFixpointOfSaveOpenSave) {
         EXPECT_EQ(env.b.Rows(), rows);
         // Float sums of a large budget drift from the row sums by more than the check's fixed
         // tolerance of a fen.
-        if (env.b.data.m_projectTotal < 2e4f) ExpectConsistent(env.b);
+        if (env.b.data.m_projectTotal < 2e4) ExpectConsistent(env.b);
         ASSERT_TRUE(env.SaveTo(env.Path("one.zov")));
         EXPECT_EQ(ReadBytes(env.Path("one.zov")), ReadBytes(generated));
         ASSERT_TRUE(env.Open(env.Path("one.zov")));
@@ -178,7 +178,7 @@ namespace {
 
 struct Snapshot {
     int rows;
-    float total;
+    double total;
     qsizetype libraryItems;
     QString title;
     QString filePath;
@@ -192,7 +192,7 @@ struct Snapshot {
     }
     void ExpectSame(const Snapshot& o) const {
         EXPECT_EQ(rows, o.rows);
-        EXPECT_FLOAT_EQ(total, o.total);
+        EXPECT_DOUBLE_EQ(total, o.total);
         EXPECT_EQ(libraryItems, o.libraryItems);
         EXPECT_EQ(title, o.title);
         EXPECT_EQ(filePath, o.filePath);

@@ -18,7 +18,7 @@ MaterialLine ToMaterial(const Mat& m) {
     return line;
 }
 
-TableRow Item(const char* name, float num, float loss, float auxProfit, const std::vector<Mat>& materials) {
+TableRow Item(const char* name, double num, double loss, double auxProfit, const std::vector<Mat>& materials) {
     TableRow row;
     row.kind = QStringLiteral("construct");
     row.construction.name = QString::fromUtf8(name);
@@ -40,11 +40,11 @@ void MakeBaseBudget(BudgetTable& budget, CAppData& data) {
     const Mat paint{"乳胶漆（面漆）", "油工", "5L", "立邦", "升", 10, 2};
     budget.m_rows.clear();
     budget.m_rows.push_back(RoomRow("客厅"));
-    budget.m_rows.push_back(Item("刷墙面漆", 10, 0.05f, 0.1f, {paint}));
+    budget.m_rows.push_back(Item("刷墙面漆", 10, 0.05, 0.1, {paint}));
     budget.m_rows.push_back(
-        Item("地面找平", 4, 0.05f, 0.2f, {{"水泥", "泥工", "P.O 42.5", "海峰", "kg", 0.5f, 30, "50kg/袋"}}));
-    budget.m_rows.push_back(Item("电线敷设", 20, 0.1f, 0, {{"铜芯电线", "电工", "BV2.5", "金环", "米", 2, 1, "国标"}}));
-    budget.m_rows.push_back(Item("刷墙底漆", 10, 0.05f, 0.1f, {paint, {"砂皮", "辅材", "", "", "张", 1, 0.5f}}));
+        Item("地面找平", 4, 0.05, 0.2, {{"水泥", "泥工", "P.O 42.5", "海峰", "kg", 0.5, 30, "50kg/袋"}}));
+    budget.m_rows.push_back(Item("电线敷设", 20, 0.1, 0, {{"铜芯电线", "电工", "BV2.5", "金环", "米", 2, 1, "国标"}}));
+    budget.m_rows.push_back(Item("刷墙底漆", 10, 0.05, 0.1, {paint, {"砂皮", "辅材", "", "", "张", 1, 0.5}}));
     data.m_buildingArea = 20;
 }
 

@@ -41,15 +41,15 @@ struct Mat {
     const char* model;
     const char* brand;
     const char* unit;
-    float price;
-    float num;
+    double price;
+    double num;
     const char* desc = "";
 };
 
 MaterialLine ToMaterial(const Mat& m);
 
 // A construction row of `num` units with the given loss and auxiliary profit.
-TableRow Item(const char* name, float num, float loss, float auxProfit, const std::vector<Mat>& materials);
+TableRow Item(const char* name, double num, double loss, double auxProfit, const std::vector<Mat>& materials);
 TableRow RoomRow(const char* name);
 
 // One room and four items (floor area 20):

@@ -57,6 +57,17 @@ const BuildCase kBuildCases[] = {
       Cells({"3", "乳胶漆（面漆）", "5L", "立邦", "桶", "3.00", "72.00", "¥216.00", ""}), WithSerial(kWireRow, 4),
       WithSerial(kSandRow, 5)},
      6, "每平方米价格: ¥50.60 元 ", "材料费用: ¥1012.00元"},
+    {"a material merged from items of different losses takes each item's own loss",
+     [](BudgetTable& b, CAppData&) {
+         b.m_rows.push_back(
+             Item("砌墙", 10, 0.5f, 0.3f, {{"水泥", "泥工", "P.O 42.5", "海峰", "kg", 0.5f, 7, "50kg/袋"}}));
+     },
+     // 120 kg at 5 % and 70 kg at 50 %: 231 kg -> 5 bags, priced with the first item's profit
+     // (20 %). The first item's loss on the whole would give 199.5 kg -> 4 bags.
+     {Heading("基础辅材"), Heading("辅材"), kPaintRow,
+      Cells({"2", "水泥", "P.O 42.5", "海峰", "包", "5.00", "30.00", "¥150.00", "50kg/袋"}), kWireRow,
+      kSandRow},
+     5, "每平方米价格: ¥42.80 元 ", "材料费用: ¥856.00元"},
     {"an unselected material is left out, unclassified or not",
      [](BudgetTable& b, CAppData&) {
          MaterialOf(b, 4, 1).bSelect = 0;
@@ -90,13 +101,13 @@ const BuildCase kBuildCases[] = {
      {Heading("基础辅材"), Heading("辅材"), kPaintRow,
       Cells({"2", "水泥", "P.O 42.5", "海峰", "包", "3.00", "30.00", "¥90.00", ""}), kWireRow, kSandRow},
      5, "每平方米价格: ¥39.80 元 ", "材料费用: ¥796.00元"},
-    {"float noise adds no unit or pack",
+    {"binary noise adds no unit or pack",
      [](BudgetTable& b, CAppData& d) {
          b.m_rows.clear();
          b.m_rows.push_back(RoomRow("卧室"));
          // (1 + 0.08) x 25 is 27.0000019 in single precision; (1 + 0.12) x 12 / 3.36 is 4.00000048.
-         b.m_rows.push_back(Item("膨胀螺栓安装", 25, 0.08f, 0, {{"膨胀螺栓", "辅材", "M8", "", "个", 1.5f, 1}}));
-         b.m_rows.push_back(Item("石膏板吊顶", 12, 0.12f, 0, {{"石膏板", "木工", "9.5mm", "龙牌", "平方米", 10, 1}}));
+         b.m_rows.push_back(Item("膨胀螺栓安装", 25, 0.08, 0, {{"膨胀螺栓", "辅材", "M8", "", "个", 1.5, 1}}));
+         b.m_rows.push_back(Item("石膏板吊顶", 12, 0.12, 0, {{"石膏板", "木工", "9.5mm", "龙牌", "平方米", 10, 1}}));
          d.m_buildingArea = 10;
      },
      {Heading("基础辅材"), Heading("辅材"), Cells({"1", "膨胀螺栓", "M8", "", "个", "27.00", "1.50", "¥40.50", ""}),
@@ -171,7 +182,7 @@ TEST(AuxMaterialList, TheEmptyListHasNineRows) {
 struct Layout {
     const char* name;
     std::function<void(BudgetTable&, CAppData&)> change;
-    float itemsTotal;
+    double itemsTotal;
     int itemRows;
 };
 
@@ -189,9 +200,9 @@ void ExpectBlock(const ListOnBudget& t, bool present, const Layout& layout, cons
     }
     EXPECT_EQ(t.Rows(), itemsEnd + (present ? 29 : 0) + 3) << where;
     EXPECT_EQ(t.BlockHeadings(), present ? 1 : 0) << where;
-    EXPECT_FLOAT_EQ(t.list.m_toolsTotal, present ? 371.88f : 0.0f) << where;
-    const float cost = layout.itemsTotal + (present ? 371.88f : 0.0f);
-    EXPECT_FLOAT_EQ(t.list.m_auxTotal, cost) << where;
+    EXPECT_DOUBLE_EQ(t.list.m_toolsTotal, present ? 371.88 : 0.0) << where;
+    const double cost = layout.itemsTotal + (present ? 371.88 : 0.0);
+    EXPECT_DOUBLE_EQ(t.list.m_auxTotal, cost) << where;
     EXPECT_EQ(t.Text(t.Rows() - 2, 1), AuxMaterialList::BuiltCostLine(cost)) << where;
     if (present) {
         const int b = t.FirstBlockRow();
@@ -242,20 +253,20 @@ TEST(AuxMaterialList, TheBoxAddsTheBlockOnceAndUntickingDropsIt) {
 TEST(AuxMaterialList, DeletingEveryPricedRowDropsTheBlock) {
     ListOnBudget t;
     t.data.m_gridReady = 1;
-    t.budget.AddEditedRoom(MeasuredRoom(QStringLiteral("客厅"), 5, 4, 2.8f, ROOM_TYPE_LIVING_ROOM));
+    t.budget.AddEditedRoom(MeasuredRoom(QStringLiteral("客厅"), 5, 4, 2.8, ROOM_TYPE_LIVING_ROOM));
     LibraryItem item;
     item.name = QStringLiteral("刷墙面漆");
     item.kind = QStringLiteral("油漆");
     item.projectName = QStringLiteral("油漆工程");
     item.unit = QStringLiteral("平方米");
     item.auxiliary = 12;
-    item.loss = 0.05f;
+    item.loss = 0.05;
     QuantityFormula line;
     line.Area = 1;
     item.amounts = {line};
     item.currentAmount = line;
     item.amountSlots[0] = 0;
-    item.auxiliaryMaterials = {ToMaterial({"乳胶漆（面漆）", "油工", "5L", "立邦", "升", 10, 0.5f})};
+    item.auxiliaryMaterials = {ToMaterial({"乳胶漆（面漆）", "油工", "5L", "立邦", "升", 10, 0.5})};
     t.budget.m_currentItem = item;
     t.budget.AddItemRow(BudgetTable::kFirstRow, 1);
     ASSERT_EQ(t.budget.RowCount(), 2);
@@ -263,7 +274,7 @@ TEST(AuxMaterialList, DeletingEveryPricedRowDropsTheBlock) {
 
     t.Show();
     EXPECT_EQ(t.BlockHeadings(), 1);
-    EXPECT_FLOAT_EQ(t.list.m_toolsTotal, 371.88f);
+    EXPECT_DOUBLE_EQ(t.list.m_toolsTotal, 371.88);
 
     t.budget.m_selectedGridRow = BudgetTable::kFirstRow + 1;
     t.budget.DeleteRow();
@@ -292,7 +303,7 @@ TEST(AuxMaterialList, TheProfitOverrideRepricesAsTheNextBuildWould) {
     MakeBaseBudget(t.budget, t.data);
     // A budget material named like a row of the block.
     Row(t.budget, 3).construction.auxiliaryMaterials.push_back(
-        ToMaterial({"硅胶", "辅材", "300ml", "道康宁", "支", 20, 0.1f}));
+        ToMaterial({"硅胶", "辅材", "300ml", "道康宁", "支", 20, 0.1}));
     t.budget.SetHardwareBox(true);
     t.Show();
     const GridModel before = t.Model();
@@ -335,15 +346,15 @@ TEST(AuxMaterialList, TheProfitOverrideRepricesAsTheNextBuildWould) {
 
     QStringList amounts;
     for (int row = 6; row < t.Rows() - 3; ++row) amounts << t.Text(row, 8);
-    const float cost = static_cast<float>(ShownSum(amounts));
-    EXPECT_FLOAT_EQ(t.list.m_auxTotal, cost);
-    EXPECT_FLOAT_EQ(t.list.m_auxTotal, fresh.list.m_auxTotal);
+    const double cost = ShownSum(amounts);
+    EXPECT_DOUBLE_EQ(t.list.m_auxTotal, cost);
+    EXPECT_DOUBLE_EQ(t.list.m_auxTotal, fresh.list.m_auxTotal);
     EXPECT_EQ(t.Text(t.Rows() - 2, 1), AuxMaterialList::RefreshedCostLine(cost));
     EXPECT_TRUE(t.Text(t.Rows() - 2, 1).startsWith(QStringLiteral("材料费用:¥")));
     EXPECT_EQ(t.Text(t.Rows() - 3, 1), fresh.Text(fresh.Rows() - 3, 1));
     // The snapshot follows the rows it re-priced.
-    EXPECT_FLOAT_EQ(t.list.m_auxSnapshot[1].unitPrice, 60);
-    EXPECT_FLOAT_EQ(t.list.m_auxSnapshot[1].amount, 540);
+    EXPECT_DOUBLE_EQ(t.list.m_auxSnapshot[1].unitPrice, 60);
+    EXPECT_DOUBLE_EQ(t.list.m_auxSnapshot[1].amount, 540);
 }
 
 TEST(AuxMaterialList, WithoutAnOverrideTheRefreshKeepsEachItemsProfit) {
@@ -370,18 +381,18 @@ TEST(AuxMaterialList, EveryBuildEndsTheSameWay) {
         if (layout.change) layout.change(t.budget, t.data);
         t.budget.SetHardwareBox(true);
         t.data.m_pendingOperation = 3;
-        t.data.m_gridReady = 0;
+        t.data.m_gridReady = 0;  // a rewrite around the build: the build must not end it
         t.Show();
-        EXPECT_EQ(t.data.m_gridReady, 1) << layout.name;
+        EXPECT_EQ(t.data.m_gridReady, 0) << layout.name;
         EXPECT_EQ(t.data.m_pendingOperation, PENDING_NONE) << layout.name;
         EXPECT_TRUE(t.grid.GetAutoRedraw()) << layout.name;
         // The build takes the snapshot itself: one entry per row from 6 to rows - 4.
         ASSERT_EQ(static_cast<int>(t.list.m_auxSnapshot.size()), t.Rows() - 9) << layout.name;
         const ListRowSnapshot& paint = t.list.m_auxSnapshot[static_cast<size_t>(layout.itemRows == 5 ? 1 : 0)];
         EXPECT_EQ(paint.name, QStringLiteral("乳胶漆（面漆）")) << layout.name;
-        EXPECT_FLOAT_EQ(paint.quantity, 9) << layout.name;
-        EXPECT_FLOAT_EQ(paint.unitPrice, 55) << layout.name;
-        EXPECT_FLOAT_EQ(paint.amount, 495) << layout.name;
+        EXPECT_DOUBLE_EQ(paint.quantity, 9) << layout.name;
+        EXPECT_DOUBLE_EQ(paint.unitPrice, 55) << layout.name;
+        EXPECT_DOUBLE_EQ(paint.amount, 495) << layout.name;
 
         DeliverPosted();
         ASSERT_EQ(t.page.received.size(), 1u) << layout.name;

@@ -132,8 +132,8 @@ TEST(DetailBillLayout, LossColumnFollowsTheTablesFlag) {
 TEST(DetailBillLayout, FootRowsOfBothKindsEndTheHeader) {
     struct Case {
         int kind;
-        float total;
-        float area;
+        double total;
+        double area;
         int lastCol;
         const char* priceLine;
         const char* totalLine;
@@ -250,7 +250,7 @@ TEST(ListViews, MaterialViewsBuildTheirListsFromTheBudget) {
     glue.classify = QStringLiteral("辅材");
     glue.unit = QStringLiteral("瓶");
     glue.price = 12;
-    glue.num = 0.5f;
+    glue.num = 0.5;
     glue.bSelect = 1;
     item.auxiliaryMaterials = {glue};
     MaterialLine pipe = glue;
@@ -280,7 +280,7 @@ TEST(ListViews, MaterialViewsBuildTheirListsFromTheBudget) {
 TEST(DetailSummary, LabourIsCountedOnceWhateverTheOverride) {
     struct Case {
         const char* name;
-        float area;
+        double area;
         const char* profitRate;
         const char* priceLine;
     };
@@ -373,8 +373,8 @@ TEST(ProjectHeaderCells, EveryBillShowsTheSameHeader) {
         ListPage p;
         for (int i = 0; i < 5; ++i)
             p.list->m_headerFields[i] = QString::fromUtf8(c.fields[static_cast<size_t>(i)]);
-        p.b.data.m_billDesigner = QString::fromUtf8(c.people[0]);
-        p.b.data.m_billCostClerk = QString::fromUtf8(c.people[1]);
+        p.list->m_headerFields[kHeaderDesigner] = QString::fromUtf8(c.people[0]);
+        p.list->m_headerFields[kHeaderCostClerk] = QString::fromUtf8(c.people[1]);
         p.list->WriteProjectHeaderCells();
         for (size_t i = 0; i < std::size(places); ++i) {
             const Place& at = places[i];

@@ -109,14 +109,19 @@ const Cells kAuxCells = RowsToCells({
     {5, kAuxCaptions},
     {6, {"基础辅材"}},
     {7, {"辅材"}},
-    {8, {"1", "水工", "PPR 20", "伟星", "根", "3.00", "27.50", "82.50", "无"}},
-    {9, {"2", "水泥", "设计师:x", "海螺", "包", "3.00", "25.00", "75.00"}},
+    {8, {"1", "水工", "PPR 20", "伟星", "根", "3.00", "27.50", "￥82.50", "无"}},
+    {9, {"2", "水泥", "设计师:x", "海螺", "包", "3.00", "25.00", "￥75.00"}},
     {10, {"五金/耗材"}},
-    {11, {"1", "十字批头", "65mm", "起凡", "支", "3.00", "1.58", "4.74"}},
+    {11, {"1", "十字批头", "65mm", "起凡", "支", "3.00", "1.58", "￥4.74"}},
     {12, {"每平方米价格: ¥1.80 元 "}},
     {13, {"材料费用:¥162.24 元 "}},
     {14, {"客户签字:          设计师签字:"}},
 });
+// The cells of kAuxCells that are numbers: serials, quantities, unit prices and amounts.
+const std::map<QString, double> kAuxNumbers = {
+    {"A8", 1},  {"F8", 3},  {"G8", 27.5}, {"H8", 82.5}, {"A9", 2},     {"F9", 3},
+    {"G9", 25}, {"H9", 75}, {"A11", 1},   {"F11", 3},   {"G11", 1.58}, {"H11", 4.74},
+};
 const QStringList kAuxMerges = {"A1:I2", "A3:C3", "D3:F3",   "G3:I3",   "A4:C4",   "D4:F4",  "G4:I4",
                                 "A6:I6", "A7:I7", "A10:I10", "A12:I12", "A13:I13", "A14:I14"};
 
@@ -126,11 +131,15 @@ const Cells kMainCells = RowsToCells({
     {4, {"客户姓名:", "", "", "建筑面积:", "", "", "造价员:"}},
     {5, {"模式:"}},
     {6, kMainCaptions},
-    {7, {"地砖", "600*600", "东鹏", "片", "40.00", "5.00%", "42.00", "35.00", "1470.00"}},
-    {8, {"橱柜（地柜） 3米起", "标准", "欧派", "米", "3.00", "0.00%", "3.00", "900.00", "2700.00"}},
+    {7, {"地砖", "600*600", "东鹏", "片", "40.00", "5.00%", "42.00", "35.00", "¥1470.00"}},
+    {8, {"橱柜（地柜） 3米起", "标准", "欧派", "米", "3.00", "0.00%", "3.00", "900.00", "¥2700.00"}},
     {9, {"主材类产品总价:¥4170.00 元"}},
     {10, {"客户签字:   设计师签字:"}},
 });
+// The loss ("5.00%") stays text.
+const std::map<QString, double> kMainNumbers = {
+    {"E7", 40}, {"G7", 42}, {"H7", 35}, {"I7", 1470}, {"E8", 3}, {"G8", 3}, {"H8", 900}, {"I8", 2700},
+};
 const QStringList kMainMerges = {"A1:I2", "A3:C3", "D3:F3", "G3:I3", "A4:C4",
                                  "D4:F4", "G4:I4", "A5:I5", "A9:I9", "A10:I10"};
 
@@ -158,6 +167,7 @@ struct WorkbookCase {
     Cells cells = {};
     QStringList merges = {};
     QString sheetName = "newSheet";
+    std::map<QString, double> numbers = {};  // the cells of `cells` that are numbers
     std::function<void(const QString& xlsx)> more = {};
 };
 
@@ -213,13 +223,14 @@ TEST_P(ListWorkbook, HoldsTheListsCellsAndMerges) {
     }
     EXPECT_EQ(XlsxSheetNames(path), QStringList{c.sheetName});
     EXPECT_EQ(XlsxSheetCells(path), c.cells);
+    EXPECT_EQ(XlsxSheetNumbers(path), c.numbers);
     QStringList merges = XlsxMerges(path);
     QStringList expectedMerges = c.merges;
     merges.sort();
     expectedMerges.sort();
     EXPECT_EQ(merges, expectedMerges);
     const QString sheet = XlsxMember(path, "xl/worksheets/sheet1.xml");
-    EXPECT_FALSE(sheet.contains("<f>")) << "every cell is text";
+    EXPECT_FALSE(sheet.contains("<f>")) << "no cell is a formula";
     if (c.more) c.more(path);
 }
 
@@ -239,6 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
                      .grid = [] { return AuxList(); },
                      .cells = kAuxCells,
                      .merges = kAuxMerges,
+                     .numbers = kAuxNumbers,
                      .more =
                          [](const QString& xlsx) {
                              // Widths of columns 1 to 9; heights by the two row conventions.
@@ -255,6 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
                      .kind = Kind::Main,
                      .cells = kMainCells,
                      .merges = kMainMerges,
+                     .numbers = kMainNumbers,
                      .more =
                          [](const QString& xlsx) {
                              EXPECT_FALSE(XlsxColTag(xlsx, 6).contains("hidden"))
@@ -268,19 +281,22 @@ INSTANTIATE_TEST_SUITE_P(
                      .showLoss = false,
                      .cells = kMainCells,
                      .merges = kMainMerges,
+                     .numbers = kMainNumbers,
                      .more =
                          [](const QString& xlsx) {
                              const QString col = XlsxColTag(xlsx, 6);
                              EXPECT_TRUE(col.contains("width=\"0\"") && col.contains("hidden=\"1\""))
                                  << col.toStdString();
                          }},
+        // Only a plain number, bare or behind its sign, is a number; "-3" is one, never a formula.
         WorkbookCase{
-            .name = "FormulaAndNumberLikeTextsStayText",
+            .name = "FormulaLikeTextsStayTextPlainNumbersAreNumbers",
             .grid = FormulaLikeList,
             .cells = RowsToCells({{1, {"=SUM(A1:A2)"}},
                                   {5, kAuxCaptions},
-                                  {6, {"=1+2", "+5", "-3", "@x", "12.00", "-1.5", "1e5", "¥", "￥3 元"}}}),
-            .merges = {"A1:I2"}},
+                                  {6, {"=1+2", "+5", "-3", "@x", "12.00", "¥-1.5", "1e5", "¥", "￥3 元"}}}),
+            .merges = {"A1:I2"},
+            .numbers = {{"C6", -3}, {"E6", 12}, {"F6", -1.5}}},
         WorkbookCase{.name = "StopBeforeTheFirstRow",
                      .grid = [] { return AuxList(); },
                      .stopAtStep = 1,
@@ -328,7 +344,8 @@ bool InMergeButNotItsAnchor(const QString& ref, int row, int col) {
     return inside && !(row == row1 && col == col1);
 }
 
-// The list as its own build leaves it: sectioned, with the block, after a profit refresh.
+// The list as its own build leaves it: sectioned, with the block, after a profit refresh. The
+// workbook shows every text as the grid does, amounts as numbers behind their sign.
 TEST(ListWorkbook, TheBuiltAuxListIsWrittenAsShown) {
     aux_test::ListOnBudget t;
     aux_test::MakeBaseBudget(t.budget, t.data);
@@ -343,6 +360,7 @@ TEST(ListWorkbook, TheBuiltAuxListIsWrittenAsShown) {
     const QString path = dir.filePath("aux.xlsx");
     ASSERT_TRUE(ExportAuxMaterialList(grid, path, {}));
     const Cells cells = XlsxSheetCells(path);
+    const std::map<QString, double> numbers = XlsxSheetNumbers(path);
     const QStringList merges = XlsxMerges(path);
     int amounts = 0;
     for (int i = 2; i < rows; ++i) {
@@ -351,11 +369,8 @@ TEST(ListWorkbook, TheBuiltAuxListIsWrittenAsShown) {
             const bool memberOfMerge = std::any_of(merges.begin(), merges.end(), [&](const QString& m) {
                 return InMergeButNotItsAnchor(m, i + 1, j);
             });
-            QString expected = grid.text(i, j);
-            if (j == 8 && (expected.startsWith(QChar(0xFFE5)) || expected.startsWith(QChar(0x00A5)))) {
-                expected = expected.mid(1);
-                ++amounts;
-            }
+            const QString expected = grid.text(i, j);
+            if (j == 8 && numbers.count(address)) ++amounts;
             if (memberOfMerge || expected.isEmpty()) {
                 EXPECT_EQ(cells.count(address), 0u) << address.toStdString();
             } else {
@@ -449,7 +464,7 @@ TEST(ExcelAutomation, VariantToTextFollowsTheTypeRules) {
         {QVariant::fromValue<uchar>(200), "200"},
         {QVariant(true), "-1"},
         {QVariant(false), "0"},
-        {QVariant(1.5f), "1.500000"},
+        {QVariant(1.5), "1.500000"},
         {QVariant(2.25), "2.250000"},
         {QVariant(QDate(2024, 3, 5)), "Tuesday,March05,2024"},
         {QVariant(QString("=1+1")), "=1+1"},
@@ -459,11 +474,7 @@ TEST(ExcelAutomation, VariantToTextFollowsTheTypeRules) {
         EXPECT_EQ(CExcelAutomation::VariantToText(c.value), c.text) << c.value.typeName();
 }
 
-TEST(ListCellTexts, AmountsLoseTheirSignAndLabelsTheirBlanks) {
-    EXPECT_EQ(ExportedCellText("¥82.50"), "82.50");
-    EXPECT_EQ(ExportedCellText("￥82.50"), "82.50");
-    EXPECT_EQ(ExportedCellText("材料费用: ¥12.00 元 "), "材料费用: ¥12.00 元 ");
-    EXPECT_EQ(ExportedCellText("¥"), "¥");
+TEST(ListCellTexts, LabelsLoseTheirBlanks) {
     EXPECT_EQ(CellLabel("项 目地址：北京:x"), "项目地址：北京") << "the half-width colon first";
     EXPECT_EQ(CellLabel("建筑 面积：90"), "建筑面积");
     EXPECT_EQ(CellLabel("no colon"), "");

@@ -31,34 +31,34 @@ struct BuildCase {
 // Prices are chosen so that every amount is exact in single precision unless the case is about
 // rounding.
 std::vector<BuildCase> BuildCases() {
-    const float inf = std::numeric_limits<float>::infinity();
+    const double inf = std::numeric_limits<double>::infinity();
     return {
         {"usage 0.25 x 10 rounds up to 3; 5% loss makes 3.15, rounded up to 4",
-         {Construct(10, 0.05f, 0, {Main("地砖", 0.25f, 100)})},
+         {Construct(10, 0.05, 0, {Main("地砖", 0.25, 100)})},
          {RowOf({"地砖", "M1", "B1", "块", "3.00", "5.00%", "4.00", "100.00", "¥400.00"})},
          Total("400.00")},
         {"the floor cabinet is sold by length: nothing rounded",
-         {Construct(1, 0.1f, 0, {Main(kFloorCabinet, 4.2f, 100)})},
+         {Construct(1, 0.1, 0, {Main(kFloorCabinet, 4.2, 100)})},
          {QStringList{kFloorCabinet, "M1", "B1", "块", "4.20", "10.00%", "4.62", "100.00", "¥462.00"}},
          Total("462.00")},
         {"the wall cabinet likewise",
-         {Construct(1, 0, 0, {Main(kWallCabinet, 2.3f, 10)})},
+         {Construct(1, 0, 0, {Main(kWallCabinet, 2.3, 10)})},
          {QStringList{kWallCabinet, "M1", "B1", "块", "2.30", "0.00%", "2.30", "10.00", "¥23.00"}},
          Total("23.00")},
         {"a cabinet name without its blank is rounded like any other",
-         {Construct(1, 0.1f, 0, {Main(QStringLiteral("橱柜（地柜）3米起"), 4.2f, 100)})},
+         {Construct(1, 0.1, 0, {Main(QStringLiteral("橱柜（地柜）3米起"), 4.2, 100)})},
          {RowOf({"橱柜（地柜）3米起", "M1", "B1", "块", "5.00", "10.00%", "6.00", "100.00", "¥600.00"})},
          Total("600.00")},
         {"two rows of one material merge; the later price wins, the first loss and profit stay",
-         {Construct(2, 0.1f, 0.2f, {Main("地板", 1, 100)}), Construct(3, 0.5f, 0.9f, {Main("地板", 1, 120)})},
+         {Construct(2, 0.1, 0.2, {Main("地板", 1, 100)}), Construct(3, 0.5, 0.9, {Main("地板", 1, 120)})},
          {RowOf({"地板", "M1", "B1", "块", "5.00", "10.00%", "6.00", "144.00", "¥864.00"})},
          Total("864.00")},
         {"usage 0.3 x 7 + 0.3 x 3 is 3.0000002 in floats: stays 3",
-         {Construct(7, 0, 0, {Main("石膏线", 0.3f, 10)}), Construct(3, 0, 0, {Main("石膏线", 0.3f, 10)})},
+         {Construct(7, 0, 0, {Main("石膏线", 0.3, 10)}), Construct(3, 0, 0, {Main("石膏线", 0.3, 10)})},
          {RowOf({"石膏线", "M1", "B1", "块", "3.00", "0.00%", "3.00", "10.00", "¥30.00"})},
          Total("30.00")},
         {"usage 25 with loss 0.2 is 30.000002 in floats: stays 30",
-         {Construct(1, 0.2f, 0, {Main("墙砖", 25, 2)})},
+         {Construct(1, 0.2, 0, {Main("墙砖", 25, 2)})},
          {RowOf({"墙砖", "M1", "B1", "块", "25.00", "20.00%", "30.00", "2.00", "¥60.00"})},
          Total("60.00")},
         {"a material with bSelect 0 is left out",
@@ -85,13 +85,13 @@ std::vector<BuildCase> BuildCases() {
           RowOf({"砖", "B", "X", "块", "1.00", "0.00%", "1.00", "3.00", "¥3.00"})},
          Total("8.00")},
         {"the total is the sum of the amounts as shown: 3 x 0.125 shows 0.12 each, 0.36 in all",
-         {Construct(1, 0, 0, {Main("a", 1, 0.125f), Main("b", 1, 0.125f), Main("c", 1, 0.125f)})},
+         {Construct(1, 0, 0, {Main("a", 1, 0.125), Main("b", 1, 0.125), Main("c", 1, 0.125)})},
          {RowOf({"a", "M1", "B1", "块", "1.00", "0.00%", "1.00", "0.12", "¥0.12"}),
           RowOf({"b", "M1", "B1", "块", "1.00", "0.00%", "1.00", "0.12", "¥0.12"}),
           RowOf({"c", "M1", "B1", "块", "1.00", "0.00%", "1.00", "0.12", "¥0.12"})},
          Total("0.36")},
         {"an overflowing price shows 0.00 and adds nothing",
-         {Construct(1, 0, 3, {Main("坏", 1, 1e38f), Main("无穷", 1, inf), Main("好", 1, 5)})},
+         {Construct(1, 0, 3, {Main("坏", 1, 1e308), Main("无穷", 1, inf), Main("好", 1, 5)})},
          {RowOf({"坏", "M1", "B1", "块", "1.00", "0.00%", "1.00", "0.00", "¥0.00"}),
           RowOf({"无穷", "M1", "B1", "块", "1.00", "0.00%", "1.00", "0.00", "¥0.00"}),
           RowOf({"好", "M1", "B1", "块", "1.00", "0.00%", "1.00", "20.00", "¥20.00"})},
@@ -193,7 +193,7 @@ TEST(MainListBuild, HiddenLossColumnStillCountsTheLoss) {
     ListOnGrid l(false);
     const int widths[] = {0, 120, 190, 120, 90, 90, 0, 90, 80, 110};
     for (int c = 0; c < 10; ++c) EXPECT_EQ(l.grid.GetColWidth(c), widths[c]) << c;
-    l.list->BuildMainMaterialList(Budget({Construct(10, 0.05f, 0, {Main("地砖", 0.25f, 100)})}));
+    l.list->BuildMainMaterialList(Budget({Construct(10, 0.05, 0, {Main("地砖", 0.25, 100)})}));
     EXPECT_EQ(l.RowTexts(6), RowOf({"地砖", "M1", "B1", "块", "3.00", "5.00%", "4.00", "100.00", "¥400.00"}));
     EXPECT_EQ(l.grid.GetColWidth(6), 0);
 }
@@ -256,7 +256,7 @@ TEST(MainListBuild, BuildPostsToThePageOnce) {
 TEST(MainListBuild, SnapshotReadsEitherCurrencySign) {
     struct Case {
         const char* shown;
-        float amount;
+        double amount;
     };
     const Case cases[] = {{"¥550.00", 550}, {"￥550.00", 550}, {"550.00", 550}, {"", 0}, {"¥", 0}};
     ListOnGrid l;
@@ -271,7 +271,7 @@ TEST(MainListBuild, SnapshotReadsEitherCurrencySign) {
     ASSERT_EQ(l.list->m_mainSnapshot.size(), std::size(cases));
     for (size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(l.list->m_mainSnapshot[i].amount, cases[i].amount) << cases[i].shown;
-    EXPECT_EQ(l.list->m_mainSnapshot[0].loss, 12.5f);
+    EXPECT_EQ(l.list->m_mainSnapshot[0].loss, 12.5);
     EXPECT_EQ(l.list->m_mainSnapshot[0].name, QStringLiteral("0"));
     EXPECT_EQ(l.list->m_mainShownTotal, 1650.0);
 }
@@ -310,19 +310,19 @@ TEST(MainListBuild, HeaderEditsMarkTheBudgetChanged) {
 
 TEST(MainListBuild, HostileNumbersAndNamesBuildClean) {
     ListOnGrid l;
-    const float big = std::numeric_limits<float>::max();
+    const double big = std::numeric_limits<double>::max();
     const QString longName(10000, QChar(u'材'));
     std::vector<TableRow> rows = {
         Construct(big, big, big,
                   {Main("大", big, big), Main(longName, 1, 1), Main(QString(), 1, 1, QString(), QString())}),
-        Construct(1, -0.5f, -2, {Main("负", -3.5f, -7), Main("零", 0, 0)}),
-        Construct(1e-30f, 1e30f, 0, {Main("小", 1e-30f, 1e30f)}),
+        Construct(1, -0.5, -2, {Main("负", -3.5, -7), Main("零", 0, 0)}),
+        Construct(1e-30, 1e30, 0, {Main("小", 1e-30, 1e30)}),
         Construct(std::nanf(""), 0, 0, {Main("非数", 1, 1)}),
         Construct(1, std::nanf(""), std::nanf(""), {Main("坏率", std::nanf(""), std::nanf(""))}),
     };
-    TableRow many = Construct(1, 0.1f, 0.1f, {});
+    TableRow many = Construct(1, 0.1, 0.1, {});
     for (int i = 0; i < 10000; ++i)
-        many.construction.mainMaterials.push_back(Main(QString::number(i), 1.5f, 3.3f));
+        many.construction.mainMaterials.push_back(Main(QString::number(i), 1.5, 3.3));
     rows.push_back(std::move(many));
     l.list->BuildMainMaterialList(Budget(std::move(rows)));
     const int n = l.list->m_mainItemRows;

@@ -30,7 +30,7 @@ inline QStringList RowOf(std::initializer_list<const char*> texts) {
     return row;
 }
 
-inline MaterialLine Main(const QString& name, float usage, float price,
+inline MaterialLine Main(const QString& name, double usage, double price,
                          const QString& model = QStringLiteral("M1"),
                          const QString& brand = QStringLiteral("B1"), int bSelect = 1) {
     MaterialLine m;
@@ -46,7 +46,7 @@ inline MaterialLine Main(const QString& name, float usage, float price,
 }
 
 // A construction row of quantity `num` whose item has the given loss and main-material profit.
-inline TableRow Construct(float num, float loss, float profit, std::initializer_list<MaterialLine> mains) {
+inline TableRow Construct(double num, double loss, double profit, std::initializer_list<MaterialLine> mains) {
     TableRow row;
     row.kind = QStringLiteral("construct");
     row.construction.name = QStringLiteral("施工项");

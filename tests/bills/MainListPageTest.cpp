@@ -19,7 +19,7 @@ TEST(MainListPage, ViewTwoBuildsLocksAndSnapshots) {
     list.InitMainGrid();
     data.m_gridReady = 1;
     const TableRowList rows =
-        Budget({Construct(10, 0.05f, 0, {Main("地砖", 0.25f, 100), Main("墙砖", 2, 50)})});
+        Budget({Construct(10, 0.05, 0, {Main("地砖", 0.25, 100), Main("墙砖", 2, 50)})});
     page.m_buildList = [&](int view) {
         if (view == LIST_VIEW_MAIN_MATERIALS) list.BuildMainMaterialList(rows);
     };

@@ -24,7 +24,7 @@ private:
 };
 
 // An item whose quantity is `areaFactor` times the room's floor area.
-LibraryItem Item(const QString& name, float areaFactor, float loss, float profit, MaterialLine material) {
+LibraryItem Item(const QString& name, double areaFactor, double loss, double profit, MaterialLine material) {
     LibraryItem item;
     item.name = name;
     item.kind = QStringLiteral("泥工");
@@ -48,12 +48,12 @@ LibraryItem Item(const QString& name, float areaFactor, float loss, float profit
 struct PricedBudget {
     PricedBudget() : table(l.data), pricing(*l.list) {
         table.SetMaterialListPricing(&pricing);
-        table.AddRoomRow(MeasuredRoom(QStringLiteral("主卧"), 4, 3, 2.8f, ROOM_TYPE_MASTER_BEDROOM));
+        table.AddRoomRow(MeasuredRoom(QStringLiteral("主卧"), 4, 3, 2.8, ROOM_TYPE_MASTER_BEDROOM));
         table.m_currentItem =
-            Item(QStringLiteral("铺地板"), 1, 0.05f, 0.2f, Main(QStringLiteral("地板"), 0.5f, 100));
+            Item(QStringLiteral("铺地板"), 1, 0.05, 0.2, Main(QStringLiteral("地板"), 0.5, 100));
         table.AddItemRow(BudgetTable::kFirstRow, 1);
         table.m_currentItem =
-            Item(QStringLiteral("贴砖"), 0.5f, 0, 0, Main(QStringLiteral("瓷砖"), 1.2f, 33.3f));
+            Item(QStringLiteral("贴砖"), 0.5, 0, 0, Main(QStringLiteral("瓷砖"), 1.2, 33.3));
         table.AddItemRow(BudgetTable::kFirstRow, 1);
     }
     ListOnGrid l;
@@ -81,8 +81,8 @@ TEST(MainListProfit, OverrideRepricesThroughTheTable) {
     EXPECT_EQ(l.RowTexts(7), RowOf({"瓷砖", "M1", "B1", "块", "8.00", "0.00%", "8.00", "36.63", "￥293.04"}));
     EXPECT_EQ(l.Text(8, 1), QStringLiteral("主材类产品总价:¥1063.04 元"));
     EXPECT_DOUBLE_EQ(l.list->m_mainTotal, ShownSum({l.Text(6, 9), l.Text(7, 9)}));
-    EXPECT_FLOAT_EQ(l.list->m_mainMaterials[0].itemProfit, 0.1f);
-    EXPECT_EQ(l.list->m_mainSnapshot[1].unitPrice, 36.63f);
+    EXPECT_DOUBLE_EQ(l.list->m_mainMaterials[0].itemProfit, 0.1);
+    EXPECT_EQ(l.list->m_mainSnapshot[1].unitPrice, 36.63);
 
     // Showing the list again builds it from the re-priced rows, with the half-width sign.
     l.list->BuildMainMaterialList(b.table.m_rows);

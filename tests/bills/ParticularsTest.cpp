@@ -15,7 +15,7 @@
 
 namespace {
 
-MaterialLine Line(const char* name, float price) {
+MaterialLine Line(const char* name, double price) {
     MaterialLine m;
     m.name = QString::fromUtf8(name);
     m.brand = QStringLiteral("牌");
@@ -64,7 +64,7 @@ TEST(Particulars, CreatedHiddenAndNeverActivated) {
     EXPECT_TRUE(popup.windowFlags() & Qt::FramelessWindowHint);
 
     QList<MaterialLine> lines;
-    for (int i = 0; i < 12; ++i) lines << Line("水泥", 25.25f + i);
+    for (int i = 0; i < 12; ++i) lines << Line("水泥", 25.25 + i);
     popup.ShowMaterials(lines.mid(0, 3), QPoint(300, 200));
     QApplication::processEvents();
     EXPECT_TRUE(popup.isVisible());

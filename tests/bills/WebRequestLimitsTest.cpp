@@ -6,28 +6,18 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
-#include <QHostAddress>
-#include <QProcess>
-#include <QSslCertificate>
-#include <QSslConfiguration>
-#include <QSslKey>
-#include <QSslServer>
-#include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
-#include <condition_variable>
 #include <functional>
 #include <future>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "bills/CHttpTransfer.h"
 #include "core/WebRequests.h"
 #include "platform/TextFile.h"
 #include "tests/support/FakeWebService.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace {
 
@@ -111,86 +101,29 @@ Outcome RunRequest(Kind kind, const QString& scheme, const QString& host) {
     return outcome;
 }
 
-// A TLS service on 127.0.0.1 whose certificate (made with openssl for this run) no one trusts.
-// Its reply is usable by every kind that can go over https.
-class UntrustedTlsService {
-public:
-    explicit UntrustedTlsService(const QString& folder) {
-        const QString key = folder + "/key.pem";
-        const QString cert = folder + "/cert.pem";
-        QProcess openssl;
-        openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj",
-                                  "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key,
-                                  "-out", cert});
-        if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0) return;
-        QFile keyFile(key);
-        QFile certFile(cert);
-        if (!keyFile.open(QIODevice::ReadOnly) || !certFile.open(QIODevice::ReadOnly)) return;
-        QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-        config.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Rsa));
-        config.setLocalCertificate(QSslCertificate(certFile.readAll()));
-        m_thread.reset(QThread::create([this, config] {
-            QSslServer server;
-            server.setSslConfiguration(config);
-            server.listen(QHostAddress::LocalHost, 0);
-            {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                m_port = server.serverPort();
-                m_ready = true;
-            }
-            m_started.notify_all();
-            // Once the handshake is through it answers like a working service, so only the
-            // certificate check can make a request fail.
-            QObject::connect(&server, &QSslServer::pendingConnectionAvailable, &server, [&server] {
-                while (QTcpSocket* socket = server.nextPendingConnection()) {
-                    QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-                    QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
-                        socket->readAll();
-                        const QByteArray body = UsableBody(Kind::DownloadToFile);
-                        socket->write(
-                            "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) +
-                            "\r\nConnection: close\r\n\r\n" + body);
-                        socket->disconnectFromHost();
-                    });
-                }
-            });
-            QEventLoop loop;
-            loop.exec();
-        }));
-        m_thread->start();
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_started.wait(lock, [this] { return m_ready; });
-    }
-    ~UntrustedTlsService() {
-        if (!m_thread) return;
-        m_thread->quit();
-        m_thread->wait();
-    }
-    // Empty when the service could not start.
-    QString Host() const { return m_port ? QStringLiteral("127.0.0.1:%1").arg(m_port) : QString(); }
-
-private:
-    std::unique_ptr<QThread> m_thread;
-    std::mutex m_mutex;
-    std::condition_variable m_started;
-    bool m_ready = false;
-    quint16 m_port = 0;
-};
-
 // One row: what the service does, and per kind (in the order of kKinds) 'S' for success, 'F'
 // for failure, '-' where the kind cannot meet that service.
 struct Row {
     const char* name;
     std::function<Reply(const QByteArray& usable)> reply;  // none: no service answers
     const char* outcomes;
-    enum class Where { Service, RefusedPort, UntrustedTls } where = Where::Service;
+    // An https service whose certificate the client trusts (SSL_CERT_FILE names it), or one
+    // whose certificate no one trusts.
+    enum class Where { Service, TlsService, RefusedPort, UntrustedTls } where = Where::Service;
 };
 
+Reply Whole(const QByteArray& usable) { return Reply::Ok(usable); }
+
 const Row kRows[] = {
-    {"whole reply", [](const QByteArray& b) { return Reply::Ok(b); }, "SSSSS"},
+    {"whole reply", Whole, "SSSSS"},
+    {"whole reply over TLS", Whole, "-SSSS", Row::Where::TlsService},
     {"cut chunked body", [](const QByteArray& b) { return Reply::DropMidChunked(b, b.size() - 1); }, "FFFFF"},
     {"body shorter than its Content-Length",
      [](const QByteArray& b) { return Reply::DropMidBody(b, b.size() / 2); }, "FFFFF"},
+    // No blank line, so no reply at all, though curl reads a 200 without a body.
+    {"head cut after the status line", [](const QByteArray&) { return Reply::CutInHead(); }, "FFFFF"},
+    {"head cut after the status line, over TLS", [](const QByteArray&) { return Reply::CutInHead(); },
+     "-FFFF", Row::Where::TlsService},
     {"silent after accepting the request", [](const QByteArray&) { return Reply::Silent(); }, "FFFFF"},
     // Six slow bytes take longer than the 5 s idle limit, yet each comes within it: only the
     // 5 s network check runs out of time.
@@ -205,14 +138,17 @@ const Row kRows[] = {
      },
      "FFFFF"},
     {"refused connection", nullptr, "FFFFF", Row::Where::RefusedPort},
-    {"TLS with an untrusted certificate", nullptr, "-FFFF", Row::Where::UntrustedTls},
+    {"TLS with an untrusted certificate", Whole, "-FFFF", Row::Where::UntrustedTls},
 };
 
 TEST(WebRequestLimits, EachKindAgainstEachServiceBehaviour) {
-    QTemporaryDir certFolder;
-    ASSERT_FALSE(QStandardPaths::findExecutable("openssl").isEmpty()) << "openssl makes the test certificate";
-    UntrustedTlsService tls(certFolder.path());
-    ASSERT_FALSE(tls.Host().isEmpty());
+    QTemporaryDir trustedFolder;
+    QTemporaryDir untrustedFolder;
+    const FakeWebService::Certificate trusted = FakeWebService::Certificate::Make(trustedFolder.path());
+    const FakeWebService::Certificate untrusted = FakeWebService::Certificate::Make(untrustedFolder.path());
+    ASSERT_FALSE(trusted.certificateFile.isEmpty() || untrusted.certificateFile.isEmpty())
+        << "openssl makes the test certificates";
+    const ScopedEnv trust("SSL_CERT_FILE", trusted.certificateFile.toUtf8());
 
     struct Cell {
         const Row* row;
@@ -225,21 +161,26 @@ TEST(WebRequestLimits, EachKindAgainstEachServiceBehaviour) {
         for (Kind kind : kKinds) {
             if (row.outcomes[int(kind)] == '-') continue;
             Cell cell{&row, kind, nullptr, {}};
-            QString scheme = "http";
-            QString host;
             switch (row.where) {
                 case Row::Where::Service:
                     cell.service = std::make_unique<FakeWebService>();
-                    cell.service->SetDefaultReply(row.reply(UsableBody(kind)));
-                    host = cell.service->Host();
                     break;
-                case Row::Where::RefusedPort:
-                    host = QStringLiteral("127.0.0.1:%1").arg(FakeWebService::UnusedPort());
+                case Row::Where::TlsService:
+                    cell.service = std::make_unique<FakeWebService>(trusted);
                     break;
                 case Row::Where::UntrustedTls:
-                    scheme = "https";
-                    host = tls.Host();
+                    cell.service = std::make_unique<FakeWebService>(untrusted);
                     break;
+                case Row::Where::RefusedPort:
+                    break;
+            }
+            const QString scheme = row.where == Row::Where::Service || row.where == Row::Where::RefusedPort
+                                       ? QStringLiteral("http")
+                                       : QStringLiteral("https");
+            QString host = QStringLiteral("127.0.0.1:%1").arg(FakeWebService::UnusedPort());
+            if (cell.service) {
+                cell.service->SetDefaultReply(row.reply(UsableBody(kind)));
+                host = cell.service->Host();
             }
             cell.outcome = std::async(std::launch::async, RunRequest, kind, scheme, host);
             cells.push_back(std::move(cell));
@@ -251,7 +192,7 @@ TEST(WebRequestLimits, EachKindAgainstEachServiceBehaviour) {
         const bool expected = cell.row->outcomes[int(cell.kind)] == 'S';
         EXPECT_EQ(outcome.succeeded, expected);
         EXPECT_TRUE(outcome.fileIntact);
-        if (cell.service) {
+        if (cell.row->where == Row::Where::Service || cell.row->where == Row::Where::TlsService) {
             EXPECT_EQ(cell.service->Requests().size(), 1);  // a redirect is not followed
         } else {
             EXPECT_LT(outcome.elapsedMs, 2000);

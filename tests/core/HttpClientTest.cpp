@@ -4,12 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <future>
-#include <optional>
 #include <vector>
 
 #include "core/HttpClient.h"
 #include "tests/support/FakeWebService.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace {
 
@@ -69,25 +70,6 @@ TEST(HttpClientRequestHead, CarriesExactlyTheGivenHeadersInOrder) {
     }
 }
 
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const QByteArray& value) : m_name(name) {
-        if (qEnvironmentVariableIsSet(name)) m_old = qgetenv(name);
-        qputenv(name, value);
-    }
-    ~ScopedEnv() {
-        if (m_old)
-            qputenv(m_name, *m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<QByteArray> m_old;
-};
-
 TEST(HttpClientProxy, TheEnvironmentsProxyCarriesRequestsButNeverToALoopbackHost) {
     FakeWebService proxy;
     FakeWebService service;
@@ -112,6 +94,51 @@ TEST(HttpClientProxy, TheEnvironmentsProxyCarriesRequestsButNeverToALoopbackHost
     EXPECT_FALSE(SendHttpRequest(request).Succeeded());
     EXPECT_EQ(proxy.Requests().size(), 1);
     EXPECT_EQ(service.Requests().size(), 1);
+}
+
+// The idle limit is time without a byte on the connection: a head that comes a byte at a time,
+// each well within the limit, arrives whole however long its lines take; a head that stops in
+// the middle of a line for longer than the limit is cut. Over http and https alike.
+TEST(HttpClientIdle, CountsEveryByteOfTheHeadAsItArrives) {
+    struct Case {
+        const char* name;
+        qsizetype slowBytes;  // the end of the head, the last line and the blank line included
+        int intervalMs;
+        int idleMs;
+        bool arrives;
+    };
+    // 30 slow bytes at 100 ms: the head's last line alone takes about 2 s, twice the idle limit,
+    // while no gap comes near it. The stall is five times the idle limit.
+    const Case cases[] = {
+        {"a byte every 100 ms, idle limit 1 s", 30, 100, 1000, true},
+        {"a 3 s stall inside a line, idle limit 600 ms", 5, 3000, 600, false},
+    };
+    QTemporaryDir folder;
+    const FakeWebService::Certificate certificate = FakeWebService::Certificate::Make(folder.path());
+    ASSERT_FALSE(certificate.certificateFile.isEmpty()) << "openssl makes the test certificate";
+    const ScopedEnv trust("SSL_CERT_FILE", certificate.certificateFile.toUtf8());
+    const QByteArray body = "<root>whole</root>";
+    for (const bool tls : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (tls ? ", https" : ", http"));
+            const auto service =
+                tls ? std::make_unique<FakeWebService>(certificate) : std::make_unique<FakeWebService>();
+            service->SetDefaultReply(FakeWebService::Reply::TrickledHead(body, c.slowBytes, c.intervalMs));
+            HttpRequest request;
+            request.url = MakeHttpUrl(tls ? "https" : "http", service->Host(), "/t");
+            request.timeouts = {5000, 60000, c.idleMs, 0};
+            QElapsedTimer clock;
+            clock.start();
+            const HttpReply reply = SendHttpRequest(request);
+            EXPECT_EQ(reply.Succeeded(), c.arrives) << reply.error.toStdString();
+            if (c.arrives) {
+                EXPECT_EQ(reply.body, body);
+            } else {
+                EXPECT_TRUE(reply.timedOut);
+                EXPECT_LT(clock.elapsed(), c.intervalMs);
+            }
+        }
+    }
 }
 
 // A cancel ends the exchanges under way at once, however long their limits; one started

@@ -4,8 +4,8 @@
 
 namespace {
 
-TableRow PricedRow(float q, float labor, float laborProfit, float main, float profit, float aux,
-                   float auxProfit, float loss) {
+TableRow PricedRow(double q, double labor, double laborProfit, double main, double profit, double aux,
+                   double auxProfit, double loss) {
     TableRow row;
     row.kind = "construct";
     ConstructionItem& c = row.construction;
@@ -21,26 +21,26 @@ TableRow PricedRow(float q, float labor, float laborProfit, float main, float pr
     return row;
 }
 
-TEST(ComputeMoney, WorkedExampleMatchesSinglePrecisionBitForBit) {
-    const TableRow row = PricedRow(2, 10, 0.1f, 100, 0.2f, 50, 0, 0.05f);
-    EXPECT_EQ(row.laborCost, 20.0f);
-    EXPECT_EQ(row.laborSubtotal, 22.0f);
-    EXPECT_EQ(row.materialCost, 315.0f);
-    EXPECT_EQ(row.costTotal, 335.0f);
-    EXPECT_EQ(row.materialSubtotal, 356.99997f);
-    EXPECT_EQ(row.total, 378.99997f);
+TEST(ComputeMoney, WorkedExampleComesOutExact) {
+    const TableRow row = PricedRow(2, 10, 0.1, 100, 0.2, 50, 0, 0.05);
+    EXPECT_EQ(row.laborCost, 20.0);
+    EXPECT_EQ(row.laborSubtotal, 22.0);
+    EXPECT_EQ(row.materialCost, 315.0);
+    EXPECT_EQ(row.costTotal, 335.0);
+    EXPECT_EQ(row.materialSubtotal, 357.0);
+    EXPECT_EQ(row.total, 379.0);
     EXPECT_EQ(QString::asprintf("%0.2f", row.total), "379.00");
 }
 
 TEST(ComputeMoney, ZeroQuantityGivesSixZeros) {
-    const TableRow row = PricedRow(0, 10, 0.1f, 100, 0.2f, 50, 0.3f, 0.05f);
-    for (float v : {row.laborCost, row.laborSubtotal, row.materialCost, row.materialSubtotal, row.costTotal,
+    const TableRow row = PricedRow(0, 10, 0.1, 100, 0.2, 50, 0.3, 0.05);
+    for (double v : {row.laborCost, row.laborSubtotal, row.materialCost, row.materialSubtotal, row.costTotal,
                     row.total})
-        EXPECT_EQ(v, 0.0f);
+        EXPECT_EQ(v, 0.0);
 }
 
 TEST(ComputeMoney, ZeroRatesGiveCostEqualToPrice) {
-    const TableRow row = PricedRow(3.5f, 12.3f, 0, 45.6f, 0, 7.8f, 0, 0);
+    const TableRow row = PricedRow(3.5, 12.3, 0, 45.6, 0, 7.8, 0, 0);
     EXPECT_EQ(row.laborSubtotal, row.laborCost);
     EXPECT_EQ(row.materialSubtotal, row.materialCost);
     EXPECT_EQ(row.total, row.costTotal);
@@ -62,9 +62,9 @@ TEST(RoomTypes, SlotOrderPutsSecondBedroomSecond) {
 }
 
 TEST(Records, OpeningDerivesAreaAndPerimeterFromItsSize) {
-    const Opening door = OpeningOfSize(0.9f, 2.1f, "门1");
-    EXPECT_FLOAT_EQ(door.area, 1.89f);
-    EXPECT_FLOAT_EQ(door.perimeter, 6.0f);
+    const Opening door = OpeningOfSize(0.9, 2.1, "门1");
+    EXPECT_DOUBLE_EQ(door.area, 1.89);
+    EXPECT_DOUBLE_EQ(door.perimeter, 6.0);
     EXPECT_EQ(door.name, "门1");
 }
 
@@ -74,8 +74,8 @@ TEST(Records, DefaultsAsDocumented) {
     for (int slot : item.amountSlots) EXPECT_EQ(slot, kNoAmountLine);
     EXPECT_EQ(LibraryItem().treeItem, 0u);
     const TableRow row;
-    EXPECT_EQ(row.total, 0.0f);
-    EXPECT_EQ(row.room.area, 0.0f);
+    EXPECT_EQ(row.total, 0.0);
+    EXPECT_EQ(row.room.area, 0.0);
 }
 
 }  // namespace
@@ -85,15 +85,15 @@ TEST(Records, MeasureRoomByMode) {
     struct Case {
         const char* why;
         int mode;
-        float length, width, height;
-        float area, perimeter, wall;
+        double length, width, height;
+        double area, perimeter, wall;
     };
     const Case cases[] = {
-        {"typed area and perimeter", 0, 15, 16, 2.7f, 15, 16, 2.7f * 16},
-        {"length x width", 1, 4, 3, 2.8f, 12, 14, 2.8f * 14},
-        {"typed area: 5.10 x 3.92 = 19.992 rounds to 20", 2, 5.10f, 3.92f, 2.8f, 20, 2 * (5.10f + 3.92f),
-         2.8f * (2 * (5.10f + 3.92f))},
-        {"unknown mode measures as length x width", 7, 4, 3, 2.5f, 12, 14, 35},
+        {"typed area and perimeter", 0, 15, 16, 2.7, 15, 16, 2.7 * 16},
+        {"length x width", 1, 4, 3, 2.8, 12, 14, 2.8 * 14},
+        {"typed area: 5.10 x 3.92 = 19.992 rounds to 20", 2, 5.10, 3.92, 2.8, 20, 2 * (5.10 + 3.92),
+         2.8 * (2 * (5.10 + 3.92))},
+        {"unknown mode measures as length x width", 7, 4, 3, 2.5, 12, 14, 35},
     };
     for (const Case& c : cases) {
         RoomGeometry room;
@@ -102,8 +102,8 @@ TEST(Records, MeasureRoomByMode) {
         room.height = c.height;
         room.checkType = c.mode;
         MeasureRoom(room);
-        EXPECT_FLOAT_EQ(room.area, c.area) << c.why;
-        EXPECT_FLOAT_EQ(room.perimeter, c.perimeter) << c.why;
-        EXPECT_FLOAT_EQ(room.wallArea, c.wall) << c.why;
+        EXPECT_DOUBLE_EQ(room.area, c.area) << c.why;
+        EXPECT_DOUBLE_EQ(room.perimeter, c.perimeter) << c.why;
+        EXPECT_DOUBLE_EQ(room.wallArea, c.wall) << c.why;
     }
 }

@@ -27,15 +27,15 @@ const Region kRegions[] = {{"Tarvello9", "默认"},  {"Tarvello2", "广东"},  {
 
 QString ShippedPath(const QString& name) { return JoinPath(QCoreApplication::applicationDirPath(), name); }
 
-RoomGeometry MakeRoom(float length, float width, int doors, bool window) {
+RoomGeometry MakeRoom(double length, double width, int doors, bool window) {
     RoomGeometry room;
     room.length = length;
     room.width = width;
-    room.height = 2.8f;
+    room.height = 2.8;
     room.area = length * width;
     room.perimeter = 2 * (length + width);
-    for (int i = 0; i < doors; ++i) room.doors.append(OpeningOfSize(0.9f, 2.1f));
-    if (window) room.windows.append(OpeningOfSize(1.5f, 1.5f));
+    for (int i = 0; i < doors; ++i) room.doors.append(OpeningOfSize(0.9, 2.1));
+    if (window) room.windows.append(OpeningOfSize(1.5, 1.5));
     room.wallArea = room.perimeter * room.height;
     for (const Opening& o : room.doors) room.wallArea -= o.area;
     for (const Opening& o : room.windows) room.wallArea -= o.area;
@@ -43,8 +43,8 @@ RoomGeometry MakeRoom(float length, float width, int doors, bool window) {
 }
 
 // A straightforward evaluation of an amount line over a room.
-float Quantity(const RoomGeometry& room, const QuantityFormula& f) {
-    float doorArea = 0, doorPerimeter = 0, doorWidth = 0, windowArea = 0, windowPerimeter = 0;
+double Quantity(const RoomGeometry& room, const QuantityFormula& f) {
+    double doorArea = 0, doorPerimeter = 0, doorWidth = 0, windowArea = 0, windowPerimeter = 0;
     for (const Opening& o : room.doors) {
         doorArea += o.area;
         doorPerimeter += o.perimeter;
@@ -58,7 +58,7 @@ float Quantity(const RoomGeometry& room, const QuantityFormula& f) {
            f.DoorArea * doorArea + f.perimeter * room.perimeter + f.WindowPerimeter * windowPerimeter +
            f.DoorPerimeter * doorPerimeter + f.length * room.length + f.width * room.width +
            f.DoorWidth * doorWidth + f.height * room.height +
-           f.DoorCount * static_cast<float>(room.doors.size()) + f.constant;
+           f.DoorCount * static_cast<double>(room.doors.size()) + f.constant;
 }
 
 struct SampleRoom {
@@ -69,21 +69,21 @@ struct SampleRoom {
 // A two-bedroom flat of about 73 m².
 const std::vector<SampleRoom>& SampleFlat() {
     static const std::vector<SampleRoom> flat = {
-        {ROOM_TYPE_MASTER_BEDROOM, MakeRoom(4.0f, 3.5f, 1, true)},
-        {ROOM_TYPE_SECOND_BEDROOM, MakeRoom(3.3f, 3.0f, 1, true)},
-        {ROOM_TYPE_LIVING_ROOM, MakeRoom(6.0f, 4.2f, 2, true)},
-        {ROOM_TYPE_KITCHEN, MakeRoom(3.0f, 2.0f, 1, true)},
-        {ROOM_TYPE_BATHROOM, MakeRoom(2.5f, 2.0f, 1, false)},
-        {ROOM_TYPE_BALCONY, MakeRoom(3.5f, 1.4f, 1, false)},
-        {ROOM_TYPE_CUSTOM, MakeRoom(3.0f, 2.7f, 1, true)},
+        {ROOM_TYPE_MASTER_BEDROOM, MakeRoom(4.0, 3.5, 1, true)},
+        {ROOM_TYPE_SECOND_BEDROOM, MakeRoom(3.3, 3.0, 1, true)},
+        {ROOM_TYPE_LIVING_ROOM, MakeRoom(6.0, 4.2, 2, true)},
+        {ROOM_TYPE_KITCHEN, MakeRoom(3.0, 2.0, 1, true)},
+        {ROOM_TYPE_BATHROOM, MakeRoom(2.5, 2.0, 1, false)},
+        {ROOM_TYPE_BALCONY, MakeRoom(3.5, 1.4, 1, false)},
+        {ROOM_TYPE_CUSTOM, MakeRoom(3.0, 2.7, 1, true)},
     };
     return flat;
 }
 
 // The room's default items priced as the table prices them; items whose quantity comes out at
 // 0 or below are not added.
-float PriceRoom(const SampleRoom& sample) {
-    float total = 0;
+double PriceRoom(const SampleRoom& sample) {
+    double total = 0;
     const auto& items =
         g_appData.m_roomTypeItems[static_cast<size_t>(DisplayIndexOfRoomType(sample.roomType))];
     for (const LibraryItem& item : items) {
@@ -106,24 +106,24 @@ protected:
         g_appData.m_defaultRoomNames = DefaultRoomNames();
     }
     // Loads a shipped template; the sample flat's total per room type.
-    std::map<int, float> LoadAndPrice(const QString& fileId) {
+    std::map<int, double> LoadAndPrice(const QString& fileId) {
         const QString path = ShippedPath(fileId + ".xml");
         EXPECT_TRUE(FileExists(path)) << path.toStdString() << " (build the pellinvale_shipped_data target)";
         EXPECT_TRUE(g_appData.LoadTemplate(path)) << fileId.toStdString();
-        std::map<int, float> totals;
+        std::map<int, double> totals;
         for (const SampleRoom& sample : SampleFlat()) totals[sample.roomType] = PriceRoom(sample);
         return totals;
     }
 };
 
-float FlatArea() {
-    float area = 0;
+double FlatArea() {
+    double area = 0;
     for (const SampleRoom& sample : SampleFlat()) area += sample.room.area;
     return area;
 }
 
-float Sum(const std::map<int, float>& totals) {
-    float sum = 0;
+double Sum(const std::map<int, double>& totals) {
+    double sum = 0;
     for (const auto& [type, total] : totals) sum += total;
     return sum;
 }
@@ -148,41 +148,41 @@ TEST_F(ShippedTemplates, EveryTemplateCoversEveryCategoryAndRoomType) {
             EXPECT_GE(d.m_roomTypeItems[static_cast<size_t>(display)].size(), 5) << display;
         // Unit prices follow from the materials: usage times price, summed per list.
         for (const LibraryItem& item : d.m_libraryItems) {
-            float main = 0, auxiliary = 0;
+            double main = 0, auxiliary = 0;
             for (const MaterialLine& m : item.mainMaterials) main += m.num * m.price;
             for (const MaterialLine& m : item.auxiliaryMaterials) auxiliary += m.num * m.price;
-            EXPECT_NEAR(item.main, main, 0.01f) << item.name.toStdString();
-            EXPECT_NEAR(item.auxiliary, auxiliary, 0.01f) << item.name.toStdString();
+            EXPECT_NEAR(item.main, main, 0.01) << item.name.toStdString();
+            EXPECT_NEAR(item.auxiliary, auxiliary, 0.01) << item.name.toStdString();
             EXPECT_FALSE(item.unit.isEmpty()) << item.name.toStdString();
         }
     }
 }
 
 TEST_F(ShippedTemplates, SampleFlatPricesToAPlausibleSum) {
-    const std::map<int, float> base = LoadAndPrice("Tarvello9");
-    const float perSquareMetre = Sum(base) / FlatArea();
+    const std::map<int, double> base = LoadAndPrice("Tarvello9");
+    const double perSquareMetre = Sum(base) / FlatArea();
     // A full renovation with main materials costs somewhere between 800 and 3500 yuan per m².
-    EXPECT_GT(perSquareMetre, 800.0f);
-    EXPECT_LT(perSquareMetre, 3500.0f);
+    EXPECT_GT(perSquareMetre, 800.0);
+    EXPECT_LT(perSquareMetre, 3500.0);
     // Wet rooms cost more per m² than bedrooms.
-    const auto perArea = [&](const std::map<int, float>& totals, int roomType) {
+    const auto perArea = [&](const std::map<int, double>& totals, int roomType) {
         for (const SampleRoom& s : SampleFlat())
             if (s.roomType == roomType) return totals.at(roomType) / s.room.area;
-        return 0.0f;
+        return 0.0;
     };
     EXPECT_GT(perArea(base, ROOM_TYPE_BATHROOM), 2 * perArea(base, ROOM_TYPE_MASTER_BEDROOM));
     EXPECT_GT(perArea(base, ROOM_TYPE_KITCHEN), perArea(base, ROOM_TYPE_SECOND_BEDROOM));
-    for (const auto& [type, total] : base) EXPECT_GT(total, 500.0f) << type;
+    for (const auto& [type, total] : base) EXPECT_GT(total, 500.0) << type;
 
-    std::map<QString, float> regional;
+    std::map<QString, double> regional;
     for (const Region& region : kRegions) {
         SCOPED_TRACE(region.fileId);
-        const float sum = Sum(LoadAndPrice(region.fileId));
+        const double sum = Sum(LoadAndPrice(region.fileId));
         regional[region.name] = sum;
-        EXPECT_GT(sum, 0.8f * Sum(base));
-        EXPECT_LT(sum, 1.3f * Sum(base));
+        EXPECT_GT(sum, 0.8 * Sum(base));
+        EXPECT_LT(sum, 1.3 * Sum(base));
     }
-    EXPECT_GT(regional["上海"], regional["北京"] * 0.99f);
+    EXPECT_GT(regional["上海"], regional["北京"] * 0.99);
     EXPECT_GT(regional["北京"], regional["默认"]);
     EXPECT_GT(regional["默认"], regional["河北"]);
     EXPECT_GT(regional["河北"], regional["山西"]);

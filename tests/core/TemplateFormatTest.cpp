@@ -10,6 +10,7 @@
 
 #include "core/CAppData.h"
 #include "core/TemplateFormat.h"
+#include "platform/FrameworkTranslations.h"
 #include "platform/Notice.h"
 #include "platform/Numbers.h"
 #include "platform/ReadLimits.h"
@@ -21,9 +22,7 @@ namespace {
 
 const QByteArray kMark("\xEF\xBB\xBF");
 
-float Rounded(float value, int decimals) {
-    return static_cast<float>(ParseNumber(FormatFixed(value, decimals)));
-}
+double Rounded(double value, int decimals) { return ParseNumber(FormatFixed(value, decimals)); }
 
 // What a written item reads back as: numbers at their written precision, names of categories
 // without leading blanks, materials without the attributes the writer leaves out.
@@ -35,7 +34,7 @@ void ExpectReadsBackAs(const LibraryItem& read, const LibraryItem& written, bool
     EXPECT_EQ(read.desc, written.desc);
     EXPECT_EQ(read.unit, written.unit);
     EXPECT_EQ(read.amountSlots, written.amountSlots);
-    const std::pair<float ConstructionItem::*, int> prices[] = {
+    const std::pair<double ConstructionItem::*, int> prices[] = {
         {&ConstructionItem::loss, 2},       {&ConstructionItem::main, 3},
         {&ConstructionItem::profit, 2},     {&ConstructionItem::auxiliary, 3},
         {&ConstructionItem::auxprofit, 2},  {&ConstructionItem::laborcost, 3},
@@ -48,7 +47,7 @@ void ExpectReadsBackAs(const LibraryItem& read, const LibraryItem& written, bool
         EXPECT_EQ(r.serial, Rounded(w.serial, 0));
         EXPECT_EQ(r.bDefault, Rounded(w.bDefault, 0));
         EXPECT_EQ(r.RoomName, w.RoomName);
-        for (float QuantityFormula::*member :
+        for (double QuantityFormula::*member :
              {&QuantityFormula::Area, &QuantityFormula::LaterArea, &QuantityFormula::WindowArea,
               &QuantityFormula::DoorArea, &QuantityFormula::perimeter, &QuantityFormula::WindowPerimeter,
               &QuantityFormula::DoorPerimeter, &QuantityFormula::length, &QuantityFormula::width,
@@ -70,7 +69,7 @@ void ExpectReadsBackAs(const LibraryItem& read, const LibraryItem& written, bool
             EXPECT_EQ(r[i].desc, w[i].desc);
             EXPECT_EQ(r[i].bSelect, withSelection ? w[i].bSelect : 1);
             EXPECT_TRUE(r[i].goods_id.isEmpty() && r[i].pack_unit.isEmpty() && r[i].goods_id_type.isEmpty());
-            EXPECT_EQ(r[i].pack_num, 0.0f);
+            EXPECT_EQ(r[i].pack_num, 0.0);
         }
     };
     expectMaterials(read.auxiliaryMaterials, written.auxiliaryMaterials);
@@ -154,8 +153,8 @@ TEST(TemplateWriter, EmptyLibraryStillClosesTheProjectElement) {
 
 TEST(TemplateWriter, NumbersAreWrittenInTheCLocaleFormat) {
     LibraryItem item = Item("p", "k", "n", "");
-    const float values[] = {1e30f, -0.0f, 0.0005f, 0.0015f, 1e-7f, -2.5f, 123456.789f, 3.4e38f};
-    for (float value : values) {
+    const double values[] = {1e30, -0.0, 0.0005, 0.0015, 1e-7, -2.5, 123456.789, 3.4e38};
+    for (double value : values) {
         item.laborcost = value;
         item.loss = value;
         const QString text = WriteTemplateText({item}, DefaultRoomNames(), TemplateLayout::File);
@@ -175,7 +174,7 @@ TEST(TemplateWriter, ValuesHoldingAttributeNamesSurviveAWriteAndRead) {
     ASSERT_FALSE(item.mainMaterials.isEmpty());
     MaterialLine& material = item.mainMaterials[0];
     material.model = "P.O 42.5 price=5";
-    material.price = 12.5f;
+    material.price = 12.5;
     material.brand = "num=\"9\" id=q";
     material.desc = "a/>b";
     item.amounts[0].RoomName = "Area=7 \"/>";
@@ -197,7 +196,7 @@ TEST(TemplateWriter, ValuesHoldingAttributeNamesSurviveAWriteAndRead) {
         ASSERT_FALSE(back.mainMaterials.isEmpty());
         const MaterialLine& m = back.mainMaterials[0];
         EXPECT_EQ(m.model, material.model);
-        EXPECT_EQ(m.price, 12.5f);
+        EXPECT_EQ(m.price, 12.5);
         EXPECT_EQ(m.num, material.num);
         EXPECT_EQ(m.brand, material.brand);
         EXPECT_EQ(m.name, material.name);
@@ -244,7 +243,7 @@ TEST_P(TemplateRoundTrip, WrittenFileLoadsBackTheSameLibrary) {
 
     ASSERT_TRUE(g_appData.LoadTemplate(path));
     std::setlocale(LC_ALL, "C");
-    QLocale::setDefault(QLocale::c());
+    QLocale::setDefault(ProgramLocale());
 
     const CAppData& d = g_appData;
     ASSERT_EQ(d.m_libraryItems.size(), written.size());
@@ -262,7 +261,7 @@ TEST_P(TemplateRoundTrip, WrittenFileLoadsBackTheSameLibrary) {
         const int code = kRoomTypeSlotOrder[static_cast<size_t>(display)];
         if (code == ROOM_TYPE_SECOND_BEDROOM || code == ROOM_TYPE_BATHROOM) {
             ASSERT_EQ(list.size(), 1) << display;
-            EXPECT_EQ(list[0].currentAmount.serial, static_cast<float>(code));
+            EXPECT_EQ(list[0].currentAmount.serial, static_cast<double>(code));
         } else {
             EXPECT_TRUE(list.isEmpty()) << display;
         }
@@ -368,7 +367,7 @@ std::vector<EdgeCase> EdgeCases() {
              EXPECT_EQ(l.items[0].amounts.size(), 2);
              const auto& living = RoomList(l, ROOM_TYPE_LIVING_ROOM);
              ASSERT_EQ(living.size(), 1);
-             EXPECT_EQ(living[0].currentAmount.constant, 7.0f);
+             EXPECT_EQ(living[0].currentAmount.constant, 7.0);
              EXPECT_EQ(TotalRoomListItems(l), 1);
          }},
         {"ItemWithoutLinesJoinsNoRoomListAfterOneWithLines",
@@ -380,7 +379,7 @@ std::vector<EdgeCase> EdgeCases() {
              for (int slot : l.items[1].amountSlots) EXPECT_EQ(slot, kNoAmountLine);
              EXPECT_EQ(TotalRoomListItems(l), 1);
              EXPECT_EQ(RoomList(l, ROOM_TYPE_KITCHEN)[0].name, QStringLiteral("with"));
-             EXPECT_EQ(l.items[0].currentAmount.Area, 1.0f);
+             EXPECT_EQ(l.items[0].currentAmount.Area, 1.0);
          }},
         {"NineLinesWithoutDefaultLeaveCurrentAmountEmpty",
          TemplateText(Construction("a", nineLines + kBrand)),
@@ -388,7 +387,7 @@ std::vector<EdgeCase> EdgeCases() {
              const LibraryItem& item = l.items[0];
              EXPECT_EQ(item.amounts.size(), 9);
              EXPECT_EQ(item.amountSlots[0], kNoAmountLine);
-             EXPECT_EQ(item.currentAmount.Area, 0.0f);
+             EXPECT_EQ(item.currentAmount.Area, 0.0);
              EXPECT_TRUE(item.currentAmount.RoomName.isEmpty());
              EXPECT_EQ(TotalRoomListItems(l), 7);
          }},
@@ -404,9 +403,9 @@ std::vector<EdgeCase> EdgeCases() {
          TemplateText(Construction(
              "a", "      <brand unit=\"m\" profit=\"15%\" auxprofit=\"0.15\">\n      </brand>\n")),
          [](const TemplateLibrary& l) {
-             EXPECT_EQ(l.items[0].profit, 0.15f);
-             EXPECT_EQ(l.items[0].auxprofit, 0.15f);
-             EXPECT_EQ(l.items[0].laborprofit, 0.0f);
+             EXPECT_EQ(l.items[0].profit, 0.15);
+             EXPECT_EQ(l.items[0].auxprofit, 0.15);
+             EXPECT_EQ(l.items[0].laborprofit, 0.0);
          }},
         {"MainClassLandsInMainListWhateverItsKind",
          TemplateText(
@@ -434,16 +433,16 @@ std::vector<EdgeCase> EdgeCases() {
              EXPECT_EQ(item.projectId, QStringLiteral("p4"));
              EXPECT_EQ(item.constructionId, QStringLiteral("c9"));
              EXPECT_EQ(item.name, QStringLiteral("接 '线'"));
-             EXPECT_EQ(item.currentAmount.Area, 2.0f);
-             EXPECT_EQ(item.laborcost, 3.0f);
+             EXPECT_EQ(item.currentAmount.Area, 2.0);
+             EXPECT_EQ(item.laborcost, 3.0);
              const MaterialLine& m = item.auxiliaryMaterials.value(0);
              EXPECT_EQ(m.name, QStringLiteral("名称"));
              EXPECT_EQ(m.goods_id, QStringLiteral("g1"));
              EXPECT_EQ(m.goods_id_type, QStringLiteral("t"));
              EXPECT_EQ(m.pack_unit, QStringLiteral("箱"));
              EXPECT_EQ(m.unit, QStringLiteral("个"));
-             EXPECT_EQ(m.pack_num, 6.0f);
-             EXPECT_EQ(m.num, 3.0f);
+             EXPECT_EQ(m.pack_num, 6.0);
+             EXPECT_EQ(m.num, 3.0);
          }},
         {"IdsComeFromTheirOwnTagsNotFromMaterials",
          TemplateText(Construction(
@@ -462,7 +461,7 @@ std::vector<EdgeCase> EdgeCases() {
         {"MissingBrandReadsAsZeroPrices", TemplateText(Construction("a", Amount("0"))),
          [](const TemplateLibrary& l) {
              EXPECT_TRUE(l.items[0].unit.isEmpty());
-             EXPECT_EQ(l.items[0].loss, 0.0f);
+             EXPECT_EQ(l.items[0].loss, 0.0);
              EXPECT_EQ(l.items[0].amounts.size(), 1);
          }},
         {"UnclosedConstructionEndsAtTheNextOne",

@@ -42,17 +42,16 @@ TEST(GetXmlAttrText, FindsTheFirstAttributeOfThatNameAtOrAfterStart) {
 TEST(GetXmlAttrNumber, ReadsALeadingNumberAndDividesPercentValues) {
     struct Case {
         QString value;
-        float expected;
+        double expected;
     };
     const Case cases[] = {
-        {"0.15", 0.15f}, {"15%", 0.15f},     {" 15 %", 0.15f}, {"abc", 0.0f},
-        {"", 0.0f},      {"12.5abc", 12.5f}, {"-3", -3.0f},    {"1e2", 100.0f},
-        {"nan", 0.0f},   {"inf", 0.0f},      {"1e300", 0.0f},  {"%", 0.0f},
+        {"0.15", 0.15}, {"15%", 0.15},  {" 15 %", 0.15}, {"abc", 0.0}, {"", 0.0},      {"12.5abc", 12.5},
+        {"-3", -3.0},   {"1e2", 100.0}, {"nan", 0.0},    {"inf", 0.0}, {"1e300", 0.0}, {"%", 0.0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GetXmlAttrNumber("<b loss=\"" + c.value + "\"/>", u"loss="), c.expected)
             << c.value.toStdString();
-    EXPECT_EQ(GetXmlAttrNumber(u"<b/>", u"loss="), 0.0f);
+    EXPECT_EQ(GetXmlAttrNumber(u"<b/>", u"loss="), 0.0);
 }
 
 TEST(XmlAttrIndex, GivesWhatTheSingleLookupGives) {

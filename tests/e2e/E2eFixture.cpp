@@ -57,7 +57,7 @@ void DoubleClick(QWidget* widget, const QPoint& at) {
     QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
 }
 
-void TypeIntoCell(CGrid1& grid, int row, int col, const QString& text) {
+void TypeIntoCellWithoutEnter(CGrid1& grid, int row, int col, const QString& text) {
     grid.SetCurrentCell(row, col);
     QApplication::processEvents();
     const QPoint at = grid.CellRect(row, col).center() - grid.viewport()->pos();
@@ -66,7 +66,13 @@ void TypeIntoCell(CGrid1& grid, int row, int col, const QString& text) {
     QLineEdit* editor = grid.Editor();
     editor->selectAll();
     QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+}
+
+void TypeIntoCell(CGrid1& grid, int row, int col, const QString& text) {
+    TypeIntoCellWithoutEnter(grid, row, col, text);
+    if (!grid.IsEditing()) return;  // failed above
+    QTest::keyClick(grid.Editor(), Qt::Key_Return);
     QApplication::processEvents();
 }
 
@@ -179,12 +185,13 @@ void E2eFixture::ChooseDefaultTemplateAndStart() {
     ASSERT_TRUE(w.TablePage()->isVisible());
 }
 
-void E2eFixture::AddRoom(int roomType, const QString& length, const QString& width, bool openings, bool defaults) {
+void E2eFixture::AddRoom(int roomType, const QString& length, const QString& width, bool openings,
+                         bool defaults, const QString& height) {
     CTarvelloDlg& w = *window;
     bool answered = false;
     AnswerNext<CRoomDlg>(&w, [&](CRoomDlg& editor) {
         answered = true;
-        const std::pair<const char*, QString> boxes[] = {{"1035", length}, {"1020", width}, {"1021", "2.8"}};
+        const std::pair<const char*, QString> boxes[] = {{"1035", length}, {"1020", width}, {"1021", height}};
         for (const auto& [name, text] : boxes) {
             auto* box = editor.findChild<QLineEdit*>(QLatin1String(name));
             ASSERT_NE(box, nullptr) << name;

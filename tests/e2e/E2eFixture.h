@@ -44,6 +44,8 @@ void DoubleClick(QWidget* widget, const QPoint& at);
 // Mouse and keys on a grid cell: a double-click opens its editor, the text is typed over what
 // it held, Enter commits it.
 void TypeIntoCell(CGrid1& grid, int row, int col, const QString& text);
+// The same without the Enter: the editor stays open with the text typed.
+void TypeIntoCellWithoutEnter(CGrid1& grid, int row, int col, const QString& text);
 // A click on a grid cell, then `text` typed over it key by key and Enter.
 void TypeOverCell(CGrid1& grid, int row, int col, const QString& text);
 // A click on a node of a tree (scrolled into view first); `twice` double-clicks it.
@@ -89,7 +91,8 @@ protected:
     // The journey's steps, each through the window's own controls.
     void ChooseDefaultTemplateAndStart();
     // A room through the room editor: measures typed, with `openings` one door and one window.
-    void AddRoom(int roomType, const QString& length, const QString& width, bool openings, bool defaults);
+    void AddRoom(int roomType, const QString& length, const QString& width, bool openings, bool defaults,
+                 const QString& height = QStringLiteral("2.8"));
     // Adds the leaf item `index` of trade `trade` by a double-click in the category tree; returns
     // its name.
     QString AddItemFromTree(int trade, int index);

@@ -23,7 +23,6 @@
 #include "app/print/PdfPrintOutput.h"
 #include "app/print/PrintCurrentList.h"
 #include "bills/CDetailListDlg.h"
-#include "bills/MaterialListExport.h"
 #include "core/WindowMessages.h"
 #include "library/CAddListDlg.h"
 #include "library/CChooseTempDlg.h"
@@ -34,6 +33,7 @@
 #include "table/BudgetTexts.h"
 #include "table/CTableDlg.h"
 #include "tests/e2e/E2eFixture.h"
+#include "tests/e2e/E2eHeaderSteps.h"
 #include "tests/support/SampleProject.h"
 #include "tests/support/XlsxReader.h"
 
@@ -83,9 +83,9 @@ bool CoveredByMerge(const QStringList& merges, int row, int col) {
     return false;
 }
 
-// Every text of the grid is in the workbook at its own cell, as the export writes it (amounts
-// without their currency sign); the grid's column 0 is its row header, so grid column 1 is
-// column A. The workbook holds nothing else, and no formula.
+// Every text of the grid is in the workbook at its own cell, shown as the grid shows it (amounts
+// and quantities as numbers, their sign in the number's format); the grid's column 0 is its row
+// header, so grid column 1 is column A. The workbook holds nothing else, and no formula.
 void ExpectWorkbookEqualsGrid(const QString& xlsx, const CGrid1& grid) {
     const std::map<QString, QString> cells = XlsxSheetCells(xlsx);
     ASSERT_FALSE(cells.empty()) << xlsx.toStdString();
@@ -104,7 +104,7 @@ void ExpectWorkbookEqualsGrid(const QString& xlsx, const CGrid1& grid) {
                 ADD_FAILURE() << "missing " << ref.toStdString() << " " << text.toStdString();
                 continue;
             }
-            EXPECT_EQ(found->second, ExportedCellText(text)) << ref.toStdString();
+            EXPECT_EQ(found->second, text) << ref.toStdString();
         }
     }
     EXPECT_EQ(int(cells.size()), texts);
@@ -155,13 +155,13 @@ TEST_F(E2eJourney, FromTheStartPageToCloseAsAnEstimatorWorks) {
     // ---- a quantity and a main-material price typed into the table, then the profit rate ----
     const int itemRow = FindRow(tableGrid, BudgetCol::kName, added[0].trimmed(), 0);
     ASSERT_GE(itemRow, 0) << added[0].toStdString();
-    const float before = g_appData.m_projectTotal;
+    const double before = g_appData.m_projectTotal;
     TypeIntoCell(tableGrid, itemRow, BudgetCol::kQuantity, QStringLiteral("12.5"));
     EXPECT_EQ(tableGrid.Model().text(itemRow, BudgetCol::kQuantity), QStringLiteral("12.50"));
     // No main-material price can be typed: the table leaves only the quantity editable and the
     // bill-list page locks the item rows of the bills it shows.
     EXPECT_GT(g_appData.m_projectTotal, before);
-    const float withoutProfit = g_appData.m_projectTotal;
+    const double withoutProfit = g_appData.m_projectTotal;
     SetProfitRate(QStringLiteral("10"));
     EXPECT_TRUE(g_appData.m_profitRateSet);
     // The template's own rates give way to 10 % on every price.
@@ -174,7 +174,7 @@ TEST_F(E2eJourney, FromTheStartPageToCloseAsAnEstimatorWorks) {
     EXPECT_EQ(g_appData.m_modified, 0);
     const GridState tableBefore = StateOf(tableGrid);
     const GridState detailBefore = StateOf(*w.ListPage()->m_detailGrid);
-    const float total = g_appData.m_projectTotal;
+    const double total = g_appData.m_projectTotal;
 
     bool chooserShown = false;
     AnswerNext<CChooseTempDlg>(&w, [&](CChooseTempDlg& chooser) {
@@ -196,7 +196,7 @@ TEST_F(E2eJourney, FromTheStartPageToCloseAsAnEstimatorWorks) {
     EXPECT_TRUE(prompts.empty());
     EXPECT_TRUE(notices.isEmpty()) << notices.join(QLatin1Char('\n')).toStdString();
     ASSERT_EQ(w.CurrentViewState(), VIEW_BUDGET_TABLE);
-    EXPECT_FLOAT_EQ(g_appData.m_projectTotal, total);
+    EXPECT_DOUBLE_EQ(g_appData.m_projectTotal, total);
     ExpectSameGrid(StateOf(tableGrid), tableBefore, "budget table");
     // The project name cell of the detailed bill is written only by an open (and by New); a
     // budget begun on the start page leaves it empty until then.
@@ -339,6 +339,93 @@ TEST_F(E2eJourney, FromTheStartPageToCloseAsAnEstimatorWorks) {
         EXPECT_EQ(bill->Model().text(2, 1), QStringLiteral("项目地址:阳光路1号"));
         EXPECT_EQ(bill->Model().text(3, 1), QStringLiteral("客户姓名:李先生"));
     }
+
+    // ==== 设计师 and 造价员: typed into a bill, saved, cleared by 新建, back on opening the file ====
+    {
+        prompts.clear();
+        HeaderValues names;
+        ValueOf(names, HeaderSlot::Designer) = QStringLiteral("王工");
+        ValueOf(names, HeaderSlot::CostClerk) = QStringLiteral("孙工");
+        HeaderValues header = names;  // with what the session before typed
+        ValueOf(header, HeaderSlot::Address) = QStringLiteral("阳光路1号");
+        ValueOf(header, HeaderSlot::Customer) = QStringLiteral("李先生");
+        TypeHeader(*reopened.ListPage(), names);
+        ExpectBillsShow(*reopened.ListPage(), header);
+        Click(reopened.Button(IDC_SAVE));
+        EXPECT_EQ(g_appData.m_modified, 0);
+
+        NewThroughChooser(reopened);
+        ExpectBillsShow(*reopened.ListPage(), HeaderValues{});
+
+        OpenThroughOpenCommand(reopened);
+        ExpectBillsShow(*reopened.ListPage(), header);
+        EXPECT_TRUE(prompts.empty());
+    }
+    // ==== end of 设计师 and 造价员 ====
+    g_appData.m_modified = 0;
+    EXPECT_TRUE(reopened.close());
+    window.reset();
+    prompts.clear();
+
+    // ==== picked and typed: the recent budget picked opens, a value left in its cell is kept ====
+    // ---- a quantity typed without Enter, 保存 under a second name: the second file holds it ----
+    const QString firstFile = projectFile;
+    const QString secondFile = JoinPath(home.documents(), QStringLiteral("样板间二.zov"));
+    grid = openProject();
+    const int pendingRow = FindRow(*grid, BudgetCol::kName, added[2].trimmed(), 0);
+    ASSERT_GE(pendingRow, 0) << added[2].toStdString();
+    const QString firstQuantity = grid->Model().text(pendingRow, BudgetCol::kQuantity);
+    ASSERT_NE(firstQuantity, QStringLiteral("8.50"));
+    TypeIntoCellWithoutEnter(*grid, pendingRow, BudgetCol::kQuantity, QStringLiteral("8.5"));
+    ASSERT_TRUE(grid->IsEditing());
+    projectFile = secondFile;
+    Click(window->Button(IDC_SAVE));
+    EXPECT_TRUE(prompts.empty());
+    EXPECT_EQ(grid->Model().text(pendingRow, BudgetCol::kQuantity), QStringLiteral("8.50"));
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(prompts.empty()) << "the saved budget asks nothing";
+    window.reset();
+
+    // ---- 打开's recent list: a click on the older budget and 下一步 open it; a double-click on the
+    // newer one opens that at once ----
+    const auto openRecent = [&](int entry, bool doubleClick) -> CGrid1* {
+        CTarvelloDlg& session = *window;
+        bool shown = false;
+        AnswerNext<COpneFileDlg>(&session, [&](COpneFileDlg& dialog) {
+            shown = true;
+            QTreeWidget* recent = dialog.RecentTree();
+            ASSERT_EQ(recent->topLevelItemCount(), 2);
+            ClickNode(recent, recent->topLevelItem(entry), doubleClick);
+            if (!doubleClick) QTest::mouseClick(dialog.OpenSelectedButton(), Qt::LeftButton);
+            Settle();
+            EXPECT_FALSE(dialog.isVisible());
+            if (dialog.isVisible()) dialog.reject();
+        });
+        Click(session.Button(IDC_OPEN));
+        EXPECT_TRUE(shown);
+        return session.TablePage()->m_grid;
+    };
+    Open();
+    grid = openRecent(1, false);  // newest first: the older file is the second entry
+    EXPECT_EQ(g_appData.m_projectFilePath, firstFile);
+    EXPECT_EQ(grid->Model().text(pendingRow, BudgetCol::kQuantity), firstQuantity);
+    grid = openRecent(0, true);
+    EXPECT_EQ(g_appData.m_projectFilePath, secondFile);
+    EXPECT_EQ(grid->Model().text(pendingRow, BudgetCol::kQuantity), QStringLiteral("8.50"));
+    EXPECT_TRUE(prompts.empty());
+
+    // ---- the close with a quantity still in its cell: it asks, 是 saves it, the file opens with it ----
+    TypeIntoCellWithoutEnter(*grid, pendingRow, BudgetCol::kQuantity, QStringLiteral("9.25"));
+    ASSERT_TRUE(grid->IsEditing());
+    promptAnswer = IDOK;
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(prompts.size(), 1u) << "the value still in its cell asks to be saved";
+    window.reset();
+    Open();
+    grid = openRecent(0, true);
+    EXPECT_EQ(g_appData.m_projectFilePath, secondFile);
+    EXPECT_EQ(grid->Model().text(pendingRow, BudgetCol::kQuantity), QStringLiteral("9.25"));
+    // ==== picked and typed (end) ====
 }
 
 // Every file under `folder`, sub-folders included.

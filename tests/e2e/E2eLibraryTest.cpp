@@ -161,7 +161,7 @@ TEST_F(E2eLibrary, AnItemRenamedOnItsFirstEditCarriesItsRowsAlong) {
     const int row = FindRow(Grid(), BudgetCol::kName, QStringLiteral("地面找平"));
     ASSERT_GT(row, 0);
     const QString labourBefore = Text(row, BudgetCol::kLabor);
-    const float totalBefore = g_appData.m_projectTotal;
+    const double totalBefore = g_appData.m_projectTotal;
 
     EditRow(row, [](CEditTempItemDlg& editor) {
         TypeTextIntoCell(*editor.ItemGrid(), 2, 2, QStringLiteral("地面找平新"));
@@ -171,7 +171,7 @@ TEST_F(E2eLibrary, AnItemRenamedOnItsFirstEditCarriesItsRowsAlong) {
     EXPECT_NE(labourBefore, QStringLiteral("46.00"));
     EXPECT_EQ(Text(row, BudgetCol::kLabor), QStringLiteral("46.00"));
     EXPECT_GT(g_appData.m_projectTotal, totalBefore);
-    const float afterFirst = g_appData.m_projectTotal;
+    const double afterFirst = g_appData.m_projectTotal;
 
     // The link holds: a later edit of the renamed item still reaches the row.
     EditRow(row,
@@ -226,7 +226,7 @@ TEST_F(E2eLibrary, AnItemEditChangesOnlyThatItemsRowsWithTheProjectRate) {
         EXPECT_EQ(Text(g, BudgetCol::kMain), main);
         EXPECT_EQ(Text(g, BudgetCol::kAux), aux);
         const TableRow& row = Table().m_rows[size_t(g - 3)];
-        EXPECT_FLOAT_EQ(row.construction.laborprofit, 0.1f);
+        EXPECT_DOUBLE_EQ(row.construction.laborprofit, 0.1);
         paintTotalsAfter += row.total;
     }
     EXPECT_GT(paintTotalsAfter, paintTotals);

@@ -82,9 +82,9 @@ TEST_F(E2eRoundTrip, AReopenedProjectShowsEveryCellAsSaved) {
     RoomGeometry byArea;
     byArea.name = QStringLiteral("储物间");
     byArea.checkType = kRoomAreaTyped;
-    byArea.length = 4.9f;
-    byArea.width = 3.54f;
-    byArea.height = 2.65f;
+    byArea.length = 4.9;
+    byArea.width = 3.54;
+    byArea.height = 2.65;
     MeasureRoom(byArea);
     byArea.area = RoundToHundredths(17.35);
     table.AddEditedRoom(byArea);

@@ -27,7 +27,8 @@ public:
     Reader(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
     bool AtEnd() const { return m_pos >= m_size; }
     uint8_t Byte() { return m_pos < m_size ? m_data[m_pos++] : 0; }
-    float Float() {
+    // Four bytes taken as a binary32 pattern (any value, NaN and infinities included), widened.
+    double Float() {
         uint32_t bits = 0;
         for (int i = 0; i < 4; ++i) bits = bits << 8 | Byte();
         float value;

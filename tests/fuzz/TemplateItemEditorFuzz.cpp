@@ -43,7 +43,7 @@ private:
     size_t m_pos = 0;
 };
 
-MaterialLine Line(const char* name, const char* classify, float price, int selected) {
+MaterialLine Line(const char* name, const char* classify, double price, int selected) {
     MaterialLine m;
     m.name = QString::fromUtf8(name);
     m.classify = QString::fromUtf8(classify);
@@ -62,7 +62,7 @@ QList<LibraryItem> Library() {
         LibraryItem item;
         item.projectName = item.kind = QString::fromUtf8(row[0]);
         item.name = QString::fromUtf8(row[1]);
-        item.laborprofit = 0.1f;
+        item.laborprofit = 0.1;
         item.mainMaterials = {Line("乳胶漆", "主材", 10, 1)};
         item.auxiliaryMaterials = {Line("腻子", "辅材", 3, 1), Line("砂纸", "电工", 1, 0)};
         items.append(item);

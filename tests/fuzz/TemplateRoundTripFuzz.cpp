@@ -15,12 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     item.name = field();
     item.desc = field();
     item.unit = field();
-    item.main = 7.5f;
-    item.laborprofit = 0.25f;
+    item.main = 7.5;
+    item.laborprofit = 0.25;
     QuantityFormula line;
     line.serial = 1;
     line.RoomName = field() + QStringLiteral("r");  // an empty name would read as the default
-    line.Area = 2.5f;
+    line.Area = 2.5;
     item.amounts.append(line);
     MaterialLine material;
     material.kind = QStringLiteral("1");
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     material.classify = QStringLiteral("主材");
     material.model = field();
     material.unit = field();
-    material.price = 12.5f;
+    material.price = 12.5;
     material.num = 3;
     material.brand = field();
     material.desc = field();

@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const XmlAttrIndex index(raw, kNames);
     for (int i = 0; i < static_cast<int>(kNames.size()); ++i) {
         FUZZ_CHECK(index.Text(i) == GetXmlAttrText(raw, kNames[static_cast<size_t>(i)]));
-        const float a = index.Number(i);
-        const float b = GetXmlAttrNumber(raw, kNames[static_cast<size_t>(i)]);
+        const double a = index.Number(i);
+        const double b = GetXmlAttrNumber(raw, kNames[static_cast<size_t>(i)]);
         FUZZ_CHECK(a == b || (a != a && b != b));
     }
     for (qsizetype start = 0; start < raw.size(); start += 7) GetXmlAttrText(raw, u"id=", start);
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     element += QStringLiteral(" price=\"12.5\"/>");
     for (qsizetype i = 1; i <= values; ++i)
         FUZZ_CHECK(GetXmlAttrText(element, QStringLiteral("v%1=").arg(i)) == parts[i]);
-    FUZZ_CHECK(GetXmlAttrNumber(element, u"price=") == 12.5f);
+    FUZZ_CHECK(GetXmlAttrNumber(element, u"price=") == 12.5);
     FUZZ_CHECK(FindOutsideValues(element, u"/>", 0) == element.size() - 2);
     return 0;
 }

@@ -21,7 +21,7 @@
 
 namespace {
 
-MaterialLine Material(const char* name, const char* classify, float price, float num, int selected) {
+MaterialLine Material(const char* name, const char* classify, double price, double num, int selected) {
     MaterialLine m;
     m.name = QString::fromUtf8(name);
     m.classify = QString::fromUtf8(classify);
@@ -41,9 +41,9 @@ LibraryItem Item(const char* trade, const char* name) {
     item.name = QString::fromUtf8(name);
     item.unit = QStringLiteral("㎡");
     item.syncName = item.name;
-    item.profit = 0.08f;
-    item.auxprofit = 0.1f;
-    item.laborprofit = 0.1f;
+    item.profit = 0.08;
+    item.auxprofit = 0.1;
+    item.laborprofit = 0.1;
     item.laborcost = 20;
     return item;
 }
@@ -53,8 +53,8 @@ LibraryItem Item(const char* trade, const char* name) {
 // the placeholder run holds 自定义1 and 自定义3 so the next custom item is 自定义4.
 QList<LibraryItem> SmallLibrary() {
     LibraryItem wall = Item("油漆", "墙面乳胶漆");
-    wall.loss = 0.05f;
-    wall.auxiliaryMaterials = {Material("腻子", "辅材", 10, 2, 1), Material("砂纸", "电工", 1.5f, 1, 0)};
+    wall.loss = 0.05;
+    wall.auxiliaryMaterials = {Material("腻子", "辅材", 10, 2, 1), Material("砂纸", "电工", 1.5, 1, 0)};
     wall.mainMaterials = {Material("乳胶漆", "主材", 10, 2, 1)};
     wall.auxiliary = 20;
     wall.main = 20;
@@ -182,14 +182,14 @@ TEST_F(EditorFixture, WithAProjectRateThePricesAreShownAndTypedAtThatRate) {
     EXPECT_EQ(ItemText(2, 5), "25.00");
     EXPECT_EQ(ItemText(4, 5), "25.00");
     ASSERT_TRUE(m_editor.Accept());
-    EXPECT_FLOAT_EQ(m_data.m_libraryItems[0].laborcost, 20) << "stored unchanged";
+    EXPECT_DOUBLE_EQ(m_data.m_libraryItems[0].laborcost, 20) << "stored unchanged";
 
     Open(m_data.m_libraryItems, 0);
     TypeItem(4, 5, QStringLiteral("30"));
     ASSERT_TRUE(m_editor.Accept());
     const LibraryItem& wall = m_data.m_libraryItems[0];
-    EXPECT_FLOAT_EQ(wall.laborcost, 24);
-    EXPECT_FLOAT_EQ(wall.laborprofit, 0.1f) << "the item keeps its own rate";
+    EXPECT_DOUBLE_EQ(wall.laborcost, 24);
+    EXPECT_DOUBLE_EQ(wall.laborprofit, 0.1) << "the item keeps its own rate";
 }
 
 // ---- edits, each checked on the block lines afterwards ----
@@ -476,7 +476,7 @@ TEST_F(EditorFixture, OkSyncsTheTableBeforeTheListIsWrittenBack) {
     bool synced = false, refilled = false;
     m_editor.m_syncTable = [&] {
         synced = true;
-        EXPECT_EQ(m_data.m_editLibraryItems[0].laborcost, 30);
+        EXPECT_DOUBLE_EQ(m_data.m_editLibraryItems[0].laborcost, 30);  // 33 / 1.1
         EXPECT_EQ(m_data.m_libraryItems[0].laborcost, 20);
     };
     m_editor.m_refillPane = [&] { refilled = true; };
@@ -485,7 +485,7 @@ TEST_F(EditorFixture, OkSyncsTheTableBeforeTheListIsWrittenBack) {
     ASSERT_TRUE(m_editor.Accept());
     EXPECT_TRUE(synced);
     EXPECT_TRUE(refilled);
-    EXPECT_EQ(m_data.m_libraryItems[0].laborcost, 30);
+    EXPECT_DOUBLE_EQ(m_data.m_libraryItems[0].laborcost, 30);
     EXPECT_EQ(m_data.m_modified, 1);
 }
 

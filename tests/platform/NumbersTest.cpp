@@ -33,7 +33,7 @@ TEST_F(NumbersTest, FormatFixedIsCLocalePrintf) {
     };
     const Case cases[] = {
         {1.5, 2, "1.50"},
-        {378.99997f, 2, "379.00"},
+        {378.99997, 2, "379.00"},
         {2.675, 2, "2.67"},  // the double lies below the half
         {0.125, 2, "0.12"},  // an exact half rounds to even, as printf does
         {0.375, 2, "0.38"},
@@ -75,6 +75,38 @@ TEST_F(NumbersTest, ParseReadsTheLeadingDecimalNumberOrZero) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(ParseNumber(QString::fromUtf8(c.text)), c.value) << '"' << c.text << '"';
+}
+
+// Money texts as the lists, bills and editors write them and as a user types them back.
+TEST_F(NumbersTest, ParseMoneyDropsBothCurrencySignsThenReadsTheLeadingNumber) {
+    struct Case {
+        const char* text;
+        double value;
+    };
+    const Case cases[] = {
+        {"¥550.00", 550},
+        {"￥550.00", 550},  // the profit refresh writes the full-width sign
+        {"1234.5", 1234.5},
+        {"", 0},
+        {"abc", 0},
+        {"¥", 0},
+        {"￥12.30", 12.3},
+        {"¥-3.25", -3.25},
+        {"-¥3.25", -3.25},  // the sign is dropped wherever it stands
+        {" ¥ 12.5 ", 12.5},
+        {"¥1,234.50", 1234.5},
+        {"1,234", 1234},
+        {"12.00元", 12},
+        {"5.00%", 5},
+        {"¥nan", 0},
+        {"￥inf", 0},
+        {"¥1e39", 0},
+        {"材料费用: ¥12.00", 0},  // a label in front is no number
+        {"¥130000.01", 130000.01},
+        {"¥¥7", 7},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseMoney(QString::fromUtf8(c.text)), c.value) << '"' << c.text << '"';
 }
 
 TEST_F(NumbersTest, ParseIntTruncatesTowardZero) {

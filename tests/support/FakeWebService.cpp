@@ -1,7 +1,13 @@
 #include "tests/support/FakeWebService.h"
 
 #include <QEventLoop>
+#include <QFile>
 #include <QHostAddress>
+#include <QProcess>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -79,17 +85,45 @@ bool ParseRequest(const QByteArray& buffer, Request& request) {
     return true;
 }
 
-// One byte a second, then the connection closes.
-void SendSlowly(QTcpSocket* socket, const QByteArray& rest) {
-    if (rest.isEmpty()) {
+// `slow` one byte per `intervalMs`, then `rest` at once, then the connection closes.
+void SendSlowly(QTcpSocket* socket, const QByteArray& slow, const QByteArray& rest, int intervalMs) {
+    if (slow.isEmpty()) {
+        socket->write(rest);
+        socket->flush();
         socket->disconnectFromHost();
         return;
     }
-    QTimer::singleShot(1000, socket, [socket, rest] {
-        socket->write(rest.left(1));
+    QTimer::singleShot(intervalMs, socket, [socket, slow, rest, intervalMs] {
+        socket->write(slow.left(1));
         socket->flush();
-        SendSlowly(socket, rest.mid(1));
+        SendSlowly(socket, slow.mid(1), rest, intervalMs);
     });
+}
+
+// Status line and headers, without the blank line that ends them.
+QByteArray HeadLines(const Reply& reply) {
+    QByteArray head =
+        "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + ReasonPhrase(reply.status) + "\r\n";
+    for (const auto& header : reply.headers) head += header.first + ": " + header.second + "\r\n";
+    return head;
+}
+
+// The body in chunks of at most 16 bytes, so a cut can fall anywhere among them; a body over
+// 1 MB goes in 64 kB chunks to keep large replies cheap. A cut reply ends inside or after a
+// chunk, never with the last.
+QByteArray ChunkedBody(const QByteArray& body, const QByteArray& sent, bool cut) {
+    QByteArray out;
+    const qsizetype chunkSize = body.size() > 1024 * 1024 ? 64 * 1024 : 16;
+    for (qsizetype at = 0; at < body.size(); at += chunkSize) {
+        const QByteArray chunk = body.mid(at, chunkSize);
+        const QByteArray part = sent.mid(at, chunkSize);
+        if (part.isEmpty()) break;
+        out += QByteArray::number(chunk.size(), 16) + "\r\n" + part;
+        if (part.size() < chunk.size()) break;
+        out += "\r\n";
+    }
+    if (!cut) out += "0\r\n\r\n";
+    return out;
 }
 
 void Send(QTcpSocket* socket, const Reply& reply) {
@@ -99,48 +133,38 @@ void Send(QTcpSocket* socket, const Reply& reply) {
         case Behaviour::CloseWithoutReply:
             socket->disconnectFromHost();
             return;
+        case Behaviour::CutInHead:
+            socket->write(HeadLines(reply));
+            socket->flush();
+            socket->disconnectFromHost();
+            return;
         case Behaviour::Answer:
         case Behaviour::DropMidBody:
         case Behaviour::DropMidChunked:
         case Behaviour::Trickle:
+        case Behaviour::TrickleHead:
             break;
     }
-    const bool trickle = reply.behaviour == Behaviour::Trickle;
-    const bool cut = reply.behaviour != Behaviour::Answer && !trickle;
+    const bool cut =
+        reply.behaviour == Behaviour::DropMidBody || reply.behaviour == Behaviour::DropMidChunked;
     const QByteArray sent = cut ? reply.body.left(reply.sentBodyBytes) : reply.body;
-    QByteArray head =
-        "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + ReasonPhrase(reply.status) + "\r\n";
-    for (const auto& header : reply.headers) head += header.first + ": " + header.second + "\r\n";
-    if (reply.chunked) {
-        head += "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
-        socket->write(head);
-        // Chunks of at most 16 bytes, so a cut can fall anywhere among them; a body over 1 MB
-        // goes in 64 kB chunks to keep large replies cheap. A cut reply ends inside or after a
-        // chunk, never with the last.
-        const qsizetype chunkSize = reply.body.size() > 1024 * 1024 ? 64 * 1024 : 16;
-        for (qsizetype at = 0; at < reply.body.size(); at += chunkSize) {
-            const QByteArray chunk = reply.body.mid(at, chunkSize);
-            const QByteArray part = sent.mid(at, chunkSize);
-            if (part.isEmpty()) break;
-            socket->write(QByteArray::number(chunk.size(), 16) + "\r\n" + part);
-            if (part.size() < chunk.size()) break;
-            socket->write("\r\n");
-        }
-        if (!cut) socket->write("0\r\n\r\n");
-    } else {
-        head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
-        socket->write(head);
-        if (trickle) {
-            const qsizetype fast = std::max<qsizetype>(0, sent.size() - reply.sentBodyBytes);
-            socket->write(sent.left(fast));
-            socket->flush();
-            SendSlowly(socket, sent.mid(fast));
-            return;
-        }
-        socket->write(sent);
-    }
+    QByteArray head = HeadLines(reply);
+    if (reply.chunked)
+        head += "Transfer-Encoding: chunked\r\n";
+    else
+        head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    head += "Connection: close\r\n\r\n";
+    const QByteArray whole = head + (reply.chunked ? ChunkedBody(reply.body, sent, cut) : sent);
+
+    // The stretch sent slowly: none, the end of the reply, or the end of its head.
+    qsizetype slowEnd = whole.size();
+    if (reply.behaviour == Behaviour::TrickleHead) slowEnd = head.size();
+    qsizetype slowStart = slowEnd;
+    if (reply.behaviour == Behaviour::Trickle || reply.behaviour == Behaviour::TrickleHead)
+        slowStart = std::max<qsizetype>(0, slowEnd - reply.slowBytes);
+    socket->write(whole.left(slowStart));
     socket->flush();
-    socket->disconnectFromHost();
+    SendSlowly(socket, whole.mid(slowStart, slowEnd - slowStart), whole.mid(slowEnd), reply.slowIntervalMs);
 }
 
 void Attach(QTcpSocket* socket, const std::shared_ptr<FakeWebService::Shared>& shared) {
@@ -190,6 +214,12 @@ FakeWebService::Reply FakeWebService::Reply::CloseWithoutReply() {
     return reply;
 }
 
+FakeWebService::Reply FakeWebService::Reply::CutInHead() {
+    Reply reply = Ok({});
+    reply.behaviour = Behaviour::CutInHead;
+    return reply;
+}
+
 FakeWebService::Reply FakeWebService::Reply::DropMidBody(const QByteArray& body, qsizetype sentBodyBytes) {
     Reply reply = Ok(body);
     reply.behaviour = Behaviour::DropMidBody;
@@ -213,12 +243,36 @@ FakeWebService::Reply FakeWebService::Reply::Chunked(const QByteArray& body) {
 FakeWebService::Reply FakeWebService::Reply::Trickled(const QByteArray& body, qsizetype slowBytes) {
     Reply reply = Ok(body);
     reply.behaviour = Behaviour::Trickle;
-    reply.sentBodyBytes = slowBytes;
+    reply.slowBytes = slowBytes;
     return reply;
 }
 
-FakeWebService::FakeWebService() : m_shared(std::make_shared<Shared>()) {
-    m_thread.reset(QThread::create([this] { Serve(); }));
+FakeWebService::Reply FakeWebService::Reply::TrickledHead(const QByteArray& body, qsizetype slowBytes,
+                                                          int intervalMs) {
+    Reply reply = Ok(body);
+    reply.behaviour = Behaviour::TrickleHead;
+    reply.slowBytes = slowBytes;
+    reply.slowIntervalMs = intervalMs;
+    return reply;
+}
+
+FakeWebService::Certificate FakeWebService::Certificate::Make(const QString& folder) {
+    const QString key = folder + QStringLiteral("/key.pem");
+    const QString certificate = folder + QStringLiteral("/certificate.pem");
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1",
+                   "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", certificate});
+    if (!openssl.waitForFinished(30000) || openssl.exitStatus() != QProcess::NormalExit ||
+        openssl.exitCode() != 0)
+        return {};
+    return {certificate, key};
+}
+
+FakeWebService::FakeWebService() : FakeWebService(Certificate{}) {}
+
+FakeWebService::FakeWebService(const Certificate& certificate) : m_shared(std::make_shared<Shared>()) {
+    m_thread.reset(QThread::create([this, certificate] { Serve(certificate); }));
     m_thread->start();
     std::unique_lock<std::mutex> lock(m_shared->mutex);
     m_shared->changed.wait(lock, [this] { return m_shared->ready; });
@@ -230,16 +284,35 @@ FakeWebService::~FakeWebService() {
     m_thread->wait();
 }
 
-void FakeWebService::Serve() {
+namespace {
+
+// A plain server, or one that completes each TLS handshake before it hands the connection on.
+std::unique_ptr<QTcpServer> MakeServer(const FakeWebService::Certificate& certificate) {
+    if (certificate.certificateFile.isEmpty()) return std::make_unique<QTcpServer>();
+    QFile key(certificate.keyFile);
+    QFile chain(certificate.certificateFile);
+    auto server = std::make_unique<QSslServer>();
+    if (!key.open(QIODevice::ReadOnly) || !chain.open(QIODevice::ReadOnly)) return server;
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    config.setPrivateKey(QSslKey(key.readAll(), QSsl::Rsa));
+    config.setLocalCertificate(QSslCertificate(chain.readAll()));
+    server->setSslConfiguration(config);
+    return server;
+}
+
+}  // namespace
+
+void FakeWebService::Serve(const Certificate& certificate) {
     const std::shared_ptr<Shared> shared = m_shared;
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    QObject::connect(&server, &QTcpServer::newConnection, &server, [&server, shared] {
-        while (QTcpSocket* socket = server.nextPendingConnection()) Attach(socket, shared);
+    const std::unique_ptr<QTcpServer> server = MakeServer(certificate);
+    server->listen(QHostAddress::LocalHost, 0);
+    QTcpServer* listening = server.get();
+    QObject::connect(listening, &QTcpServer::pendingConnectionAvailable, listening, [listening, shared] {
+        while (QTcpSocket* socket = listening->nextPendingConnection()) Attach(socket, shared);
     });
     {
         std::lock_guard<std::mutex> lock(shared->mutex);
-        shared->port = server.serverPort();
+        shared->port = server->serverPort();
         shared->ready = true;
     }
     shared->changed.notify_all();

@@ -34,11 +34,9 @@ QString ShippedTemplatePath() {
 namespace {
 
 // A value as the file gives it back: what "%0.<decimals>f" writes and the reader parses.
-float Stored(double value, int decimals) {
-    return static_cast<float>(ParseNumber(FormatFixed(value, decimals)));
-}
+double Stored(double value, int decimals) { return ParseNumber(FormatFixed(value, decimals)); }
 // A rate as the file gives it back: written as a percentage, read back divided by 100.
-float StoredRate(float rate) {
+double StoredRate(double rate) {
     const QString attr =
         QStringLiteral("r=\"") + FormatFixed(static_cast<double>(rate * 100), 2) + QStringLiteral("%\"");
     return GetXmlAttrNumber(attr, u"r=");
@@ -70,7 +68,7 @@ RoomGeometry MakeRoom(Dice& dice, int index) {
     const int doors = 1 + dice.Below(2);
     for (int d = 0; d < doors; ++d)
         room.doors.push_back(
-            OpeningOfSize(Stored(0.8 + dice.Below(20) / 100.0, 2), 2.0f, QStringLiteral("门%1").arg(d + 1)));
+            OpeningOfSize(Stored(0.8 + dice.Below(20) / 100.0, 2), 2.0, QStringLiteral("门%1").arg(d + 1)));
     const int windows = dice.Below(3);
     for (int w = 0; w < windows; ++w)
         room.windows.push_back(OpeningOfSize(Stored(1.2 + dice.Below(100) / 100.0, 2),
@@ -104,12 +102,12 @@ ConstructionItem MakeItem(Dice& dice, const SampleLibrary& library, const QStrin
     item.constructionId.clear();
     item.num = Stored((1 + dice.Below(40000)) / 1000.0, 3);
     if (!profitRate.isEmpty() && dice.Below(2) == 0) {
-        const float rate = static_cast<float>(ParseNumber(profitRate)) / 100.0f;
+        const double rate = ParseNumber(profitRate) / 100.0;
         item.profit = item.auxprofit = item.laborprofit = rate;
     }
-    for (float* rate : {&item.loss, &item.profit, &item.auxprofit, &item.laborprofit})
+    for (double* rate : {&item.loss, &item.profit, &item.auxprofit, &item.laborprofit})
         *rate = StoredRate(*rate);
-    for (float* price : {&item.main, &item.auxiliary, &item.laborcost}) *price = Stored(*price, 3);
+    for (double* price : {&item.main, &item.auxiliary, &item.laborcost}) *price = Stored(*price, 3);
     StoreMaterials(item.auxiliaryMaterials);
     StoreMaterials(item.mainMaterials);
     return item;
@@ -188,6 +186,8 @@ QString SampleProjectText(const SampleProjectOptions& options) {
     head[0] = options.projectName;
     head[1] = QStringLiteral("滨江路18号");
     head[2] = QStringLiteral("王先生");
+    head[kHeaderDesigner] = options.designer;
+    head[kHeaderCostClerk] = options.costClerk;
     return ProjectFileText(0, head, body,
                            WriteTemplateText(library.items, library.roomNames, TemplateLayout::ProjectBlock));
 }

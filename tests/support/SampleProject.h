@@ -18,6 +18,8 @@ struct SampleProjectOptions {
     bool hardwareBox = true;
     QString profitRate;  // non-empty: a rate override
     QString projectName = QStringLiteral("示例工程");
+    QString designer;   // the head's writer
+    QString costClerk;  // the head's contact phone
 };
 
 struct SampleLibrary {

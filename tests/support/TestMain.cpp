@@ -24,6 +24,9 @@ extern "C" __attribute__((visibility("default"), used)) const char* __ubsan_defa
 
 int main(int argc, char** argv) {
     TempHome home;
+    // A system locale other than the program's, whatever the machine's: a text that follows the
+    // system's instead of the program's shows as English.
+    qputenv("LC_ALL", "C.UTF-8");
     // A screen that holds the main window at its full size, as a desktop of today does (the plain
     // offscreen display has 800×600).
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");

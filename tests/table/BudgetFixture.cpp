@@ -10,7 +10,7 @@ namespace {
 
 using namespace BudgetCol;
 
-constexpr float kTolerance = 0.01f;
+constexpr double kTolerance = 0.01;
 
 std::optional<GridArea> Shifted(std::optional<GridArea> area, int rows, int lastCol) {
     if (!area) return area;
@@ -100,8 +100,8 @@ void ExpectConsistent(BudgetPage& b) {
     EXPECT_EQ(b.Table().Model().cell(BudgetPage::G(n), kProject).imageKey(), QStringLiteral("new_file"));
     const GridModel& detail = b.Bill().Model();
     EXPECT_EQ(detail.rows(), n + kDetailBillHeaderRows + kDetailBillFootRows);
-    const float area = d.m_buildingArea;
-    const float price = area > 0 ? d.m_projectTotal / area : 0.0f;
+    const double area = d.m_buildingArea;
+    const double price = area > 0 ? d.m_projectTotal / area : 0.0;
     EXPECT_EQ(detail.text(DetailPriceRow(n), kProject), FormatPricePerSquareMetreLine(price));
     EXPECT_EQ(detail.text(DetailTotalRow(n), kProject),
               FormatProjectTotalLine(d.m_projectTotal, d.m_laborTotal));

@@ -25,18 +25,18 @@ namespace budget_test {
 
 // Money of an item: prices and rates as the library holds them.
 struct Prices {
-    float main = 0;
-    float profit = 0;
-    float aux = 0;
-    float auxProfit = 0;
-    float labor = 0;
-    float laborProfit = 0;
-    float loss = 0;
+    double main = 0;
+    double profit = 0;
+    double aux = 0;
+    double auxProfit = 0;
+    double labor = 0;
+    double laborProfit = 0;
+    double loss = 0;
 };
 
 // An item whose quantity is `areaFactor` times the room's floor area (its only amount line).
 inline LibraryItem MakeItem(const QString& name, const QString& kind, const QString& projectName, Prices p,
-                            float areaFactor = 1) {
+                            double areaFactor = 1) {
     LibraryItem item;
     item.name = name;
     item.kind = kind;
@@ -58,8 +58,8 @@ inline LibraryItem MakeItem(const QString& name, const QString& kind, const QStr
     return item;
 }
 
-inline RoomInput Room(const QString& name, float length, float width, bool addDefaults = false) {
-    return RoomInput{MeasuredRoom(name, length, width, 2.8f, 0), addDefaults};
+inline RoomInput Room(const QString& name, double length, double width, bool addDefaults = false) {
+    return RoomInput{MeasuredRoom(name, length, width, 2.8, 0), addDefaults};
 }
 
 class BudgetPage {

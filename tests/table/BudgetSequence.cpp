@@ -5,17 +5,13 @@ namespace budget_test {
 using namespace BudgetCol;
 
 LibraryItem Pipes() {
-    return MakeItem("水管安装", "水电", "水电工程", {12.5f, 0.2f, 3.3f, 0.1f, 18, 0.15f, 0.05f});
+    return MakeItem("水管安装", "水电", "水电工程", {12.5, 0.2, 3.3, 0.1, 18, 0.15, 0.05});
 }
-LibraryItem Wires() { return MakeItem("电线布设", "水电", "水电工程", {8, 0.1f, 2.2f, 0, 15, 0.1f, 0.03f}); }
-LibraryItem Tiles() {
-    return MakeItem("地面铺砖", "泥工", "泥工工程", {95, 0.2f, 16, 0.1f, 45, 0.1f, 0.06f});
-}
-LibraryItem Doors() {
-    return MakeItem("木门安装", "木工", "木工工程", {680, 0.15f, 0, 0, 120, 0.1f, 0}, 0.1f);
-}
+LibraryItem Wires() { return MakeItem("电线布设", "水电", "水电工程", {8, 0.1, 2.2, 0, 15, 0.1, 0.03}); }
+LibraryItem Tiles() { return MakeItem("地面铺砖", "泥工", "泥工工程", {95, 0.2, 16, 0.1, 45, 0.1, 0.06}); }
+LibraryItem Doors() { return MakeItem("木门安装", "木工", "木工工程", {680, 0.15, 0, 0, 120, 0.1, 0}, 0.1); }
 
-void ChangeRoomMeasures(BudgetPage& b, int index, float length, float width) {
+void ChangeRoomMeasures(BudgetPage& b, int index, double length, double width) {
     CAppData& d = b.data;
     TableRow& room = b.page->m_rows[static_cast<size_t>(index)];
     d.m_buildingArea -= room.room.area;
@@ -116,9 +112,9 @@ std::vector<Step> Sequence() {
          [](BudgetPage& b) {
              for (const TableRow& r : b.page->m_rows) {
                  if (r.kind != "construct") continue;
-                 EXPECT_FLOAT_EQ(r.construction.profit, 0.1f);
-                 EXPECT_FLOAT_EQ(r.construction.auxprofit, 0.1f);
-                 EXPECT_FLOAT_EQ(r.construction.laborprofit, 0.1f);
+                 EXPECT_DOUBLE_EQ(r.construction.profit, 0.1);
+                 EXPECT_DOUBLE_EQ(r.construction.auxprofit, 0.1);
+                 EXPECT_DOUBLE_EQ(r.construction.laborprofit, 0.1);
              }
          }},
         {"untick the box", [](BudgetPage& b) { b.page->HardwareCheck()->click(); },
@@ -126,7 +122,7 @@ std::vector<Step> Sequence() {
              EXPECT_TRUE(b.page->HardwareCheck()->isChecked()) << "rows keep the surcharge";
          }},
         {"add after the override", [](BudgetPage& b) { b.AddItem(4, Tiles()); },
-         [](BudgetPage& b) { EXPECT_FLOAT_EQ(b.Row(8).construction.laborprofit, 0.1f); }},
+         [](BudgetPage& b) { EXPECT_DOUBLE_EQ(b.Row(8).construction.laborprofit, 0.1); }},
         {"delete the second room", [](BudgetPage& b) { b.DeleteAt(4); },
          [](BudgetPage& b) {
              EXPECT_EQ(b.Rows(), 4);
@@ -139,12 +135,12 @@ std::vector<Step> Sequence() {
          [](BudgetPage& b) {
              EXPECT_EQ(Text(b, 0, kUnit), FormatRoomSubtotal(0));
              EXPECT_FALSE(b.page->m_hardwareChecked);
-             EXPECT_EQ(b.data.m_projectTotal, 0.0f);
+             EXPECT_EQ(b.data.m_projectTotal, 0.0);
          }},
         {"delete the last room", [](BudgetPage& b) { b.DeleteAt(0); },
          [](BudgetPage& b) {
              EXPECT_EQ(b.Rows(), 0);
-             EXPECT_EQ(b.data.m_buildingArea, 0.0f);
+             EXPECT_EQ(b.data.m_buildingArea, 0.0);
          }},
     };
     steps.insert(steps.end(), rest.begin(), rest.end());

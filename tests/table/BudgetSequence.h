@@ -19,7 +19,7 @@ LibraryItem Tiles();
 LibraryItem Doors();
 
 // What the room editor's caller does after the measures of room row `index` changed.
-void ChangeRoomMeasures(BudgetPage& b, int index, float length, float width);
+void ChangeRoomMeasures(BudgetPage& b, int index, double length, double width);
 
 struct Step {
     const char* what;

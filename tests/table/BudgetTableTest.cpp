@@ -108,7 +108,7 @@ TEST(BudgetRows, DeletingTheOnlyRowOfARoomLeavesAZeroSubtotal) {
     b.DeleteAt(1);
     EXPECT_EQ(Text(b, 0, kUnit), QStringLiteral("结算：¥0.00 "));
     EXPECT_EQ(DetailText(b, 0, kUnit), QStringLiteral("结算：¥0.00 "));
-    EXPECT_EQ(b.Row(0).total, 0.0f);
+    EXPECT_EQ(b.Row(0).total, 0.0);
     ExpectConsistent(b);
 }
 
@@ -232,13 +232,13 @@ TEST(BudgetRows, ScratchSourcesTakeTheScratchItem) {
     b.AddRoom(Room("主卧", 3, 3));
     b.page->m_currentItem = Tiles();
     b.data.m_scratchRow.construction = Pipes();
-    b.data.m_scratchRow.construction.num = 7.5f;
+    b.data.m_scratchRow.construction.num = 7.5;
     b.page->AddItemRow(BudgetPage::G(0), ADD_ROW_KEEP_QUANTITY);
     b.page->AddItemRow(BudgetPage::G(0), ADD_ROW_FROM_SCRATCH);
     ASSERT_EQ(b.Rows(), 3);
     EXPECT_EQ(b.Row(1).construction.name, "水管安装");
-    EXPECT_FLOAT_EQ(b.Row(1).construction.num, 7.5f) << "kept";
-    EXPECT_FLOAT_EQ(b.Row(2).construction.num, 9.0f) << "computed from the room";
+    EXPECT_DOUBLE_EQ(b.Row(1).construction.num, 7.5) << "kept";
+    EXPECT_DOUBLE_EQ(b.Row(2).construction.num, 9.0) << "computed from the room";
     ExpectConsistent(b);
 }
 
@@ -246,7 +246,7 @@ TEST(BudgetRows, SelectedRowsOutsideTheTableChangeNothing) {
     BudgetPage b;
     b.AddRoom(Room("主卧", 3, 3));
     b.AddItem(0, Pipes());
-    const float total = b.data.m_projectTotal;
+    const double total = b.data.m_projectTotal;
     for (int g : {-5, 0, 2, BudgetPage::G(2), 999}) {
         b.page->m_selectedGridRow = g;
         b.page->DeleteRow();
@@ -296,7 +296,7 @@ TEST_P(RoomDeletionPrompt, OnlyOkDeletes) {
     EXPECT_EQ(b.prompts[0].kind, 3);
     EXPECT_EQ(b.prompts[0].buttons, 7);
     EXPECT_EQ(b.Rows(), GetParam().deleted ? 2 : 4);
-    EXPECT_FLOAT_EQ(b.data.m_buildingArea, GetParam().deleted ? 4.0f : 13.0f);
+    EXPECT_DOUBLE_EQ(b.data.m_buildingArea, GetParam().deleted ? 4.0 : 13.0);
     ExpectConsistent(b);
 }
 
@@ -310,7 +310,7 @@ TEST(BudgetRows, DeletingTheLastRoomWithTheSurchargeBringsTheTotalToZero) {
     b.AddItem(0, Pipes());
     ASSERT_TRUE(b.page->m_hardwareChecked);
     b.DeleteAt(0);
-    EXPECT_EQ(b.data.m_projectTotal, 0.0f);
+    EXPECT_EQ(b.data.m_projectTotal, 0.0);
     EXPECT_FALSE(b.page->HardwareCheck()->isChecked());
     EXPECT_EQ(b.Table().Model().text(0, kMaterialSubtotal), QStringLiteral("总价：0.00元"));
     ExpectConsistent(b);
@@ -319,20 +319,20 @@ TEST(BudgetRows, DeletingTheLastRoomWithTheSurchargeBringsTheTotalToZero) {
 TEST(BudgetRows, WithoutGridsTheBudgetStillKeepsItsSums) {
     CAppData data;
     BudgetTable budget(data);
-    budget.AddEditedRoom(MeasuredRoom("主卧", 3, 3, 2.8f, 0));
+    budget.AddEditedRoom(MeasuredRoom("主卧", 3, 3, 2.8, 0));
     budget.m_currentItem = Pipes();
     budget.AddItemRow(BudgetTable::kFirstRow, 1);
     budget.m_currentItem = Tiles();
     budget.AddItemRow(BudgetTable::kFirstRow, 1);
     ASSERT_EQ(budget.RowCount(), 3);
-    const float rows = budget.m_rows[1].total + budget.m_rows[2].total;
-    EXPECT_FLOAT_EQ(budget.m_rows[0].total, rows);
-    EXPECT_FLOAT_EQ(data.m_projectTotal, rows + kHardwareSurcharge);
+    const double rows = budget.m_rows[1].total + budget.m_rows[2].total;
+    EXPECT_DOUBLE_EQ(budget.m_rows[0].total, rows);
+    EXPECT_DOUBLE_EQ(data.m_projectTotal, rows + kHardwareSurcharge);
     EXPECT_EQ(budget.m_summaryText, FormatPageSummary(data.m_projectTotal / 9, 9));
     budget.m_selectedGridRow = BudgetTable::kFirstRow;
     budget.DeleteRow();
     EXPECT_EQ(budget.RowCount(), 0);
-    EXPECT_EQ(data.m_projectTotal, 0.0f);
+    EXPECT_EQ(data.m_projectTotal, 0.0);
     EXPECT_FALSE(budget.m_hardwareChecked);
 }
 
@@ -346,7 +346,7 @@ TEST(HouseSummary, CountsRoomsByNameAndDropsDecimalsOnRemoval) {
     b.AddRoom(Room("卫生间", 0, 0));
     EXPECT_EQ(b.data.m_houseSummary, QStringLiteral("(总面积:0.00平米(1室1卫))"));
     EXPECT_EQ(b.Table().Model().text(0, kProject), QStringLiteral("新工程(总面积:0.00平米(1室1卫))"));
-    b.AddRoom(Room("餐厅", 2.25f, 2));
+    b.AddRoom(Room("餐厅", 2.25, 2));
     b.AddRoom(Room("书房", 1, 1));
     EXPECT_EQ(b.data.m_houseSummary, QStringLiteral("(总面积:5.50平米(1室1厅1卫))"));
     b.DeleteAt(0);
@@ -368,7 +368,7 @@ TEST(HouseSummary, FirstMatchingWordDecidesTheKind) {
 
 TEST(HouseSummary, RoomRowsShowAreaLabelAndLockTheirBillRow) {
     BudgetPage b;
-    b.AddRoom(Room("主卧", 3.5f, 4));
+    b.AddRoom(Room("主卧", 3.5, 4));
     EXPECT_EQ(DetailText(b, 0, kDesc), QStringLiteral("面积:14.00平米"));
     EXPECT_EQ(DetailText(b, 0, kProject), QStringLiteral("主卧"));
     EXPECT_EQ(b.Table().GetRowHeight(BudgetPage::G(0)), 30);
@@ -384,8 +384,8 @@ TEST(HouseSummary, RoomRowsShowAreaLabelAndLockTheirBillRow) {
 TEST(Pricing, SurchargeJoinsTotalAndPricePerSquareMetre) {
     BudgetPage b;
     b.AddRoom(Room("客厅", 8, 10));
-    b.AddItem(0, MakeItem("人工", "杂项", "杂项工程", {0, 0, 0, 0, 12.5f, 0, 0}));
-    ASSERT_FLOAT_EQ(b.Row(1).total, 1000.0f);
+    b.AddItem(0, MakeItem("人工", "杂项", "杂项工程", {0, 0, 0, 0, 12.5, 0, 0}));
+    ASSERT_DOUBLE_EQ(b.Row(1).total, 1000.0);
     EXPECT_EQ(b.Table().Model().text(0, kMaterialSubtotal), QStringLiteral("总价：1371.88元"));
     EXPECT_EQ(b.detail->Model().text(DetailPriceRow(2), kProject),
               QStringLiteral("每平方米价格: ¥17.15 元 "));
@@ -400,15 +400,15 @@ TEST(Pricing, TheBoxFollowsTheRowsAndIgnoresFloatResidue) {
     // At start-up the main window ticks the box of the empty table once.
     b.page->HardwareCheck()->click();
     EXPECT_FALSE(b.page->HardwareCheck()->isChecked());
-    EXPECT_EQ(b.data.m_projectTotal, 0.0f);
+    EXPECT_EQ(b.data.m_projectTotal, 0.0);
 
-    b.AddRoom(Room("主卧", 3.3f, 2.7f));
+    b.AddRoom(Room("主卧", 3.3, 2.7));
     for (int i = 0; i < 12; ++i)
-        b.AddItem(0, MakeItem("项", "漆", "油漆工程", {0.1f, 0.3f, 0.7f, 0.1f, 1.1f, 0.3f, 0.07f}));
+        b.AddItem(0, MakeItem("项", "漆", "油漆工程", {0.1, 0.3, 0.7, 0.1, 1.1, 0.3, 0.07}));
     EXPECT_TRUE(b.page->HardwareCheck()->isChecked());
     while (b.Rows() > 1) b.DeleteAt(b.Rows() - 1);
     EXPECT_FALSE(b.page->HardwareCheck()->isChecked());
-    EXPECT_EQ(b.data.m_projectTotal, 0.0f);
+    EXPECT_EQ(b.data.m_projectTotal, 0.0);
     EXPECT_FALSE(b.detail->Model().text(DetailTotalRow(1), kProject).contains("-0.00"));
     b.AddItem(0, Pipes());
     EXPECT_TRUE(b.page->HardwareCheck()->isChecked());
@@ -442,7 +442,7 @@ TEST_P(CellEdit, StoresTheValueShowsItInBothGridsAndReprices) {
     const EditCase& c = GetParam();
     BudgetPage b;
     b.AddRoom(Room("主卧", 2, 2));
-    b.AddItem(0, MakeItem("铺砖", "泥工", "泥工工程", {100, 0.2f, 10, 0.1f, 30, 0.1f, 0.05f}));
+    b.AddItem(0, MakeItem("铺砖", "泥工", "泥工工程", {100, 0.2, 10, 0.1, 30, 0.1, 0.05}));
     b.data.m_listsDirty = 0;
     b.data.m_modified = 0;
     const QString money = Text(b, 1, kTotal);
@@ -467,55 +467,55 @@ INSTANTIATE_TEST_SUITE_P(
     Columns, CellEdit,
     testing::Values(EditCase{"MainPriceDropsItsProfit", kMain, "120", "120.00",
                              [](const ConstructionItem& c) {
-                                 EXPECT_EQ(c.main, 120.0f);
-                                 EXPECT_EQ(c.profit, 0.0f);
+                                 EXPECT_EQ(c.main, 120.0);
+                                 EXPECT_EQ(c.profit, 0.0);
                              }},
                     EditCase{"AuxPriceDropsItsProfit", kAux, "15", "15.00",
                              [](const ConstructionItem& c) {
-                                 EXPECT_EQ(c.auxiliary, 15.0f);
-                                 EXPECT_EQ(c.auxprofit, 0.0f);
+                                 EXPECT_EQ(c.auxiliary, 15.0);
+                                 EXPECT_EQ(c.auxprofit, 0.0);
                              }},
                     EditCase{"LabourPriceDropsItsProfit", kLabor, "45.5", "45.50",
                              [](const ConstructionItem& c) {
-                                 EXPECT_EQ(c.laborcost, 45.5f);
-                                 EXPECT_EQ(c.laborprofit, 0.0f);
+                                 EXPECT_EQ(c.laborcost, 45.5);
+                                 EXPECT_EQ(c.laborprofit, 0.0);
                              }},
                     EditCase{"LossIsAPercentage", kLoss, "5", "5.00%",
-                             [](const ConstructionItem& c) { EXPECT_FLOAT_EQ(c.loss, 0.05f); }},
+                             [](const ConstructionItem& c) { EXPECT_DOUBLE_EQ(c.loss, 0.05); }},
                     EditCase{"LossTakesAPercentSign", kLoss, " 7% ", "7.00%",
-                             [](const ConstructionItem& c) { EXPECT_FLOAT_EQ(c.loss, 0.07f); }},
+                             [](const ConstructionItem& c) { EXPECT_DOUBLE_EQ(c.loss, 0.07); }},
                     EditCase{"TooLargeIsRefused", kQuantity, "150000", "4.00",
-                             [](const ConstructionItem& c) { EXPECT_EQ(c.num, 4.0f); },
+                             [](const ConstructionItem& c) { EXPECT_EQ(c.num, 4.0); },
                              "工程量应为0到99999之间的数字"},
                     EditCase{"NegativeLossIsRefused", kLoss, "-5", "5.00%",
-                             [](const ConstructionItem& c) { EXPECT_FLOAT_EQ(c.loss, 0.05f); },
+                             [](const ConstructionItem& c) { EXPECT_DOUBLE_EQ(c.loss, 0.05); },
                              "损耗应为0到99999之间的百分数，如输入5表示5%"},
                     EditCase{"NotANumberIsRefused", kQuantity, "abc", "4.00",
-                             [](const ConstructionItem& c) { EXPECT_EQ(c.num, 4.0f); },
+                             [](const ConstructionItem& c) { EXPECT_EQ(c.num, 4.0); },
                              "工程量应为0到99999之间的数字"},
                     EditCase{"NumberWithTextIsRefused", kQuantity, " 3.5平米 ", "4.00",
-                             [](const ConstructionItem& c) { EXPECT_EQ(c.num, 4.0f); },
+                             [](const ConstructionItem& c) { EXPECT_EQ(c.num, 4.0); },
                              "工程量应为0到99999之间的数字"},
                     EditCase{"PriceTooLargeIsRefused", kLabor, "123456", "33.00",
-                             [](const ConstructionItem& c) { EXPECT_EQ(c.laborcost, 30.0f); },
+                             [](const ConstructionItem& c) { EXPECT_EQ(c.laborcost, 30.0); },
                              "人工单价应为0到99999之间的数字"},
                     EditCase{"PercentSignInAPriceIsRefused", kMain, "5%", "120.00",
                              [](const ConstructionItem& c) {
-                                 EXPECT_EQ(c.main, 100.0f);
-                                 EXPECT_FLOAT_EQ(c.profit, 0.2f);
+                                 EXPECT_EQ(c.main, 100.0);
+                                 EXPECT_DOUBLE_EQ(c.profit, 0.2);
                              },
                              "主料单价应为0到99999之间的数字"},
                     EditCase{"ProfitColumnRefusesText", kLaborProfit, "abc", "10.00%",
-                             [](const ConstructionItem& c) { EXPECT_FLOAT_EQ(c.laborprofit, 0.1f); },
+                             [](const ConstructionItem& c) { EXPECT_DOUBLE_EQ(c.laborprofit, 0.1); },
                              "利润应为0到99999之间的百分数，如输入5表示5%"},
                     EditCase{"ProfitColumnOnlyShows", kMainProfit, "30", "30.00%",
-                             [](const ConstructionItem& c) { EXPECT_FLOAT_EQ(c.profit, 0.2f); }},
+                             [](const ConstructionItem& c) { EXPECT_DOUBLE_EQ(c.profit, 0.2); }},
                     EditCase{"EmptiedQuantityComesBack", kQuantity, "  ", "4.00",
-                             [](const ConstructionItem& c) { EXPECT_EQ(c.num, 4.0f); }},
+                             [](const ConstructionItem& c) { EXPECT_EQ(c.num, 4.0); }},
                     EditCase{"EmptiedPriceComesBack", kMain, "", "120.00",
-                             [](const ConstructionItem& c) { EXPECT_EQ(c.main, 100.0f); }},
+                             [](const ConstructionItem& c) { EXPECT_EQ(c.main, 100.0); }},
                     EditCase{"EmptiedProfitShowsTheRate", kLaborProfit, "", "10.00%",
-                             [](const ConstructionItem& c) { EXPECT_FLOAT_EQ(c.laborprofit, 0.1f); }},
+                             [](const ConstructionItem& c) { EXPECT_DOUBLE_EQ(c.laborprofit, 0.1); }},
                     EditCase{"NameIsTrimmed", kName, "  地砖  ", "地砖",
                              [](const ConstructionItem& c) { EXPECT_EQ(c.name, "地砖"); }},
                     EditCase{"EmptiedNameComesBack", kName, "", "铺砖",
@@ -530,7 +530,7 @@ TEST(Pricing, EmptyingAQuantityLeavesTheMoneyAlone) {
     BudgetPage b;
     b.AddRoom(Room("主卧", 2, 2));
     b.AddItem(0, Tiles());
-    const float total = b.data.m_projectTotal;
+    const double total = b.data.m_projectTotal;
     const QString money = Text(b, 1, kTotal);
     b.Edit(1, kQuantity, "");
     EXPECT_EQ(b.data.m_projectTotal, total);
@@ -586,19 +586,19 @@ TEST(Pricing, ProfitOverrideRepricesRowsSummaryAndLists) {
     b.AddItem(3, Doors());
 
     b.page->ApplyProfitOverride();  // no rate set: rates stay, money is recomputed
-    EXPECT_FLOAT_EQ(b.Row(1).construction.profit, 0.2f);
+    EXPECT_DOUBLE_EQ(b.Row(1).construction.profit, 0.2);
     EXPECT_EQ(lists.calls, (std::vector<std::string>{"main", "aux"}));
 
     b.data.m_profitRate = QStringLiteral("10");
     b.data.m_profitRateSet = true;
     SendMessage(b.page.get(), WM_TABLE_COMMAND, 0, TABLE_CMD_APPLY_PROFIT);
-    float labor = 0;
+    double labor = 0;
     for (int i : {1, 2, 4}) {
         const ConstructionItem& c = b.Row(i).construction;
-        EXPECT_FLOAT_EQ(c.profit, 0.1f);
-        EXPECT_FLOAT_EQ(c.auxprofit, 0.1f);
-        EXPECT_FLOAT_EQ(c.laborprofit, 0.1f);
-        EXPECT_EQ(Text(b, i, kLabor), FormatAmount(c.laborcost * 1.1f));
+        EXPECT_DOUBLE_EQ(c.profit, 0.1);
+        EXPECT_DOUBLE_EQ(c.auxprofit, 0.1);
+        EXPECT_DOUBLE_EQ(c.laborprofit, 0.1);
+        EXPECT_EQ(Text(b, i, kLabor), FormatAmount(c.laborcost * 1.1));
         labor += b.Row(i).laborSubtotal;
     }
     EXPECT_NEAR(b.data.m_laborTotal, labor, 0.01);
@@ -609,7 +609,7 @@ TEST(Pricing, ProfitOverrideRepricesRowsSummaryAndLists) {
     ExpectConsistent(b);
 
     b.AddItem(0, Wires());
-    EXPECT_FLOAT_EQ(b.Row(2).construction.auxprofit, 0.1f) << "new rows take the override";
+    EXPECT_DOUBLE_EQ(b.Row(2).construction.auxprofit, 0.1) << "new rows take the override";
     ExpectConsistent(b);
 }
 
@@ -624,9 +624,9 @@ TEST(Pricing, RequantifyingKeepsOldQuantitiesTheEngineCannotReplace) {
     b.AddItem(0, asAdded);
     b.AddItem(0, MakeItem("不在库中", "木工", "木工工程", {5, 0, 0, 0, 5, 0, 0}));
     ChangeRoomMeasures(b, 0, 4, 5);
-    EXPECT_EQ(b.Row(1).construction.num, 20.0f);
-    EXPECT_EQ(b.Row(2).construction.num, 9.0f) << "a negative result keeps the quantity";
-    EXPECT_EQ(b.Row(3).construction.num, 1.0f) << "an item missing from the library counts once";
+    EXPECT_EQ(b.Row(1).construction.num, 20.0);
+    EXPECT_EQ(b.Row(2).construction.num, 9.0) << "a negative result keeps the quantity";
+    EXPECT_EQ(b.Row(3).construction.num, 1.0) << "an item missing from the library counts once";
     ExpectConsistent(b);
 }
 
@@ -638,14 +638,14 @@ TEST(BudgetTexts, TwoDecimalsWithoutNegativeZero) {
         const char* expected;
     };
     const Case cases[] = {
-        {FormatAmount(-0.001f), "0.00"},
-        {FormatMoney(-0.004f), "¥0.00"},
-        {FormatAmount(-0.006f), "-0.01"},
-        {FormatRate(0.05f), "5.00%"},
-        {FormatRoomSubtotal(12.345f), "结算：¥12.35 "},
-        {FormatProjectTotal(1371.88f), "总价：1371.88元"},
+        {FormatAmount(-0.001), "0.00"},
+        {FormatMoney(-0.004), "¥0.00"},
+        {FormatAmount(-0.006), "-0.01"},
+        {FormatRate(0.05), "5.00%"},
+        {FormatRoomSubtotal(12.345), "结算：¥12.35 "},
+        {FormatProjectTotal(1371.88), "总价：1371.88元"},
         {FormatPageSummary(0, 0), "(综合单价 :¥0.00元/平米，面积:0.00平米)"},
-        {HouseSummaryText(12.4f, RoomCounts{}, 0), "(总面积:12平米)"},
+        {HouseSummaryText(12.4, RoomCounts{}, 0), "(总面积:12平米)"},
         {HouseSummaryText(80, RoomCounts{2, 1, 1, 1, 1}, 2), "(总面积:80.00平米(2室1厅1厨1卫1阳台))"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.shown, QString::fromUtf8(c.expected));

@@ -86,7 +86,7 @@ TEST(ProjectBodyReader, TableOfBodies) {
              EXPECT_FALSE(b.data.m_profitRateSet);
              EXPECT_EQ(b.data.m_profitRate, "0");
              EXPECT_EQ(b.Rows(), 1);
-             EXPECT_FLOAT_EQ(b.data.m_buildingArea, 12.0f);
+             EXPECT_DOUBLE_EQ(b.data.m_buildingArea, 12.0);
          }},
         {"no rate element: the one rate the rows' priced parts carry, a typed part aside",
          Room("name=\"A\" long=\"2.00\" width=\"3.00\" height=\"2.50\" checkType=\"1\"",
@@ -115,21 +115,21 @@ TEST(ProjectBodyReader, TableOfBodies) {
         {"mode 2 rounds the floor area to the nearest whole",
          kHead + Room("name=\"卧室\" long=\"5.10\" width=\"3.92\" height=\"2.80\" checkType=\"2\""),
          [](BudgetPage& b, const ProjectBody&) {
-             EXPECT_FLOAT_EQ(b.Row(0).room.area, 20.0f);
-             EXPECT_FLOAT_EQ(b.data.m_buildingArea, 20.0f);
+             EXPECT_DOUBLE_EQ(b.Row(0).room.area, 20.0);
+             EXPECT_DOUBLE_EQ(b.data.m_buildingArea, 20.0);
          }},
         {"an unknown mode measures as length x width",
          kHead + Room("name=\"A\" long=\"2.00\" width=\"3.00\" height=\"2.50\" checkType=\"5\""),
          [](BudgetPage& b, const ProjectBody&) {
-             EXPECT_FLOAT_EQ(b.Row(0).room.area, 6.0f);
-             EXPECT_FLOAT_EQ(b.Row(0).room.perimeter, 10.0f);
-             EXPECT_FLOAT_EQ(b.Row(0).room.wallArea, 25.0f);
+             EXPECT_DOUBLE_EQ(b.Row(0).room.area, 6.0);
+             EXPECT_DOUBLE_EQ(b.Row(0).room.perimeter, 10.0);
+             EXPECT_DOUBLE_EQ(b.Row(0).room.wallArea, 25.0);
          }},
         {"mode 0 carries area and perimeter",
          kHead + Room("name=\"A\" long=\"15.50\" width=\"16.00\" height=\"2.50\" checkType=\"0\""),
          [](BudgetPage& b, const ProjectBody&) {
-             EXPECT_FLOAT_EQ(b.Row(0).room.area, 15.5f);
-             EXPECT_FLOAT_EQ(b.Row(0).room.perimeter, 16.0f);
+             EXPECT_DOUBLE_EQ(b.Row(0).room.area, 15.5);
+             EXPECT_DOUBLE_EQ(b.Row(0).room.perimeter, 16.0);
          }},
         {"unnamed doors count from 1; a named door after them keeps its own name",
          kHead + Room("name=\"A\" long=\"2.00\" width=\"3.00\" height=\"2.50\" checkType=\"1\"",
@@ -141,11 +141,11 @@ TEST(ProjectBodyReader, TableOfBodies) {
              EXPECT_EQ(r.doors[0].name, "门1");
              EXPECT_EQ(r.doors[1].name, "门2");
              EXPECT_EQ(r.doors[2].name, "入户门");
-             EXPECT_FLOAT_EQ(r.doors[1].width, 0.8f);
-             EXPECT_FLOAT_EQ(r.doors[1].height, 2.1f);
+             EXPECT_DOUBLE_EQ(r.doors[1].width, 0.8);
+             EXPECT_DOUBLE_EQ(r.doors[1].height, 2.1);
              ASSERT_EQ(r.windows.size(), 1);
              EXPECT_EQ(r.windows[0].name, "窗1");
-             EXPECT_FLOAT_EQ(r.windows[0].area, 1.8f);
+             EXPECT_DOUBLE_EQ(r.windows[0].area, 1.8);
          }},
         {"trades: the remembered pair, the last pair of a kind, and the previous trade for an unknown kind",
          kHead +
@@ -174,11 +174,11 @@ TEST(ProjectBodyReader, TableOfBodies) {
              EXPECT_TRUE(b.data.m_profitRateSet);
              EXPECT_EQ(b.data.m_profitRate, "10");
              const ConstructionItem& c = b.Row(1).construction;
-             EXPECT_FLOAT_EQ(c.num, 7.5f);
-             EXPECT_FLOAT_EQ(c.profit, 0.0f);
-             EXPECT_FLOAT_EQ(c.auxprofit, 0.1f);
-             EXPECT_FLOAT_EQ(c.laborprofit, 0.2f);
-             EXPECT_FLOAT_EQ(c.loss, 0.05f);
+             EXPECT_DOUBLE_EQ(c.num, 7.5);
+             EXPECT_DOUBLE_EQ(c.profit, 0.0);
+             EXPECT_DOUBLE_EQ(c.auxprofit, 0.1);
+             EXPECT_DOUBLE_EQ(c.laborprofit, 0.2);
+             EXPECT_DOUBLE_EQ(c.loss, 0.05);
          }},
         {"a profit of 0 clears the override", "\n      <rate Profit=\"0\" Loss=\"0\"/>",
          [](BudgetPage& b, const ProjectBody&) {
@@ -203,8 +203,8 @@ TEST(ProjectBodyReader, TableOfBodies) {
              const MaterialLine& m = c.mainMaterials[0];
              EXPECT_EQ(m.name, "水泥");
              EXPECT_EQ(m.pack_unit, "包");
-             EXPECT_FLOAT_EQ(m.pack_num, 50.0f);
-             EXPECT_FLOAT_EQ(m.price, 25.5f);
+             EXPECT_DOUBLE_EQ(m.pack_num, 50.0);
+             EXPECT_DOUBLE_EQ(m.price, 25.5);
              EXPECT_EQ(m.brand, "海>");
              EXPECT_EQ(c.auxiliaryMaterials[0].name, "沙");
              EXPECT_EQ(c.auxiliaryMaterials[0].kind, "1");
@@ -218,8 +218,8 @@ TEST(ProjectBodyReader, TableOfBodies) {
          [](BudgetPage& b, const ProjectBody&) {
              const ConstructionItem& c = b.Row(1).construction;
              EXPECT_EQ(c.unit, "");
-             EXPECT_FLOAT_EQ(c.main, 0.0f);
-             EXPECT_FLOAT_EQ(c.num, 3.0f);
+             EXPECT_DOUBLE_EQ(c.main, 0.0);
+             EXPECT_DOUBLE_EQ(c.num, 3.0);
          }},
         {"a room without its end tag ends at the next room",
          kHead + "\n      <room name=\"A\" long=\"2.00\" width=\"3.00\" height=\"2.50\" checkType=\"1\">" +
@@ -245,9 +245,9 @@ TEST(ProjectBodyReader, TableOfBodies) {
          kHead + Room("name=\"A\" long=\"nan\" width=\"1e30\" height=\"-inf\" checkType=\"1\"", twoDoors),
          [](BudgetPage& b, const ProjectBody& body) {
              EXPECT_TRUE(body.damaged);
-             EXPECT_FLOAT_EQ(b.Row(0).room.length, 0.0f);
-             EXPECT_FLOAT_EQ(b.Row(0).room.width, 0.0f);
-             EXPECT_FLOAT_EQ(b.Row(0).room.height, 0.0f);
+             EXPECT_DOUBLE_EQ(b.Row(0).room.length, 0.0);
+             EXPECT_DOUBLE_EQ(b.Row(0).room.width, 0.0);
+             EXPECT_DOUBLE_EQ(b.Row(0).room.height, 0.0);
          }},
     };
     for (const BodyCase& c : cases) {
@@ -278,13 +278,13 @@ TEST(ProjectBodyReader, ReplacesWhatWasThereAndKeepsTheSurchargeRule) {
     ASSERT_EQ(b.Rows(), 2);
     EXPECT_EQ(b.Row(0).room.name, "A");
     EXPECT_TRUE(b.page->m_hardwareChecked);
-    EXPECT_NEAR(b.data.m_projectTotal, b.Row(0).total + 371.88f, 0.01f);
+    EXPECT_NEAR(b.data.m_projectTotal, b.Row(0).total + 371.88, 0.01);
     ExpectConsistent(b);
 
     // A box stored ticked over an empty budget shows a total of 0, as the surcharge rule has it.
     Load(b, kHead);
     EXPECT_EQ(b.Rows(), 0);
-    EXPECT_FLOAT_EQ(b.data.m_projectTotal, 0.0f);
+    EXPECT_DOUBLE_EQ(b.data.m_projectTotal, 0.0);
     ExpectConsistent(b);
 }
 
@@ -442,8 +442,8 @@ TEST(ProjectBodyReader, ALoadTotalsAsAddingRowByRowDoes) {
     AddRowByRow(added, read);
 
     ASSERT_EQ(opened.Rows(), 306);
-    ASSERT_LT(opened.Row(1).total, 0.0f);
-    EXPECT_FLOAT_EQ(opened.data.m_projectTotal, added.data.m_projectTotal);
+    ASSERT_LT(opened.Row(1).total, 0.0);
+    EXPECT_DOUBLE_EQ(opened.data.m_projectTotal, added.data.m_projectTotal);
     EXPECT_TRUE(opened.page->m_hardwareChecked);
     EXPECT_EQ(opened.page->m_hardwareChecked, added.page->m_hardwareChecked);
     EXPECT_EQ(opened.page->m_summaryText, added.page->m_summaryText);
@@ -495,27 +495,27 @@ TEST(RoomListReader, RoomsDoorsDefaultsAndClosedRooms) {
     EXPECT_EQ(b.data.m_modified, 1) << "imported rooms are unsaved";
     EXPECT_EQ(commands, (std::vector<int>{1224, 1226}));
     const RoomGeometry& first = b.Row(0).room;
-    EXPECT_FLOAT_EQ(first.area, 15.5f);
-    EXPECT_FLOAT_EQ(first.wallArea, 2.65f * 16);
+    EXPECT_DOUBLE_EQ(first.area, 15.5);
+    EXPECT_DOUBLE_EQ(first.wallArea, 2.65 * 16);
     ASSERT_EQ(first.doors.size(), 2);
     EXPECT_EQ(first.doors[0].name, "门1");
-    EXPECT_FLOAT_EQ(first.doors[0].width, 0.9f);
-    EXPECT_FLOAT_EQ(first.doors[0].height, 2.1f);
+    EXPECT_DOUBLE_EQ(first.doors[0].width, 0.9);
+    EXPECT_DOUBLE_EQ(first.doors[0].height, 2.1);
     EXPECT_EQ(first.doors[1].name, "门2");
     ASSERT_EQ(first.windows.size(), 1);
     EXPECT_EQ(first.windows[0].name, "窗1");
     // The closed room gets one standard door and window and takes none of the kitchen's.
     const RoomGeometry& closed = b.Row(1).room;
     ASSERT_EQ(closed.doors.size(), 1);
-    EXPECT_FLOAT_EQ(closed.doors[0].width, 0.9f);
+    EXPECT_DOUBLE_EQ(closed.doors[0].width, 0.9);
     ASSERT_EQ(closed.windows.size(), 1);
-    EXPECT_FLOAT_EQ(closed.windows[0].width, 1.8f);
+    EXPECT_DOUBLE_EQ(closed.windows[0].width, 1.8);
     EXPECT_EQ(b.Row(2).room.doors.size(), 1);
     EXPECT_TRUE(b.Row(2).room.windows.isEmpty());
-    EXPECT_FLOAT_EQ(b.data.m_buildingArea, 31.5f);
+    EXPECT_DOUBLE_EQ(b.data.m_buildingArea, 31.5);
     EXPECT_EQ(b.data.m_precision, 2);
     EXPECT_EQ(b.data.m_pendingOperation, 0);
-    EXPECT_FLOAT_EQ(b.data.m_projectTotal, 0.0f);
+    EXPECT_DOUBLE_EQ(b.data.m_projectTotal, 0.0);
     EXPECT_FALSE(b.page->m_hardwareChecked);
     EXPECT_TRUE(b.page->isEnabled());
     ExpectConsistent(b);
@@ -591,9 +591,9 @@ TEST(ProjectBodyReader, EveryTruncationAndManyMutationsLeaveAConsistentBudget) {
             }
         }
         Load(b, text);
-        // The sums are float: beyond some ten thousand yuan they drift from the row sums by more
-        // than the check's fixed tolerance of a fen, which says nothing about the reader.
-        if (std::fabs(b.data.m_projectTotal) > 2e4f) continue;
+        // Running sums of huge mutated values drift from the row sums by more than the check's
+        // fixed tolerance of a fen, which says nothing about the reader.
+        if (std::fabs(b.data.m_projectTotal) > 2e4) continue;
         ++checked;
         ExpectConsistent(b);
         if (HasFailure()) FAIL() << "mutation " << i << ": " << text.toStdString();
@@ -616,7 +616,7 @@ TEST(RoomListReader, ListedRoomTypesGetTheirDefaultItemsWithoutTheRoomEditor) {
     EXPECT_TRUE(b.editorCalls.empty());
     ASSERT_EQ(b.Rows(), 4);
     EXPECT_EQ(b.Row(1).construction.name, "地板");
-    EXPECT_FLOAT_EQ(b.Row(1).construction.num, 12.0f);
+    EXPECT_DOUBLE_EQ(b.Row(1).construction.num, 12.0);
     EXPECT_EQ(b.Row(3).room.name, "书房");
     EXPECT_EQ(b.data.m_pendingOperation, 0);
     EXPECT_TRUE(b.page->m_hardwareChecked);
@@ -727,11 +727,11 @@ namespace {
 // Everything a reading keeps of a body, as one text to compare.
 QString Described(const ProjectBody& body) {
     QString out;
-    const auto number = [&out](float value) { out += QString::number(double(value), 'g', 9) + u' '; };
+    const auto number = [&out](double value) { out += QString::number(value, 'g', 9) + u' '; };
     for (const ProjectRoom& room : body.rooms) {
         const RoomGeometry& g = room.geometry;
         out += "\nroom " + g.name + u' ';
-        for (float value : {g.length, g.width, g.height, g.area, g.perimeter}) number(value);
+        for (double value : {g.length, g.width, g.height, g.area, g.perimeter}) number(value);
         out += QString::number(g.checkType);
         for (const QList<Opening>* openings : {&g.doors, &g.windows})
             for (const Opening& o : *openings) {
@@ -741,15 +741,15 @@ QString Described(const ProjectBody& body) {
             }
         for (const ConstructionItem& item : room.items) {
             out += "\n  item " + item.name + u' ' + item.desc + u' ' + item.kind + u' ' + item.unit + u' ';
-            for (float value : {item.num, item.loss, item.main, item.profit, item.auxiliary, item.auxprofit,
-                                item.laborcost, item.laborprofit})
+            for (double value : {item.num, item.loss, item.main, item.profit, item.auxiliary, item.auxprofit,
+                                 item.laborcost, item.laborprofit})
                 number(value);
             for (const QList<MaterialLine>* list : {&item.auxiliaryMaterials, &item.mainMaterials})
                 for (const MaterialLine& m : *list) {
                     out += "\n    mt " + m.kind + u' ' + m.serial + u' ' + m.name + u' ' + m.classify + u' ' +
                            m.model + u' ' + m.unit + u' ' + m.pack_unit + u' ' + m.brand + u' ' + m.desc +
                            u' ';
-                    for (float value : {m.price, m.num, m.pack_num}) number(value);
+                    for (double value : {m.price, m.num, m.pack_num}) number(value);
                 }
         }
     }
@@ -839,14 +839,14 @@ TEST(RoomListReader, RefusedListsImportNothingAndSaySo) {
         b.page->m_applyRoomDefaults = [&](int) { ++defaults; };
         b.AddRoom(Room("旧", 3, 3));
         b.AddItem(0, MakeItem("旧", "泥工", "泥工工程", {.labor = 50}));
-        const float total = b.data.m_projectTotal;
+        const double total = b.data.m_projectTotal;
         c.make(home.path() + "/Tarvello_Room.xml");
         b.page->ImportRoomsFile();
         SetNoticeHandler(previous);
         EXPECT_EQ(notices, QStringList{"文件已损坏或过大，读取失败"});
         ASSERT_EQ(b.Rows(), 2);
         EXPECT_EQ(b.Row(0).room.name, "旧");
-        EXPECT_FLOAT_EQ(b.data.m_projectTotal, total);
+        EXPECT_DOUBLE_EQ(b.data.m_projectTotal, total);
         EXPECT_EQ(b.data.m_precision, 3);
         EXPECT_EQ(defaults, 0);
         EXPECT_EQ(b.data.m_pendingOperation, 0);

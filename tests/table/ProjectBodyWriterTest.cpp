@@ -1,5 +1,5 @@
 // The project body writer and reader together: every number a budget holds comes back as the
-// same float, however many decimals it carries, while numbers that the layout's decimals hold are
+// same double, however many decimals it carries, while numbers that the layout's decimals hold are
 // written exactly as the layout has them.
 
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@ TableRow ItemRow(const ConstructionItem& item) {
     return row;
 }
 
-RoomGeometry Measured(int checkType, float length, float width, float height) {
+RoomGeometry Measured(int checkType, double length, double width, double height) {
     RoomGeometry room;
     room.name = QStringLiteral("房间");
     room.checkType = checkType;
@@ -42,18 +42,18 @@ ProjectBody WriteAndRead(const TableRowList& rows) {
     return ParseProjectBody(text);
 }
 
-TEST(ProjectBodyWriter, EveryNumberComesBackAsTheSameFloat) {
-    // Quantities and prices the table computed or the profit override made: float noise of a wall
+TEST(ProjectBodyWriter, EveryNumberComesBackAsTheSameDouble) {
+    // Quantities and prices the table computed or the profit override made: binary noise of a wall
     // area, four decimals typed, a tiny usage, percentages with a third decimal.
     struct Case {
         const char* name;
-        float num, loss, main, profit, auxiliary, auxprofit, labor, laborprofit;
+        double num, loss, main, profit, auxiliary, auxprofit, labor, laborprofit;
     };
     const Case cases[] = {
-        {"the layout's decimals", 2.0f, 0.05f, 10.0f, 0.1f, 4.0f, 0.1f, 6.0f, 0.2f},
-        {"a computed wall area", 2.65f * 14.3f - 0.9f * 2.0f, 0.0f, 0.0f, 0.1f, 0.08f, 0.1f, 12.5f, 0.1f},
-        {"typed four decimals", 12.3456f, 0.0333f, 88.8888f, 0.125f, 0.0875f, 0.0125f, 35.5555f, 0.3333f},
-        {"tiny and large", 0.000123f, 0.001f, 99999.99f, 0.0f, 0.000001f, 0.07f, 12345.678f, 1.5f},
+        {"the layout's decimals", 2.0, 0.05, 10.0, 0.1, 4.0, 0.1, 6.0, 0.2},
+        {"a computed wall area", 2.65 * 14.3 - 0.9 * 2.0, 0.0, 0.0, 0.1, 0.08, 0.1, 12.5, 0.1},
+        {"typed four decimals", 12.3456, 0.0333, 88.8888, 0.125, 0.0875, 0.0125, 35.5555, 0.3333},
+        {"tiny and large", 0.000123, 0.001, 99999.99, 0.0, 0.000001, 0.07, 12345.678, 1.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -72,10 +72,10 @@ TEST(ProjectBodyWriter, EveryNumberComesBackAsTheSameFloat) {
         paint.name = QStringLiteral("乳胶漆");
         paint.price = c.auxiliary * 3;
         paint.num = c.num / 7;
-        paint.pack_num = 0.3333333f;
+        paint.pack_num = 0.3333333;
         item.auxiliaryMaterials = {paint};
         TableRowList rows;
-        rows.push_back(RoomRow(Measured(1, 4.375f, 3.1416f, 2.8125f)));
+        rows.push_back(RoomRow(Measured(1, 4.375, 3.1416, 2.8125)));
         rows.push_back(ItemRow(item));
 
         const ProjectBody body = WriteAndRead(rows);
@@ -83,18 +83,18 @@ TEST(ProjectBodyWriter, EveryNumberComesBackAsTheSameFloat) {
         ASSERT_EQ(body.rooms[0].items.size(), 1);
         EXPECT_FALSE(body.damaged);
         const RoomGeometry& room = body.rooms[0].geometry;
-        EXPECT_EQ(room.length, 4.375f);
-        EXPECT_EQ(room.width, 3.1416f);
-        EXPECT_EQ(room.height, 2.8125f);
+        EXPECT_EQ(room.length, 4.375);
+        EXPECT_EQ(room.width, 3.1416);
+        EXPECT_EQ(room.height, 2.8125);
         const ConstructionItem& read = body.rooms[0].items[0];
-        const std::pair<float, float> numbers[] = {{read.num, c.num},
-                                                   {read.loss, c.loss},
-                                                   {read.main, c.main},
-                                                   {read.profit, c.profit},
-                                                   {read.auxiliary, c.auxiliary},
-                                                   {read.auxprofit, c.auxprofit},
-                                                   {read.laborcost, c.labor},
-                                                   {read.laborprofit, c.laborprofit}};
+        const std::pair<double, double> numbers[] = {{read.num, c.num},
+                                                     {read.loss, c.loss},
+                                                     {read.main, c.main},
+                                                     {read.profit, c.profit},
+                                                     {read.auxiliary, c.auxiliary},
+                                                     {read.auxprofit, c.auxprofit},
+                                                     {read.laborcost, c.labor},
+                                                     {read.laborprofit, c.laborprofit}};
         for (size_t i = 0; i < std::size(numbers); ++i) EXPECT_EQ(numbers[i].first, numbers[i].second) << i;
         ASSERT_EQ(read.auxiliaryMaterials.size(), 1);
         EXPECT_EQ(read.auxiliaryMaterials[0].price, paint.price);
@@ -106,11 +106,11 @@ TEST(ProjectBodyWriter, EveryNumberComesBackAsTheSameFloat) {
 TEST(ProjectBodyWriter, NumbersTheLayoutHoldsKeepItsText) {
     ConstructionItem item;
     item.num = 2;
-    item.loss = 0.05f;
+    item.loss = 0.05;
     item.main = 10;
-    item.profit = 0.1f;
+    item.profit = 0.1;
     TableRowList rows;
-    rows.push_back(RoomRow(Measured(1, 4, 3, 2.8f)));
+    rows.push_back(RoomRow(Measured(1, 4, 3, 2.8)));
     rows.push_back(ItemRow(item));
     QString text;
     AppendProjectBody(text, rows, ProjectBodySettings{});
@@ -127,20 +127,20 @@ TEST(ProjectBodyWriter, NumbersTheLayoutHoldsKeepItsText) {
 TEST(ProjectBodyWriter, AnAreaOnlyRoomKeepsItsArea) {
     struct Case {
         const char* name;
-        float length, width, area;
+        double length, width, area;
         const char* written;  // the length and width as written
     };
     const Case cases[] = {
-        {"split from the typed area", float(std::sqrt(17.35 / 1.3) * 1.3), float(std::sqrt(17.35 / 1.3)),
+        {"split from the typed area", double(std::sqrt(17.35 / 1.3) * 1.3), double(std::sqrt(17.35 / 1.3)),
          RoundToHundredths(17.35), nullptr},
-        {"two-decimal split of a typed area", 4.9f, 3.54f, RoundToHundredths(17.35),
+        {"two-decimal split of a typed area", 4.9, 3.54, RoundToHundredths(17.35),
          "long=\"4.900000\" width=\"3.540000\""},
-        {"a whole typed area", float(std::sqrt(8 / 1.3) * 1.3), float(std::sqrt(8 / 1.3)), 8.0f, nullptr},
-        {"an older file's room", 5.1f, 3.92f, 20.0f, "long=\"5.10\" width=\"3.92\""},
+        {"a whole typed area", double(std::sqrt(8 / 1.3) * 1.3), double(std::sqrt(8 / 1.3)), 8.0, nullptr},
+        {"an older file's room", 5.1, 3.92, 20.0, "long=\"5.10\" width=\"3.92\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RoomGeometry room = Measured(kRoomAreaTyped, c.length, c.width, 2.65f);
+        RoomGeometry room = Measured(kRoomAreaTyped, c.length, c.width, 2.65);
         room.area = c.area;
         TableRowList rows;
         rows.push_back(RoomRow(room));

@@ -118,13 +118,13 @@ TEST_F(RoomDlgTest, NewRoomWithOpeningsGivesItsGeometry) {
     const RoomGeometry& room = dialog.m_room;
     EXPECT_EQ(room.name, QStringLiteral("客厅"));
     EXPECT_EQ(room.roomType, 1);
-    EXPECT_FLOAT_EQ(room.area, 4.5f * 3.6f);
-    EXPECT_FLOAT_EQ(room.wallArea, 2 * (4.5f + 3.6f) * 2.8f);
+    EXPECT_DOUBLE_EQ(room.area, 4.5 * 3.6);
+    EXPECT_DOUBLE_EQ(room.wallArea, 2 * (4.5 + 3.6) * 2.8);
     ASSERT_EQ(room.doors.size(), 1);
     EXPECT_EQ(room.doors[0].name, QStringLiteral("门2"));
-    EXPECT_FLOAT_EQ(room.doors[0].width, 0.8f);
+    EXPECT_DOUBLE_EQ(room.doors[0].width, 0.8);
     ASSERT_EQ(room.windows.size(), 1);
-    EXPECT_FLOAT_EQ(room.windows[0].area, 1.8f * 1.5f);
+    EXPECT_DOUBLE_EQ(room.windows[0].area, 1.8 * 1.5);
     EXPECT_FALSE(dialog.m_changed);
 }
 
@@ -163,7 +163,7 @@ TEST_F(RoomDlgTest, RefusedMeasureSaysWhyAndKeepsWhatWasTyped) {
     Type(&dialog, 1035, "5");
     Control<QPushButton>(&dialog, 1)->click();
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_FLOAT_EQ(dialog.m_room.length, 5);
+    EXPECT_DOUBLE_EQ(dialog.m_room.length, 5);
 }
 
 TEST_F(RoomDlgTest, ExistingRoomFillsTheBoxesAndHidesTheDefaultsBox) {
@@ -187,7 +187,7 @@ TEST_F(RoomDlgTest, ExistingRoomFillsTheBoxesAndHidesTheDefaultsBox) {
         data.m_currentRoomTypeItems.clear();
         if (c.haveItems) data.m_currentRoomTypeItems.append(LibraryItem{});
         CRoomDlg dialog(nullptr, data);
-        dialog.m_room = MeasuredRoom(QStringLiteral("主卧"), 4, 3.5f, 2.8f, 0);
+        dialog.m_room = MeasuredRoom(QStringLiteral("主卧"), 4, 3.5, 2.8, 0);
         dialog.m_room.checkType = 0;
         dialog.m_existingRoom = c.existing;
         dialog.OnInitDialog();
@@ -258,8 +258,8 @@ TEST(RoomEditorOnTheTable, AddsTheRoomTheUserTyped) {
     ASSERT_EQ(b.Rows(), 1);
     EXPECT_EQ(b.Row(0).room.name, QStringLiteral("主卧"));
     EXPECT_EQ(b.Row(0).room.roomType, 2);
-    EXPECT_FLOAT_EQ(b.Row(0).room.area, 14);
-    EXPECT_FLOAT_EQ(b.data.m_buildingArea, 14);
+    EXPECT_DOUBLE_EQ(b.Row(0).room.area, 14);
+    EXPECT_DOUBLE_EQ(b.data.m_buildingArea, 14);
     EXPECT_EQ(b.Table().Cell(BudgetPage::G(0), BudgetCol::kDesc).GetText(), AreaBillText(14));
     // The detailed bill carries three more heading rows than the table.
     EXPECT_EQ(b.detail->Cell(BudgetPage::G(0) + 3, BudgetCol::kDesc).GetText(), AreaBillText(14));
@@ -283,7 +283,7 @@ TEST(RoomEditorOnTheTable, CancelSkipAndCloseAddNothing) {
         });
         EXPECT_FALSE(b.page->AddRoomWithEditor(QStringLiteral("新房间"), -1));
         EXPECT_EQ(b.Rows(), 0);
-        EXPECT_FLOAT_EQ(b.data.m_buildingArea, 0);
+        EXPECT_DOUBLE_EQ(b.data.m_buildingArea, 0);
     }
 }
 

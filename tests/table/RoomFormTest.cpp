@@ -9,7 +9,7 @@
 namespace {
 
 // A room of the table as the editor receives it: length, width and height in `mode`, measured.
-RoomGeometry StoredRoom(float length, float width, float height, int mode, QList<Opening> doors = {},
+RoomGeometry StoredRoom(double length, double width, double height, int mode, QList<Opening> doors = {},
                         QList<Opening> windows = {}) {
     RoomGeometry room;
     room.name = QStringLiteral("主卧");
@@ -43,14 +43,14 @@ TEST(RoomFormGeometry, EachModeMeasuresTheRoom) {
         const char* name;
         int mode;
         QString a, b, c;
-        float length, width, height, area, perimeter;
+        double length, width, height, area, perimeter;
     };
     // Mode 0 carries area and perimeter in length and width; mode 2 is the 20 m² room whose
     // sides follow from the 1.3 : 1 rule (width √(20 / 1.3) = 3.922).
     const Case cases[] = {
-        {"AreaAndPerimeter", 0, "15", "16", "2.7", 15, 16, 2.7f, 15, 16},
-        {"LengthWidthHeight", 1, "4", "3", "2.8", 4, 3, 2.8f, 12, 14},
-        {"AreaOnly", 2, "20", "", "", 5.0990f, 3.9223f, 2.65f, 20, 18.0426f},
+        {"AreaAndPerimeter", 0, "15", "16", "2.7", 15, 16, 2.7, 15, 16},
+        {"LengthWidthHeight", 1, "4", "3", "2.8", 4, 3, 2.8, 12, 14},
+        {"AreaOnly", 2, "20", "", "", 5.0990, 3.9223, 2.65, 20, 18.0426},
     };
     for (const Case& c : cases) {
         const RoomFormResult r = NewForm(c.mode, c.a, c.b, c.c).Accept(true);
@@ -58,10 +58,10 @@ TEST(RoomFormGeometry, EachModeMeasuresTheRoom) {
         EXPECT_EQ(r.room.checkType, c.mode) << c.name;
         EXPECT_NEAR(r.room.length, c.length, 1e-3) << c.name;
         EXPECT_NEAR(r.room.width, c.width, 1e-3) << c.name;
-        EXPECT_FLOAT_EQ(r.room.height, c.height) << c.name;
-        EXPECT_FLOAT_EQ(r.room.area, c.area) << c.name;
+        EXPECT_DOUBLE_EQ(r.room.height, c.height) << c.name;
+        EXPECT_DOUBLE_EQ(r.room.area, c.area) << c.name;
         EXPECT_NEAR(r.room.perimeter, c.perimeter, 1e-3) << c.name;
-        EXPECT_FLOAT_EQ(r.room.wallArea, r.room.perimeter * r.room.height) << c.name;
+        EXPECT_DOUBLE_EQ(r.room.wallArea, r.room.perimeter * r.room.height) << c.name;
         EXPECT_TRUE(r.addDefaults) << c.name;
         EXPECT_FALSE(r.changed) << c.name << ": a new room is never marked changed";
     }
@@ -92,8 +92,8 @@ TEST(RoomFormGeometry, OpeningsWithoutAUsableWidthOrHeightAreDropped) {
     ASSERT_TRUE(r.accepted);
     ASSERT_EQ(r.room.doors.size(), 1);
     EXPECT_EQ(r.room.doors[0].name, QStringLiteral("门1"));
-    EXPECT_FLOAT_EQ(r.room.doors[0].area, 0.9f * 2.1f);
-    EXPECT_FLOAT_EQ(r.room.doors[0].perimeter, 2 * (0.9f + 2.1f));
+    EXPECT_DOUBLE_EQ(r.room.doors[0].area, 0.9 * 2.1);
+    EXPECT_DOUBLE_EQ(r.room.doors[0].perimeter, 2 * (0.9 + 2.1));
     ASSERT_EQ(r.room.windows.size(), 1);
     EXPECT_EQ(r.room.windows[0].name, QStringLiteral("窗1"));
 }
@@ -165,9 +165,9 @@ TEST(RoomFormLoading, LoadedDoorNamesSetTheNextNumber) {
     };
     for (const Case& c : cases) {
         QList<Opening> doors;
-        for (const char* name : c.names) doors.append(OpeningOfSize(0.9f, 2.1f, QString::fromUtf8(name)));
+        for (const char* name : c.names) doors.append(OpeningOfSize(0.9, 2.1, QString::fromUtf8(name)));
         RoomForm form;
-        form.Load(StoredRoom(4, 3, 2.8f, 1, doors), true);
+        form.Load(StoredRoom(4, 3, 2.8, 1, doors), true);
         EXPECT_EQ(form.m_nextDoorNumber, c.next) << c.names.size();
         EXPECT_EQ(form.AddDoor(), static_cast<int>(c.names.size()) + 1);
         EXPECT_EQ(form.m_doors.back().name, QStringLiteral("门%1").arg(c.next));
@@ -176,8 +176,7 @@ TEST(RoomFormLoading, LoadedDoorNamesSetTheNextNumber) {
 
 TEST(RoomFormLoading, DeletingEveryDoorRestartsTheNumbering) {
     RoomForm form;
-    form.Load(StoredRoom(4, 3, 2.8f, 1, {OpeningOfSize(0.9f, 2.1f, "门1"), OpeningOfSize(0.8f, 2, "门2")}),
-              true);
+    form.Load(StoredRoom(4, 3, 2.8, 1, {OpeningOfSize(0.9, 2.1, "门1"), OpeningOfSize(0.8, 2, "门2")}), true);
     // Not the delete column, the header row, a row past the end: nothing goes.
     EXPECT_FALSE(form.OnGridClick(false, 1, RoomForm::kWidthCol).removed);
     EXPECT_FALSE(form.OnGridClick(false, 0, RoomForm::kDeleteCol).removed);
@@ -193,20 +192,20 @@ TEST(RoomFormLoading, DeletingEveryDoorRestartsTheNumbering) {
 
 TEST(RoomFormLoading, ModeAndBoxesFollowTheStoredRoom) {
     RoomForm form;
-    form.Load(StoredRoom(5.1f, 3.92f, 2.65f, 2), true);
+    form.Load(StoredRoom(5.1, 3.92, 2.65, 2), true);
     EXPECT_EQ(form.m_mode, 2);
     EXPECT_EQ(form.m_measures[0], QStringLiteral("20.00"));  // the stored area, rounded
     EXPECT_TRUE(form.m_measures[1].isEmpty());
     EXPECT_FALSE(form.IsBoxShown(RoomBox::Second));
 
-    form.Load(StoredRoom(5.1f, 3.92f, 2.65f, 7), true);
+    form.Load(StoredRoom(5.1, 3.92, 2.65, 7), true);
     EXPECT_EQ(form.m_mode, 1) << "an unknown mode is edited as length x width";
 
-    RoomGeometry fresh = StoredRoom(4, 3, 2.8f, 0);
+    RoomGeometry fresh = StoredRoom(4, 3, 2.8, 0);
     form.Load(fresh, false);
     EXPECT_EQ(form.m_mode, 1) << "a new room starts in length x width";
 
-    RoomGeometry flat = StoredRoom(4, 3, 0.1f, 1);
+    RoomGeometry flat = StoredRoom(4, 3, 0.1, 1);
     form.Load(flat, true);
     EXPECT_FALSE(form.m_trackChanges);
     EXPECT_TRUE(form.m_measures[0].isEmpty());
@@ -215,7 +214,7 @@ TEST(RoomFormLoading, ModeAndBoxesFollowTheStoredRoom) {
 // ---- what counts as a change --------------------------------------------------------------------
 
 TEST(RoomFormChanges, OnlyWhatDiffersAtTheShownPrecisionCounts) {
-    const RoomGeometry bedroom = StoredRoom(4, 3, 2.8f, 1, {OpeningOfSize(0.9f, 2.1f, "门1")});
+    const RoomGeometry bedroom = StoredRoom(4, 3, 2.8, 1, {OpeningOfSize(0.9, 2.1, "门1")});
     struct Case {
         const char* name;
         RoomGeometry room;
@@ -237,9 +236,8 @@ TEST(RoomFormChanges, OnlyWhatDiffersAtTheShownPrecisionCounts) {
          true},
         {"DoorDeleted", bedroom, [](RoomForm& f) { f.OnGridClick(false, 1, RoomForm::kDeleteCol); }, true},
         {"Mode", bedroom, [](RoomForm& f) { f.SetMode(0); }, true},
-        {"AreaOnlyUntouched", StoredRoom(5.1f, 3.92f, 2.65f, 2), [](RoomForm&) {}, false},
-        {"AreaOnlyTyped", StoredRoom(5.1f, 3.92f, 2.65f, 2), [](RoomForm& f) { f.m_measures[0] = "21"; },
-         true},
+        {"AreaOnlyUntouched", StoredRoom(5.1, 3.92, 2.65, 2), [](RoomForm&) {}, false},
+        {"AreaOnlyTyped", StoredRoom(5.1, 3.92, 2.65, 2), [](RoomForm& f) { f.m_measures[0] = "21"; }, true},
     };
     for (const Case& c : cases) {
         RoomForm form;
@@ -254,24 +252,24 @@ TEST(RoomFormChanges, OnlyWhatDiffersAtTheShownPrecisionCounts) {
 TEST(RoomFormChanges, UnchangedValuesKeepTheirStoredNumbers) {
     // 12.345 shows as "12.35"; pressing OK must neither change nor round it.
     RoomForm form;
-    form.Load(StoredRoom(12.345f, 14.2f, 2.8f, 0, {OpeningOfSize(0.875f, 2.105f, "门1")}), true);
+    form.Load(StoredRoom(12.345, 14.2, 2.8, 0, {OpeningOfSize(0.875, 2.105, "门1")}), true);
     RoomFormResult r = form.Accept(false);
     EXPECT_FALSE(r.changed);
-    EXPECT_EQ(r.room.length, 12.345f);
-    EXPECT_EQ(r.room.area, 12.345f);
-    EXPECT_EQ(r.room.doors[0].width, 0.875f);
-    EXPECT_EQ(r.room.doors[0].height, 2.105f);
+    EXPECT_EQ(r.room.length, 12.345);
+    EXPECT_EQ(r.room.area, 12.345);
+    EXPECT_EQ(r.room.doors[0].width, 0.875);
+    EXPECT_EQ(r.room.doors[0].height, 2.105);
 
     // A stored area-only room keeps its sides; a typed area is taken as it stands.
-    const RoomGeometry areaOnly = StoredRoom(5.1f, 3.92f, 2.65f, 2);
+    const RoomGeometry areaOnly = StoredRoom(5.1, 3.92, 2.65, 2);
     form.Load(areaOnly, true);
     r = form.Accept(false);
-    EXPECT_EQ(r.room.length, 5.1f);
-    EXPECT_EQ(r.room.width, 3.92f);
+    EXPECT_EQ(r.room.length, 5.1);
+    EXPECT_EQ(r.room.width, 3.92);
     EXPECT_EQ(r.room.area, 20);
     form.m_measures[0] = "20.4";
     r = form.Accept(false);
-    EXPECT_FLOAT_EQ(r.room.area, 20.4f);
+    EXPECT_DOUBLE_EQ(r.room.area, 20.4);
     EXPECT_TRUE(r.changed);
 }
 

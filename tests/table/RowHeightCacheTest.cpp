@@ -14,7 +14,7 @@ namespace {
 struct CellCase {
     QString text;
     bool wrap = false;
-    float fontSize = 0;  // 0: the grid's default
+    double fontSize = 0;  // 0: the grid's default
     bool bold = false;
 };
 

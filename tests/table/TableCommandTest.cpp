@@ -95,8 +95,8 @@ protected:
 
 TEST_F(LibrarySync, RowsFollowTheirItemBeforeAndAfterARename) {
     Sync([](LibraryItem& pipes) { pipes.laborcost = 40; });
-    EXPECT_FLOAT_EQ(b.Row(1).construction.laborcost, 40);
-    EXPECT_FLOAT_EQ(b.Row(1).construction.num, 2.75f) << "the fraction stays";
+    EXPECT_DOUBLE_EQ(b.Row(1).construction.laborcost, 40);
+    EXPECT_DOUBLE_EQ(b.Row(1).construction.num, 2.75) << "the fraction stays";
     EXPECT_EQ(b.data.m_libraryItems[0].syncName, "水管安装");
 
     Sync([](LibraryItem& pipes) {
@@ -104,19 +104,19 @@ TEST_F(LibrarySync, RowsFollowTheirItemBeforeAndAfterARename) {
         pipes.laborcost = 41;
     });
     EXPECT_EQ(b.Row(1).construction.name, "给水管安装");
-    EXPECT_FLOAT_EQ(b.Row(1).construction.laborcost, 41);
-    EXPECT_FLOAT_EQ(b.Row(1).construction.num, 2.75f);
+    EXPECT_DOUBLE_EQ(b.Row(1).construction.laborcost, 41);
+    EXPECT_DOUBLE_EQ(b.Row(1).construction.num, 2.75);
     EXPECT_EQ(b.data.m_libraryItems[0].syncName, "给水管安装");
 
     const TableRow& stranger = b.Row(3);
     EXPECT_EQ(stranger.construction.kind, "杂项");
     EXPECT_EQ(stranger.construction.name, "水管安装");
-    EXPECT_FLOAT_EQ(stranger.construction.laborcost, 18);
+    EXPECT_DOUBLE_EQ(stranger.construction.laborcost, 18);
 
     // The room types with a line for the item follow and keep their own amount line.
     EXPECT_EQ(b.data.m_roomTypeItems[0][0].name, "给水管安装");
-    EXPECT_FLOAT_EQ(b.data.m_roomTypeItems[0][0].laborcost, 41);
-    EXPECT_FLOAT_EQ(b.data.m_roomTypeItems[0][0].currentAmount.Area, 7);
+    EXPECT_DOUBLE_EQ(b.data.m_roomTypeItems[0][0].laborcost, 41);
+    EXPECT_DOUBLE_EQ(b.data.m_roomTypeItems[0][0].currentAmount.Area, 7);
     EXPECT_EQ(b.data.m_roomTypeItems[2][0].name, "水管安装");
     ExpectConsistent(b);
 }
@@ -124,9 +124,9 @@ TEST_F(LibrarySync, RowsFollowTheirItemBeforeAndAfterARename) {
 TEST_F(LibrarySync, SyncedRowsTakeTheProfitOverride) {
     b.data.m_profitRate = QStringLiteral("20");
     b.data.m_profitRateSet = true;
-    Sync([](LibraryItem& pipes) { pipes.profit = 0.5f; });
-    EXPECT_FLOAT_EQ(b.Row(1).construction.profit, 0.2f);
-    EXPECT_FLOAT_EQ(b.Row(1).construction.laborprofit, 0.2f);
+    Sync([](LibraryItem& pipes) { pipes.profit = 0.5; });
+    EXPECT_DOUBLE_EQ(b.Row(1).construction.profit, 0.2);
+    EXPECT_DOUBLE_EQ(b.Row(1).construction.laborprofit, 0.2);
     ExpectConsistent(b);
 }
 
@@ -139,10 +139,10 @@ TEST_F(LibrarySync, OnlyTheRowsOfItemsTheEditChangedFollowIt) {
     // The pipes' description changed: their row takes the item anew, the tiles' row stays.
     Sync([](LibraryItem& pipes) { pipes.desc = QStringLiteral("新说明"); });
     EXPECT_EQ(b.Row(1).construction.desc, "新说明");
-    EXPECT_FLOAT_EQ(b.Row(1).construction.main, 12.5f);
-    EXPECT_FLOAT_EQ(b.Row(1).construction.profit, 0.2f);
+    EXPECT_DOUBLE_EQ(b.Row(1).construction.main, 12.5);
+    EXPECT_DOUBLE_EQ(b.Row(1).construction.profit, 0.2);
     EXPECT_EQ(shown(2, kLabor), "77.00");
-    EXPECT_FLOAT_EQ(b.Row(2).total, tiles.total);
+    EXPECT_DOUBLE_EQ(b.Row(2).total, tiles.total);
 
     // Only the trade renamed: the row shows the new name and keeps its typed price.
     b.Edit(1, kMain, QStringLiteral("66"));
@@ -152,11 +152,11 @@ TEST_F(LibrarySync, OnlyTheRowsOfItemsTheEditChangedFollowIt) {
     EXPECT_EQ(shown(1, kMain), "66.00");
 
     // Visited and stored as it was (its sums added up again in another order): nothing moves.
-    const float total = b.data.m_projectTotal;
-    Sync([](LibraryItem& pipes) { pipes.main = 12.5f * (1 + 1e-7f); });
+    const double total = b.data.m_projectTotal;
+    Sync([](LibraryItem& pipes) { pipes.main = 12.5 * (1 + 1e-12); });
     EXPECT_EQ(shown(1, kMain), "66.00");
     EXPECT_EQ(shown(2, kLabor), "77.00");
-    EXPECT_FLOAT_EQ(b.data.m_projectTotal, total);
+    EXPECT_DOUBLE_EQ(b.data.m_projectTotal, total);
     ExpectConsistent(b);
 }
 
@@ -167,7 +167,7 @@ TEST_F(LibrarySync, CustomItemsAndOtherCodesChangeNothing) {
     b.data.m_editLibraryItems = {Pipes()};
     b.data.m_editLibraryItems[0].laborcost = 99;
     SendMessage(b.page.get(), WM_TABLE_SYNC_LIBRARY, 0, 2);
-    EXPECT_FLOAT_EQ(b.Row(1).construction.laborcost, 18);
+    EXPECT_DOUBLE_EQ(b.Row(1).construction.laborcost, 18);
 }
 
 // ---- companion ----------------------------------------------------------------------------------
@@ -313,10 +313,10 @@ TEST_F(Clicks, CopyToOtherRoomsWithoutOneAsksAndFreesTheTable) {
 TEST_F(Clicks, EditingARoomRenamesCountsAndRequantifiesWhenAsked) {
     struct Case {
         const char* name;
-        float length;
+        double length;
         bool changed;
         int answer;
-        float tilesQuantity;
+        double tilesQuantity;
     };
     const Case cases[] = {
         {"厨房", 3, false, IDOK, 9},      // same room: nothing changes
@@ -348,7 +348,7 @@ TEST_F(Clicks, EditingARoomRenamesCountsAndRequantifiesWhenAsked) {
             EXPECT_EQ(k.prompts[0].kind, TIPS_AREA_CHANGED);
         }
         EXPECT_NEAR(k.data.m_buildingArea, c.length * 3, 0.01);
-        EXPECT_FLOAT_EQ(k.Row(1).construction.num, c.tilesQuantity);
+        EXPECT_DOUBLE_EQ(k.Row(1).construction.num, c.tilesQuantity);
         ExpectConsistent(k);
     }
 }
@@ -375,7 +375,7 @@ TEST(SaveToCategory, TheItemJoinsTheCategoryReplacingItsNamesakes) {
     EXPECT_EQ(saved.kind, "水电");
     EXPECT_EQ(saved.projectName, "水电工程");
     EXPECT_EQ(saved.projectId, "水电工程-id");
-    EXPECT_FLOAT_EQ(saved.main, 5);
+    EXPECT_DOUBLE_EQ(saved.main, 5);
     EXPECT_EQ(b.pane.removed, (std::vector<TreeItemHandle>{2}));
     ASSERT_EQ(b.pane.inserted.size(), 1u);
     EXPECT_EQ(b.pane.inserted[0].sibling, 1u);
@@ -412,14 +412,14 @@ TEST(HoverTip, ListsAtMostTenMaterialsBesideTheCell) {
         m.name = QStringLiteral("辅料%1").arg(i);
         m.brand = QStringLiteral("牌");
         m.model = QStringLiteral("型");
-        m.price = 2.25f + i;
+        m.price = 2.25 + i;
         m.unit = QStringLiteral("米");
         pipes.auxiliaryMaterials.append(m);
     }
     b.AddItem(0, pipes);
     b.AddItem(0, Tiles());
     const QRect cell = b.Table().CellRect(BudgetPage::G(1), kDesc);
-    b.page->OnGridMouseMove(0, 0, float(cell.center().x()), float(cell.center().y()));
+    b.page->OnGridMouseMove(0, 0, double(cell.center().x()), double(cell.center().y()));
     ASSERT_TRUE(b.tip.isVisible());
     EXPECT_EQ(b.tip.size(), QSize(400, 25 * 10 + 56));
     EXPECT_EQ(b.tip.pos(), b.Table().mapToGlobal(QPoint(cell.right() + 1, cell.top())));
@@ -432,13 +432,13 @@ TEST(HoverTip, ListsAtMostTenMaterialsBesideTheCell) {
         int col;
     };
     for (Away away : {Away{BudgetPage::G(2), kDesc}, Away{BudgetPage::G(0), kDesc}, Away{BudgetPage::G(1), kName}}) {
-        b.page->OnGridMouseMove(0, 0, float(cell.center().x()), float(cell.center().y()));
+        b.page->OnGridMouseMove(0, 0, double(cell.center().x()), double(cell.center().y()));
         ASSERT_TRUE(b.tip.isVisible());
         const QRect other = b.Table().CellRect(away.g, away.col);
-        b.page->OnGridMouseMove(0, 0, float(other.center().x()), float(other.center().y()));
+        b.page->OnGridMouseMove(0, 0, double(other.center().x()), double(other.center().y()));
         EXPECT_FALSE(b.tip.isVisible()) << away.g << "," << away.col;
     }
-    b.page->OnGridMouseMove(0, 0, float(cell.center().x()), float(cell.center().y()));
+    b.page->OnGridMouseMove(0, 0, double(cell.center().x()), double(cell.center().y()));
     emit b.Table().GridEvent28();
     EXPECT_FALSE(b.tip.isVisible());
 }
@@ -450,7 +450,7 @@ TEST(TypedNumbers, ReadAsAtofReadsThem) {
         {"12.5", 12.5}, {"  7abc", 7}, {"abc", 0}, {"", 0}, {"-3", -3}, {".5", 0.5}, {"2e3", 2000}, {"1e", 1},
     };
     for (const auto& [text, value] : cases) EXPECT_DOUBLE_EQ(ReadTypedNumber(QString::fromUtf8(text)), value) << text;
-    // Beyond float range, not 0: far above every column's limit.
+    // Huge numbers are not 0: far above every column's limit.
     for (const char* huge : {"1e39", "123456789012345678901234567890123456789012"})
         EXPECT_GT(ReadTypedNumber(QString::fromUtf8(huge)), 1e38) << huge;
     for (const char* huge : {"1e400", "inf", "-INF"}) EXPECT_TRUE(std::isinf(ReadTypedNumber(QString::fromUtf8(huge)))) << huge;

@@ -131,7 +131,7 @@ TEST(TableKeyboard, TabCommitsTheOpenEditBeforeMoving) {
     b.Table().Editor()->setText("7");
     QTest::keyClick(b.Table().Editor(), Qt::Key_Tab);
     EXPECT_FALSE(b.Table().IsEditing());
-    EXPECT_EQ(b.Row(1).construction.num, 7.0f);
+    EXPECT_EQ(b.Row(1).construction.num, 7.0);
     EXPECT_EQ(b.detail->Model().text(BudgetPage::G(1) + 3, kQuantity), "7.00");
     EXPECT_EQ(b.Table().CurrentCol(), kLoss);
     ExpectConsistent(b);
@@ -244,7 +244,7 @@ TEST_P(AddingRooms, DefaultsFollowANewRoomOrTheTickedBox) {
     ASSERT_EQ(b.editorCalls.size(), 1u);
     EXPECT_EQ(b.editorCalls[0].kind, 2);
     EXPECT_EQ(b.Rows(), c.accepted ? 1 : 0);
-    EXPECT_FLOAT_EQ(b.data.m_buildingArea, c.accepted ? 12.0f : 0.0f);
+    EXPECT_DOUBLE_EQ(b.data.m_buildingArea, c.accepted ? 12.0 : 0.0);
     EXPECT_EQ(b.data.m_flooringReplaced, !c.accepted);
     ExpectConsistent(b);
 }
@@ -258,10 +258,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<RoomEditorCase>& info) { return std::string(info.param.name); });
 
 TEST(AddingRooms, MeasuredRoomDerivesAreaPerimeterAndWalls) {
-    const RoomGeometry r = MeasuredRoom("厨房", 2.5f, 4, 2.8f, 3);
-    EXPECT_FLOAT_EQ(r.area, 10);
-    EXPECT_FLOAT_EQ(r.perimeter, 13);
-    EXPECT_FLOAT_EQ(r.wallArea, 36.4f);
+    const RoomGeometry r = MeasuredRoom("厨房", 2.5, 4, 2.8, 3);
+    EXPECT_DOUBLE_EQ(r.area, 10);
+    EXPECT_DOUBLE_EQ(r.perimeter, 13);
+    EXPECT_DOUBLE_EQ(r.wallArea, 36.4);
     EXPECT_EQ(r.roomType, 3);
 }
 
@@ -300,7 +300,7 @@ TEST(AddingRooms, LabelBitmapsAreDrawnOncePerNameAndShownInTheTable) {
     CTableDlg second(nullptr, b.data);
     second.m_detailGrid = nullptr;
     b.data.m_gridReady = 1;
-    second.AddEditedRoom(MeasuredRoom(QStringLiteral("主卧"), 3, 4, 2.8f, 0));
+    second.AddEditedRoom(MeasuredRoom(QStringLiteral("主卧"), 3, 4, 2.8, 0));
     EXPECT_EQ(second.m_grid->Model().cell(BudgetPage::G(0), kProject).imageKey(), "主卧");
     EXPECT_NE(second.m_grid->Model().image("主卧"), nullptr);
 

@@ -19,14 +19,14 @@ LibraryItem WithNode(LibraryItem item, TreeItemHandle node) {
 }
 
 void SetUpLibrary(CommandPage& b) {
-    const Prices wood{60, 0.1f, 5, 0, 25, 0.1f, 0.02f};
+    const Prices wood{60, 0.1, 5, 0, 25, 0.1, 0.02};
     b.data.m_libraryItems = {
         WithNode(Pipes(), 101),
         WithNode(Wires(), 102),
         WithNode(Tiles(), 103),
         WithNode(Doors(), 104),
         WithNode(MakeItem("铺设复合地板", "木工", "木工工程", wood), 105),
-        WithNode(MakeItem("复合地板 直接铺设找平层", "木工", "木工工程", wood, 1.0f), 106),
+        WithNode(MakeItem("复合地板 直接铺设找平层", "木工", "木工工程", wood, 1.0), 106),
     };
     // 客厅 (display slot 2) brings pipes and tiles; the library's pipes have a line for it.
     b.data.m_roomTypeItems[2] = {Pipes(), Tiles()};
@@ -180,8 +180,8 @@ std::vector<ClickStep> Steps() {
          [](CommandPage& b) {
              EXPECT_EQ(b.prompts.back().kind, TIPS_AREA_CHANGED);
              const int room = RoomNamed(b, "主卧");
-             EXPECT_FLOAT_EQ(b.Row(room).room.area, 25);
-             EXPECT_FLOAT_EQ(b.Row(RowNamed(b, room, "铺设复合地板")).construction.num, 25);
+             EXPECT_DOUBLE_EQ(b.Row(room).room.area, 25);
+             EXPECT_DOUBLE_EQ(b.Row(RowNamed(b, room, "铺设复合地板")).construction.num, 25);
              EXPECT_NEAR(b.data.m_buildingArea, 45, 0.01);
          }},
         {"a row saved into the second category",

@@ -54,10 +54,6 @@ void FillMainListAndNames(CDetailListDlg& list) {
     list.m_mainGrid->Cell(3, 1).SetText(QStringLiteral("客户姓名:陈女士"));
     list.m_mainGrid->Cell(2, 4).SetText(QStringLiteral("居室户型:两室一厅"));
     list.m_mainGrid->Cell(3, 4).SetText(QStringLiteral("建筑面积:86"));
-    for (CGrid1* grid : {list.m_detailGrid, list.m_auxGrid, list.m_mainGrid}) {
-        grid->Cell(2, grid == list.m_detailGrid ? 12 : 7).SetText(QStringLiteral("设计师:李工"));
-        grid->Cell(3, grid == list.m_detailGrid ? 12 : 7).SetText(QStringLiteral("造价员:王工"));
-    }
     list.m_mainGrid->Cell(0, 1).SetText(kProjectName);
 }
 
@@ -107,15 +103,16 @@ int main(int argc, char** argv) {
     list->m_headerFields[2] = QStringLiteral("陈女士");
     list->m_headerFields[3] = QStringLiteral("两室一厅");
     list->m_headerFields[4] = QStringLiteral("86");
+    list->m_headerFields[kHeaderDesigner] = QStringLiteral("李工");
+    list->m_headerFields[kHeaderCostClerk] = QStringLiteral("王工");
     list->WriteProjectHeaderCells();
-    g_appData.m_gridReady = 1;
     table->ShowInMainWindow(0, 0, kClientWidth, kClientHeight);
-    AddRoomWithDefaults(
-        *table, MeasuredRoom(QStringLiteral("主卧"), 4.2f, 3.6f, 2.8f, ROOM_TYPE_MASTER_BEDROOM), 0, 20);
-    AddRoomWithDefaults(*table, MeasuredRoom(QStringLiteral("卫生间"), 2.4f, 1.8f, 2.8f, ROOM_TYPE_BATHROOM),
-                        4, 20);
-    AddRoomWithDefaults(*table, MeasuredRoom(QStringLiteral("客厅"), 5.6f, 4.2f, 2.8f, ROOM_TYPE_LIVING_ROOM),
-                        2, 20);
+    AddRoomWithDefaults(*table, MeasuredRoom(QStringLiteral("主卧"), 4.2, 3.6, 2.8, ROOM_TYPE_MASTER_BEDROOM),
+                        0, 20);
+    AddRoomWithDefaults(*table, MeasuredRoom(QStringLiteral("卫生间"), 2.4, 1.8, 2.8, ROOM_TYPE_BATHROOM), 4,
+                        20);
+    AddRoomWithDefaults(*table, MeasuredRoom(QStringLiteral("客厅"), 5.6, 4.2, 2.8, ROOM_TYPE_LIVING_ROOM), 2,
+                        20);
     table->hide();
     FillMainListAndNames(*list);
 
