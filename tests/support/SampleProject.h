@@ -18,6 +18,8 @@ struct SampleProjectOptions {
     bool hardwareBox = true;
     QString profitRate;  // non-empty: a rate override
     QString projectName = QStringLiteral("示例工程");
+    int templateIndex = 0;      // the system template the budget was priced with
+    bool templateBlock = true;  // false: saved by an older program, which kept no template block
 };
 
 struct SampleLibrary {
