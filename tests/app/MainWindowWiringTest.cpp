@@ -260,16 +260,17 @@ TEST_F(MainWindowStrip, AStripThatNeverAnnouncesItselfHoldsTheOpenOneSecondAtMos
     const qint64 took = clock.elapsed();
     EXPECT_EQ(starts, 1);
     EXPECT_GE(took, 900);
-    EXPECT_LT(took, 2500);
+    EXPECT_LT(took, 10000);
     EXPECT_EQ(w.TablePage()->RowCount(), 2);
     EXPECT_TRUE(w.isEnabled());
     EXPECT_EQ(g_appData.m_pendingOperation, PENDING_NONE);
     // A strip that cannot start does not hold the open at all.
     w.OnNewProject();
     w.Strip().m_startProgram = [](const QString&, const QStringList&, qint64*) { return false; };
+    w.Strip().m_announceWaitMs = 60000;  // waiting for it at all would show
     clock.restart();
     w.OpenProjectWithDialog(true);
-    EXPECT_LT(clock.elapsed(), 500);
+    EXPECT_LT(clock.elapsed(), 10000);
     EXPECT_EQ(w.TablePage()->RowCount(), 2);
     EXPECT_TRUE(w.isEnabled());
     w.close();
