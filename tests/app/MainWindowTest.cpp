@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>

@@ -342,10 +342,7 @@ TEST_P(E2eOldProjectOpen, TheWindowKeepsTakingEventsAndTheOpenEndsOnTheRightCopy
     ticker.start(10);
 
     if (c.fromCommandLine) {
-        SkipChooserAtStart();
-        window = std::make_unique<CTarvelloDlg>(projectFile);
-        window->Strip().m_startProgram = [](const QString&, const QStringList&, qint64*) { return false; };
-        window->show();
+        Open(false, projectFile);  // the open begins at the first frame
     } else {
         Open();
         window->ProjectFiles().m_runOpenDialog = [](COpneFileDlg& dialog) {
