@@ -10,6 +10,10 @@
 //                            the service for the newest copy of its template: 0 a service that never
 //                            answers, 1 one that answers after 4 s; from the click until the
 //                            project is on screen (at most 100 ms).
+//   ExitAfterClose           the program itself (Pellinvale beside the benchmark), its hosts on a
+//                            silent service, closed 3.3 s after its first frame, when the update
+//                            check has begun: from the close to the process's end (exit_ms, at most
+//                            3.5 s; the requests under way get 3 s of it).
 //
 // Beside the program's shipped data: build/bin/ResponsivenessBench
 
@@ -17,8 +21,11 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <algorithm>
 #include <memory>
@@ -43,6 +50,13 @@
 #include "tests/support/TempHome.h"
 
 namespace {
+
+// The update check loads the web engine from a plugin, which needs shared GL contexts set up
+// before the application object exists: done here, before main runs.
+const bool kSharedContexts = [] {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    return true;
+}();
 
 // The longest time the event loop went without running a 10 ms timer until `done`.
 class FreezeMeter {
@@ -175,6 +189,48 @@ void OldProjectOpenFreeze(benchmark::State& state) {
     ReportMedian(state, freezes);
 }
 
+void ExitAfterClose(benchmark::State& state) {
+    const QString program = JoinPath(ProgramFolder(), QStringLiteral("Pellinvale"));
+    if (!QFileInfo(program).isExecutable()) {
+        state.SkipWithError("no Pellinvale beside the benchmark");
+        return;
+    }
+    std::vector<double> exits;
+    for (auto _ : state) {
+        FakeWebService service;
+        service.SetDefaultReply(FakeWebService::Reply::Silent());
+        Home home(service, true);
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("PELLINVALE_STARTUP_PROBE"), QStringLiteral("1"));
+        env.insert(QStringLiteral("PELLINVALE_STARTUP_PROBE_CLOSE_MS"), QStringLiteral("3300"));
+        if (geteuid() == 0) {
+            env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+            env.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"),
+                       QStringLiteral("--no-sandbox --disable-gpu"));
+        }
+        run.setProcessEnvironment(env);
+        run.start(program, {});
+        if (!run.waitForFinished(90000)) {
+            state.SkipWithError("the program did not end");
+            return;
+        }
+        const qint64 exitedAt = QDateTime::currentMSecsSinceEpoch();
+        const QRegularExpressionMatch closing = QRegularExpression(QStringLiteral("closing-epoch-ms (\\d+)"))
+                                                    .match(QString::fromUtf8(run.readAllStandardError()));
+        if (!closing.hasMatch()) {
+            state.SkipWithError("the program was not closed");
+            return;
+        }
+        const double exitMs = double(exitedAt - closing.captured(1).toLongLong());
+        state.SetIterationTime(exitMs / 1000.0);
+        exits.push_back(exitMs);
+    }
+    std::sort(exits.begin(), exits.end());
+    if (!exits.empty()) state.counters["exit_ms"] = exits[exits.size() / 2];
+}
+
 }  // namespace
 
 BENCHMARK(UpdateCheckFreeze)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -185,3 +241,4 @@ BENCHMARK(OldProjectOpenFreeze)
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(ExitAfterClose)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);

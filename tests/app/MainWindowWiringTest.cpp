@@ -324,8 +324,11 @@ TEST_F(MainWindowStrip, TheCommandLineOpenFindsItsStripUp) {
         SCOPED_TRACE(c.name);
         CTarvelloDlg& w = Make(c.commandLine);
         int starts = 0;
+        // Started with the frame: the open has not begun when the strip program is started.
+        int openedWhenStarted = -1;
         w.Strip().m_startProgram = [&](const QString& path, const QStringList& args, qint64* pid) {
             ++starts;
+            openedWhenStarted = int(opened.size());
             return QProcess::startDetached(path, args, QString(), pid);
         };
         w.Strip().m_announceWaitMs = 20000;  // a slow start is no fault here
@@ -335,11 +338,8 @@ TEST_F(MainWindowStrip, TheCommandLineOpenFindsItsStripUp) {
             opened.push_back(g_appData.m_openedFilePath);
         };
         w.show();
-        // Started with the frame: the open has not begun when the strip program is started.
-        int openedWhenStarted = -1;
         if (c.starts > 0) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return starts > 0; }, 2000));
-            openedWhenStarted = int(opened.size());
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 30000));
         }
         QTest::qWait(700);  // past the time a window that is never painted waits
         if (c.starts > 0) {
