@@ -600,13 +600,8 @@ void CTarvelloDlg::OnFirstTemplateTimer() {
         JoinPath(data.m_dataDir, data.m_templateCatalog.first().fileId + QStringLiteral(".xml"));
     if (!FileExists(path) || (!data.m_templateFiles.isEmpty() && data.m_templateFiles.first() == path))
         return;
-    bool loaded;
-    {
-        // Not while a download rewrites the file.
-        std::lock_guard<std::mutex> refresh(TemplateRefreshMutex());
-        loaded = data.LoadTemplate(path);
-    }
-    if (!loaded) return;
+    // A download replaces the file by renaming a complete copy over it: this reads one copy whole.
+    if (!data.LoadTemplate(path)) return;
     if (data.m_templateFiles.isEmpty())
         data.m_templateFiles.append(path);
     else

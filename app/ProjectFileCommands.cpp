@@ -10,7 +10,7 @@
 #include "app/COpneFileDlg.h"
 #include "app/ProjectFile.h"
 #include "app/ProjectPrefetch.h"
-#include "app/StartupWorker.h"
+#include "app/ResponsiveRequest.h"
 #include "bills/CDetailListDlg.h"
 #include "core/CAppData.h"
 #include "core/GridRewrite.h"
@@ -51,6 +51,17 @@ public:
 private:
     CAppData& m_data;
 };
+
+// Asks the service for the newest copy of a system template while the window goes on; the copy in
+// `target` is replaced only by a complete reply, and the open goes on with whatever copy is there
+// when the request has ended (arrived, failed or timed out). Without a DataHost nothing is asked.
+void RefreshTemplateFile(const QString& query, const QString& target) {
+    const QString host = ServiceHost(ServiceEndpoint::DataHost);
+    if (host.isEmpty()) return;
+    RunRequestWhileResponsive([host, query, target] {
+        return PostForTemplateFile(host, QString::fromLatin1(kTemplateDataPath), query, target);
+    });
+}
 
 bool SameTrades(const QList<ProjectKindEntry>& a, const QList<ProjectKindEntry>& b) {
     return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(), [](const auto& x, const auto& y) {
@@ -248,21 +259,12 @@ void ProjectFileCommands::LoadTemplateOfIndex(QStringView text) {
     m_data.m_currentTemplate = index;
     m_data.m_selectedCatalogEntry = index;
     if (index < m_data.m_templateCatalog.size()) {
-        const TemplateCatalogEntry& entry = m_data.m_templateCatalog[index];
+        const TemplateCatalogEntry entry = m_data.m_templateCatalog[index];
         const QString dataFile = JoinPath(m_data.m_dataDir, entry.fileId + QStringLiteral(".xml"));
         const bool existed = FileExists(dataFile);
         m_data.m_templateInDataFolder = existed;
-        {
-            // One refresh at a time with the start-up worker's, which sets the download path and
-            // posts under the same lock.
-            std::lock_guard<std::mutex> refresh(TemplateRefreshMutex());
-            {
-                std::lock_guard<std::mutex> lock(m_data.m_sharedMutex);
-                m_data.m_downloadPath = dataFile;
-            }
-            PostForTemplateFile(ServiceHost(ServiceEndpoint::DataHost),
-                                QString::fromLatin1(kTemplateDataPath), entry.query, dataFile);
-        }
+        m_data.m_downloadPath = dataFile;
+        RefreshTemplateFile(entry.query, dataFile);
         m_data.m_refreshedTemplatePath =
             existed ? dataFile : JoinPath(m_data.m_programDir, entry.fileId + QStringLiteral(".xml"));
         m_data.m_templateFiles[index] = m_data.m_refreshedTemplatePath;

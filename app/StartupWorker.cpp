@@ -4,8 +4,10 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <mutex>
 
 #include "core/ServiceHosts.h"
+#include "core/WebRequests.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 
@@ -15,11 +17,6 @@ const QString kTemplateQueryPath = QStringLiteral("/ecshop2/Payadmin/index.php?g
 std::atomic<bool> g_anyAbandoned{false};
 
 }  // namespace
-
-std::mutex& TemplateRefreshMutex() {
-    static std::mutex* mutex = new std::mutex;  // deliberately leaked: outlives abandoned workers
-    return *mutex;
-}
 
 struct StartupWorker::State {
     std::atomic<bool> stop{false};
@@ -83,13 +80,8 @@ void StartupWorker::Run(std::shared_ptr<State> state, CAppData* data, Job job) {
     for (const TemplateCatalogEntry& entry : job.catalog) {
         if (state->stop) break;
         const QString target = JoinPath(job.dataFolder, entry.fileId + QStringLiteral(".xml"));
-        std::lock_guard<std::mutex> refresh(TemplateRefreshMutex());
-        {
-            std::lock_guard<std::mutex> lock(data->m_sharedMutex);
-            data->m_downloadPath = target;
-        }
-        data->m_templateInDataFolder = FileExists(target);
-        if (!job.dataHost.isEmpty()) data->PostToFile(job.dataHost, kTemplateQueryPath, entry.query);
+        if (!job.dataHost.isEmpty())
+            PostForTemplateFile(job.dataHost, kTemplateQueryPath, entry.query, target);
     }
     if (!state->stop) {
         CIniFile ini(JoinPath(job.dataFolder, QStringLiteral("Tarvello.ini")));

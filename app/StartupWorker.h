@@ -5,10 +5,12 @@
 // while the user interface comes up.
 //
 // It works from its own copies of the data folder, the program folder and the catalogue, so it
-// never reads a string that the user-interface thread rewrites meanwhile. Setting
-// CAppData::m_downloadPath and posting for it run as one unit under TemplateRefreshMutex(), which
-// every other refresh of a template file (the project reader) takes as well. The replies go
-// through core's checked download, which replaces a file only with a complete template.
+// never reads a string that the user-interface thread rewrites meanwhile, and it writes no member
+// of CAppData but the bill notes: the download path and the data-folder flag belong to the
+// user-interface thread. Each reply goes through core's checked download, which replaces a file
+// only with a complete template and by renaming, so a reader or another refresh of the same file
+// (the project reader's) meets the old copy or the new one, never half of one; no lock is held
+// across a request.
 //
 // Stopping is cooperative: the worker checks its stop flag between catalogue entries. Stop waits
 // a bounded time; a worker still inside a request then is abandoned (detached): it finishes that
@@ -17,14 +19,9 @@
 #include <QList>
 #include <QString>
 #include <memory>
-#include <mutex>
 #include <thread>
 
 #include "core/CAppData.h"
-
-// Held while CAppData::m_downloadPath is set and the post for it runs. Never destroyed, so an
-// abandoned worker may still release it while the program ends.
-std::mutex& TemplateRefreshMutex();
 
 class StartupWorker {
 public:

@@ -134,8 +134,10 @@ public:
     QString m_projectHeader[kProjectHeaderFieldCount];
     int m_pendingOperation = 0;
     QString m_account;
+    // Both written by the user-interface thread alone (the project reader's template refresh);
+    // the start-up worker keeps its own download targets.
     std::atomic<bool> m_templateInDataFolder{false};
-    QString m_downloadPath;  // guarded by m_sharedMutex while the start-up worker runs
+    QString m_downloadPath;
     QString m_refreshedTemplatePath;
     QString m_defaultTemplateText;
     bool m_writeDefaultTemplate = false;

@@ -8,12 +8,7 @@
 #include "platform/TextFile.h"
 
 bool CAppData::PostToFile(const QString& host, const QString& path, const QString& body) {
-    QString target;
-    {
-        std::lock_guard<std::mutex> lock(m_sharedMutex);
-        target = m_downloadPath;
-    }
-    return PostForTemplateFile(host, path, body, target);
+    return PostForTemplateFile(host, path, body, m_downloadPath);
 }
 
 void CAppData::LoadDetailListDesc(const QString& path) {

@@ -35,8 +35,8 @@ ParsedHttpUrl ParseHttpUrl(const QString& url) {
     return parsed;
 }
 
-bool WinHttpPostText(const QString& baseAddress, const QString& path, const QByteArray& body,
-                     QString& reply) {
+bool WinHttpPostText(const QString& baseAddress, const QString& path, const QByteArray& body, QString& reply,
+                     const HttpTimeouts& timeouts) {
     reply.clear();
     const ParsedHttpUrl base = ParseHttpUrl(baseAddress);
     if (base.scheme == 0) return false;
@@ -48,6 +48,7 @@ bool WinHttpPostText(const QString& baseAddress, const QString& path, const QByt
     request.headers = {{"Content-Type", "application/x-www-form-urlencoded"},
                        {"User-Agent", "Raw HTML Reader"}};
     request.body = body;
+    request.timeouts = timeouts;
     const HttpReply answer = SendHttpRequest(request);
     if (!answer.Succeeded()) return false;
     QByteArray text = answer.body;

@@ -9,6 +9,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "core/HttpClient.h"
+
 // URL schemes as numbered by the parsed URL.
 constexpr int kUrlSchemeHttp = 1;
 constexpr int kUrlSchemeHttps = 2;
@@ -26,8 +28,11 @@ ParsedHttpUrl ParseHttpUrl(const QString& url);
 
 // Form-encoded POST of `body` to `path` (query included, sent as given) on the scheme, host and
 // port of `baseAddress` ("https://" followed by a host, which may carry a port). True when the
-// reply arrived complete with a 2xx status; `reply` then holds its text, else it is empty.
-bool WinHttpPostText(const QString& baseAddress, const QString& path, const QByteArray& body, QString& reply);
+// reply arrived complete with a 2xx status; `reply` then holds its text, else it is empty. The
+// request runs within `timeouts`; a caller with a tighter bound (the report at exit) gives its own
+// rather than changing the defaults that every other request starts with.
+bool WinHttpPostText(const QString& baseAddress, const QString& path, const QByteArray& body, QString& reply,
+                     const HttpTimeouts& timeouts = DefaultHttpTimeouts());
 
 // Posts a form to "http://" + `host` (port 80 unless the host names one) at `path` and, when the
 // reply is a complete template (2xx status, IsCompleteTemplateText), writes it as a text file to

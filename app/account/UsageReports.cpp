@@ -118,12 +118,9 @@ void SendUsageReportAtExit(const CAppData& data, QDeadlineTimer deadline) {
             UsageReports::UsageReportBody(data.m_account, data.m_macAddress,
                                           static_cast<quint32>(QDateTime::currentSecsSinceEpoch()), openTime);
         const int budget = static_cast<int>(std::min<qint64>(kExitReportMs, left));
-        const HttpTimeouts saved = DefaultHttpTimeouts();
-        SetDefaultHttpTimeouts({budget, budget});
         QString reply;
         WinHttpPostText(SecureScheme(host) + QStringLiteral("://") + host, UsageReports::UsageReportPath(),
-                        body, reply);
-        SetDefaultHttpTimeouts(saved);
+                        body, reply, HttpTimeouts{.connectMs = budget, .totalMs = budget});
     }
     UsageReports::JoinStatistics(deadline);
 }

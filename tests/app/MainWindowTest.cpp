@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -128,13 +129,18 @@ TEST_F(MainWindowCommandLine, ProjectOpensRightAfterTheFirstFrame) {
     const QString path = JoinPath(home.documents(), QStringLiteral("工程.zov"));
     ASSERT_TRUE(WriteFile(path, "x"));
     CTarvelloDlg& w = Make(path);
-    QElapsedTimer sinceFrame;
     w.show();
     w.repaint();
-    sinceFrame.start();
-    // Well inside the half second the window used to wait whatever happened.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 300));
-    EXPECT_LT(sinceFrame.elapsed(), 400);
+    // Before a timer of most of the half second the window used to wait whatever happened: timers
+    // due together run in the order they fall due, however late this thread gets to them.
+    bool halfSecondPassed = false;
+    QStringList openedByThen;
+    QTimer::singleShot(450, &w, [&] {
+        halfSecondPassed = true;
+        openedByThen = opened;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return halfSecondPassed; }, 30000));
+    EXPECT_EQ(openedByThen, QStringList{path});
     EXPECT_EQ(opened, QStringList{path});
     EXPECT_EQ(g_appData.m_pendingOperation, PENDING_NONE);
 }

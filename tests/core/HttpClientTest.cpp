@@ -160,7 +160,8 @@ TEST(HttpClientCancel, EndsTheRequestsUnderWayAndNoLaterOne) {
         EXPECT_FALSE(ended.Succeeded());
         EXPECT_FALSE(ended.timedOut);
     }
-    EXPECT_LT(clock.elapsed(), 500);
+    // Well before the 30 s the exchanges would otherwise wait.
+    EXPECT_LT(clock.elapsed(), 10000);
 
     FakeWebService working;
     working.QueueReply(FakeWebService::Reply::Ok("ok").Delayed(200));

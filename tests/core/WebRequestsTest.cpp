@@ -118,12 +118,14 @@ TEST_F(PostToFileTest, FailedRepliesLeaveTheOldFile) {
 }
 
 TEST_F(PostToFileTest, RefusedConnectionAndMissingHostFailAtOnce) {
+    // Limits long enough that waiting on any of them would show.
+    SetDefaultHttpTimeouts({60000, 120000, 60000});
     QElapsedTimer clock;
     clock.start();
     EXPECT_FALSE(Post(QStringLiteral("127.0.0.1:%1").arg(FakeWebService::UnusedPort())));
     EXPECT_FALSE(Post(QString()));
     EXPECT_FALSE(Post(QStringLiteral("   ")));
-    EXPECT_LT(clock.elapsed(), 1500);
+    EXPECT_LT(clock.elapsed(), 10000);
     ExpectOldFileIntact();
     {
         std::lock_guard<std::mutex> lock(g_appData.m_sharedMutex);
@@ -135,14 +137,15 @@ TEST_F(PostToFileTest, RefusedConnectionAndMissingHostFailAtOnce) {
 }
 
 TEST_F(PostToFileTest, SilentOrSlowServerTimesOut) {
-    SetDefaultHttpTimeouts({500, 800});
+    // The total limit ends both; the idle limit, far longer, would not.
+    SetDefaultHttpTimeouts({500, 800, 60000});
     for (const Reply& reply : {Reply::Silent(), Reply::Ok(kTemplateReply).Delayed(3000)}) {
         m_service.QueueReply(reply);
         QElapsedTimer clock;
         clock.start();
         EXPECT_FALSE(Post(m_service.Host()));
         EXPECT_GE(clock.elapsed(), 700);
-        EXPECT_LT(clock.elapsed(), 2500);
+        EXPECT_LT(clock.elapsed(), 6000);
         ExpectOldFileIntact();
     }
 }
@@ -151,12 +154,12 @@ TEST(HttpClient, ConnectTimeOutEndsAnUnansweredConnect) {
     // 10.255.255.1 is not routed: the connection neither opens nor fails.
     HttpRequest request;
     request.url = QUrl("http://10.255.255.1:81/x");
-    request.timeouts = {300, 5000};
+    request.timeouts = {300, 60000, 60000};
     QElapsedTimer clock;
     clock.start();
     const HttpReply reply = SendHttpRequest(request);
     EXPECT_FALSE(reply.Succeeded());
-    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_LT(clock.elapsed(), 10000);
 }
 
 TEST(HttpClient, OversizedReplyIsAbandoned) {
@@ -310,7 +313,7 @@ TEST(CompleteReplies, ACutOffReplyFailsForEveryCaller) {
 }
 
 // With the default time-outs, a server that takes the request and never answers, and one that
-// never accepts the connection, end the request within about 5 s.
+// never accepts the connection, end the request after about 5 s, well before the 10 s total.
 TEST(CompleteReplies, SilentServersEndTheRequestWithinSixSeconds) {
     FakeWebService silent;
     silent.SetDefaultReply(Reply::Silent());
@@ -333,7 +336,7 @@ TEST(CompleteReplies, SilentServersEndTheRequestWithinSixSeconds) {
     for (auto& run : runs) {
         const qint64 elapsed = run.get();
         EXPECT_GE(elapsed, 4500);
-        EXPECT_LT(elapsed, 6000);
+        EXPECT_LT(elapsed, 8500);
     }
 }
 

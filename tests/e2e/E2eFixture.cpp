@@ -139,10 +139,10 @@ void SkipChooserAtStart() {
     CIniFile(settings).SetString(QStringLiteral("currentcfg"), QStringLiteral("OpenChooseTemp"), QStringLiteral("1"));
 }
 
-CTarvelloDlg& E2eFixture::Open(bool withStrip) {
+CTarvelloDlg& E2eFixture::Open(bool withStrip, const QString& commandLine) {
     // A user who ticked "打开软件不再提示": the start page alone greets the session.
     SkipChooserAtStart();
-    window = std::make_unique<CTarvelloDlg>();
+    window = std::make_unique<CTarvelloDlg>(commandLine);
     CTarvelloDlg& w = *window;
     w.m_pageHooks.prompt = [this](int kind, int buttons) {
         prompts.push_back({kind, buttons});

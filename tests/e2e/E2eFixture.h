@@ -81,9 +81,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The main window as the program builds it, shown; no progress strip program is started
-    // unless `withStrip`.
-    CTarvelloDlg& Open(bool withStrip = false);
+    // The main window as the program builds it, started with `commandLine`, shown; no progress
+    // strip program is started unless `withStrip`.
+    CTarvelloDlg& Open(bool withStrip = false, const QString& commandLine = {});
     // Lets posted messages, timers and repaints run for `ms`.
     static void Settle(int ms = 0);
     void Click(QWidget* widget);

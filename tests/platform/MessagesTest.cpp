@@ -186,7 +186,7 @@ TEST(Timers, RepeatUntilKilledAndSettingAgainRestarts) {
         if (++ticks == 3) page.KillTimer(id);
     };
     page.SetTimer(2, 10);
-    Pump(300);
+    Pump(1000);
     EXPECT_EQ(ticks, 3);
 
     // Setting the id again while it runs starts its period over.

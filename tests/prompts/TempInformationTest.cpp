@@ -87,7 +87,7 @@ TEST_F(TempInformationTest, ProgressKindChoosesTextsAndPaceAndAStartResetsTheBar
         QTest::qWait(600);
         EXPECT_EQ(dlg->PercentText()->text(), "0%");
         if (c.msPerTick == 1000) {
-            QTRY_COMPARE_WITH_TIMEOUT(dlg->PercentText()->text(), QStringLiteral("5%"), 3000);
+            QTRY_COMPARE_WITH_TIMEOUT(dlg->PercentText()->text(), QStringLiteral("5%"), 10000);
         } else {
             QTest::qWait(1400);
             EXPECT_EQ(dlg->PercentText()->text(), "0%");

@@ -188,8 +188,10 @@ QString SampleProjectText(const SampleProjectOptions& options) {
     head[2] = QStringLiteral("王先生");
     head[kHeaderDesigner] = options.designer;
     head[kHeaderCostClerk] = options.costClerk;
-    return ProjectFileText(0, head, body,
-                           WriteTemplateText(library.items, library.roomNames, TemplateLayout::ProjectBlock));
+    const QString block = options.templateBlock ? WriteTemplateText(library.items, library.roomNames,
+                                                                    TemplateLayout::ProjectBlock)
+                                                : QString();
+    return ProjectFileText(options.templateIndex, head, body, block);
 }
 
 bool WriteSampleProject(const QString& path, const SampleProjectOptions& options) {

@@ -20,6 +20,8 @@ struct SampleProjectOptions {
     QString projectName = QStringLiteral("示例工程");
     QString designer;   // the head's writer
     QString costClerk;  // the head's contact phone
+    int templateIndex = 0;      // the system template the budget was priced with
+    bool templateBlock = true;  // false: saved by an older program, which kept no template block
 };
 
 struct SampleLibrary {
