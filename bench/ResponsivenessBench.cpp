@@ -10,6 +10,11 @@
 //                            the service for the newest copy of its template: 0 a service that never
 //                            answers, 1 one that answers after 4 s; from the click until the
 //                            project is on screen (at most 100 ms).
+//   BillExportFreeze/service:N
+//                            the detailed bill of a 200-row project exported through the conversion
+//                            service: 0 a service that never answers the network check, 1 one that
+//                            answers each of the check, the upload and the download after 2 s; from
+//                            the click on Excel until the result is announced (at most 100 ms).
 //   ExitAfterClose           the program itself (Pellinvale beside the benchmark), its hosts on a
 //                            silent service, closed 3.3 s after its first frame, when the update
 //                            check has begun: from the close to the process's end (exit_ms, at most
@@ -20,6 +25,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -35,9 +41,12 @@
 #include "app/CTarvelloDlg.h"
 #include "app/ProgressStrip.h"
 #include "app/ProjectFileCommands.h"
+#include "app/StartupWorker.h"
 #include "app/account/UpdateCheck.h"
+#include "bills/CDetailListDlg.h"
 #include "core/CAppData.h"
 #include "core/ServiceHosts.h"
+#include "library/CItemDlg.h"
 #include "platform/IniFile.h"
 #include "platform/Notice.h"
 #include "platform/Paths.h"
@@ -120,6 +129,39 @@ void ReportMedian(benchmark::State& state, std::vector<double> freezes) {
     state.counters["longest_freeze_ms"] = freezes[freezes.size() / 2];
 }
 
+// A 200-row project of template 2 in the home's documents, with or without its own template block;
+// empty when it could not be written.
+QString WriteProject(const Home& home, const QString& name, bool templateBlock) {
+    SampleProjectOptions options;
+    options.rows = 200;
+    options.templateIndex = 2;
+    options.templateBlock = templateBlock;
+    const QString project = JoinPath(home.home.documents(), name);
+    return WriteSampleProject(project, options) ? project : QString();
+}
+
+// A window whose 打开 opens `project` from the local folder, shown.
+std::unique_ptr<CTarvelloDlg> MakeWindowOpening(const QString& project) {
+    std::unique_ptr<CTarvelloDlg> window = MakeWindow();
+    window->ProjectFiles().m_runOpenDialog = [](COpneFileDlg& dialog) { dialog.OnBnClickedOpenLocal(); };
+    window->ProjectFiles().m_openFileDialog = [project](const QString&) { return project; };
+    window->show();
+    return window;
+}
+
+// Clicks `button` from the event loop and notes the longest freeze from then until `done`; false
+// when `done` did not come.
+bool NoteFreezeOfClick(benchmark::State& state, std::vector<double>& freezes, QAbstractButton* button,
+                       const std::function<bool()>& done) {
+    FreezeMeter meter;
+    QTimer::singleShot(0, button, [button] { button->click(); });
+    const bool ended = meter.RunUntil(done, 60000);
+    const qint64 longest = meter.Longest();
+    state.SetIterationTime(double(longest) / 1000.0);
+    freezes.push_back(double(longest));
+    return ended;
+}
+
 void UpdateCheckFreeze(benchmark::State& state) {
     // The update check's web engine cannot run its sandbox as root.
     if (geteuid() == 0) {
@@ -154,12 +196,8 @@ void OldProjectOpenFreeze(benchmark::State& state) {
     for (auto _ : state) {
         FakeWebService service;
         Home home(service, false);
-        SampleProjectOptions options;
-        options.rows = 200;
-        options.templateIndex = 2;
-        options.templateBlock = false;
-        const QString project = JoinPath(home.home.documents(), QStringLiteral("旧版预算.zov"));
-        if (!WriteSampleProject(project, options)) {
+        const QString project = WriteProject(home, QStringLiteral("旧版预算.zov"), false);
+        if (project.isEmpty()) {
             state.SkipWithError("the project could not be written");
             return;
         }
@@ -167,22 +205,63 @@ void OldProjectOpenFreeze(benchmark::State& state) {
         ReadTextFile(JoinPath(ProgramFolder(), QStringLiteral("Tarvello3.xml")), refreshed);
         service.SetDefaultReply(answers ? FakeWebService::Reply::Ok(refreshed.toUtf8()).Delayed(4000)
                                         : FakeWebService::Reply::Silent());
-        std::unique_ptr<CTarvelloDlg> window = MakeWindow();
-        window->ProjectFiles().m_runOpenDialog = [](COpneFileDlg& dialog) { dialog.OnBnClickedOpenLocal(); };
-        window->ProjectFiles().m_openFileDialog = [&](const QString&) { return project; };
-        window->show();
+        std::unique_ptr<CTarvelloDlg> window = MakeWindowOpening(project);
         FreezeMeter settle;
         settle.RunUntil([] { return false; }, 1500);
 
-        FreezeMeter meter;
-        QTimer::singleShot(0, window.get(), [&] { window->Button(IDC_OPEN)->click(); });
-        const bool opened = meter.RunUntil([&] { return g_appData.m_projectFilePath == project; }, 60000);
-        const qint64 longest = meter.Longest();
-        state.SetIterationTime(double(longest) / 1000.0);
-        freezes.push_back(double(longest));
+        const bool opened = NoteFreezeOfClick(state, freezes, window->Button(IDC_OPEN),
+                                              [&] { return g_appData.m_projectFilePath == project; });
         Close(window);
         if (!opened) {
             state.SkipWithError("the project did not open");
+            return;
+        }
+    }
+    ReportMedian(state, freezes);
+}
+
+void BillExportFreeze(benchmark::State& state) {
+    const bool answers = state.range(0) == 1;
+    std::vector<double> freezes;
+    for (auto _ : state) {
+        FakeWebService service;
+        // The hosts are set once the project is open: the start-up worker asks nothing of the
+        // service.
+        Home home(service, false);
+        SetServiceHost(ServiceEndpoint::DataHost, QString());
+        const QString project = WriteProject(home, QStringLiteral("预算.zov"), true);
+        if (project.isEmpty()) {
+            state.SkipWithError("the project could not be written");
+            return;
+        }
+        using Reply = FakeWebService::Reply;
+        if (answers) {
+            service.QueueReply(Reply::Ok("ok", "text/plain").Delayed(2000));
+            service.QueueReply(Reply::Ok("/files/bill.xlsx", "text/plain").Delayed(2000));
+            service.QueueReply(Reply::Ok("PK\x03\x04 workbook", "application/zip").Delayed(2000));
+        } else {
+            service.SetDefaultReply(Reply::Silent());
+        }
+        std::unique_ptr<CTarvelloDlg> window = MakeWindowOpening(project);
+        FreezeMeter settle;
+        window->Button(IDC_OPEN)->click();
+        settle.RunUntil([&] { return window->Worker().IsFinished(); }, 60000);
+        window->ItemPane()->PageButton(1003)->click();
+        SetServiceHost(ServiceEndpoint::NetworkCheckUrl,
+                       QStringLiteral("http://%1/ping").arg(service.Host()));
+        SetServiceHost(ServiceEndpoint::DataHost, service.Host());
+        CDetailListDlg& lists = *window->ListPage();
+        const QString target = JoinPath(home.home.documents(), QStringLiteral("明细.xlsx"));
+        lists.m_saveFileDialog = [&](QWidget*, const QString&) { return target; };
+        int announced = 0;
+        lists.m_exportPrompt = [&](int) { ++announced; };
+
+        const bool ended =
+            NoteFreezeOfClick(state, freezes, lists.ExcelButton(), [&] { return announced > 0; });
+        const bool written = QFileInfo(target).isFile();
+        Close(window);
+        if (!ended || written != answers) {
+            state.SkipWithError("the export did not end as it should");
             return;
         }
     }
@@ -235,6 +314,13 @@ void ExitAfterClose(benchmark::State& state) {
 
 BENCHMARK(UpdateCheckFreeze)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(OldProjectOpenFreeze)
+    ->ArgName("service")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BillExportFreeze)
     ->ArgName("service")
     ->Arg(0)
     ->Arg(1)

@@ -7,6 +7,7 @@
 
 #include "bills/ConversionExportFile.h"
 #include "core/CAppData.h"
+#include "core/ResponsiveRequest.h"
 #include "core/ServiceHosts.h"
 #include "core/WebRequests.h"
 #include "platform/Notice.h"
@@ -49,7 +50,7 @@ bool CHttpTransfer::CheckNetwork(const QString& url) {
     HttpRequest request;
     request.url = target;
     request.timeouts = kCheckTimeouts;
-    return SendHttpRequest(request).Succeeded();
+    return SendHttpRequestWhileResponsive(request).Succeeded();
 }
 
 QByteArray CHttpTransfer::BuildContentTypeHeader(const QByteArray& boundary) {
@@ -111,7 +112,7 @@ bool CHttpTransfer::Upload(const QUrl& url, const QString& localPath, QString& r
     const qsizetype colon = contentType.indexOf(':');
     request.headers.append({contentType.left(colon), contentType.mid(colon + 2).chopped(2)});
     request.body = BuildFilePartHeader(boundary, UploadName(localPath)) + content + BuildTrailer(boundary);
-    const HttpReply answer = SendHttpRequest(request);
+    const HttpReply answer = SendHttpRequestWhileResponsive(request);
     if (!answer.Succeeded()) return false;
     reply = Utf8ToWide(answer.body);
     return true;
@@ -145,7 +146,7 @@ bool CHttpTransfer::Download(const QUrl& url, const QString& localPath) {
     request.url = url;
     request.timeouts = m_timeouts;
     request.maxReplyBytes = kMaxDownloadBytes;
-    const HttpReply reply = SendHttpRequest(request);
+    const HttpReply reply = SendHttpRequestWhileResponsive(request);
     if (!IsAcceptedDownload(reply)) return false;
     return WriteFileAtomically(localPath, reply.body);
 }

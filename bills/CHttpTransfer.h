@@ -3,8 +3,10 @@
 // The web transfers of the bill-list page: the network check, the multipart upload of the
 // export file to the conversion service, and the download of the converted workbook. Every
 // request goes through core/HttpClient with a connect and a total time-out, and only a complete
-// reply with a 2xx status counts. A download replaces the target only when a whole workbook has
-// arrived; otherwise the old file stays as it was.
+// reply with a 2xx status counts. Called on the user-interface thread, a request runs on a worker
+// while the window keeps taking its events (core/ResponsiveRequest); the notices and the file
+// written from its answer stay on the calling thread. A download replaces the target only when a
+// whole workbook has arrived; otherwise the old file stays as it was.
 
 #include <QByteArray>
 #include <QString>

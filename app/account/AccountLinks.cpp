@@ -5,7 +5,7 @@
 
 #include "app/account/AccountAddresses.h"
 #include "core/CAppData.h"
-#include "core/HttpClient.h"
+#include "core/ResponsiveRequest.h"
 #include "core/ServiceHosts.h"
 #include "platform/IniFile.h"
 #include "platform/Notice.h"
@@ -80,7 +80,7 @@ void AccountLinks::OnFeedback() {
     request.url = url;
     request.timeouts = {kRequestMs, kRequestMs};
     request.maxReplyBytes = kMaxReplyBytes;
-    const HttpReply reply = SendHttpRequest(request);
+    const HttpReply reply = SendHttpRequestWhileResponsive(request);
     if (!reply.Succeeded()) {
         ShowNotice(kCheckNetwork);
         return;

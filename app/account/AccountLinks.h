@@ -5,6 +5,8 @@
 // menu (1007) with its entries (1246 to 1249). Pages open in the user's browser, http and https
 // only. Without the host a link needs, "网络异常，请检查网络" is shown and nothing is sent.
 //
+// The contact query runs on a worker while the window keeps taking its events.
+//
 // Settings of the [service] section: ChatLink ("http..." with "%1" for the number; without it
 // the contact page opens) and MoreProduct1 to MoreProduct4 ("caption|URL"; an entry without an
 // http or https URL is left out, and with none the menu is not shown).

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -20,24 +19,7 @@
 #include "core/CAppData.h"
 #include "core/ServiceHosts.h"
 #include "platform/Notice.h"
-
-// Catches QDesktopServices::openUrl for http and https.
-class OpenedPages : public QObject {
-    Q_OBJECT
-public:
-    OpenedPages() {
-        QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open");
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open");
-    }
-    ~OpenedPages() override {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-    }
-    QList<QUrl> urls;
-
-public slots:
-    void open(const QUrl& url) { urls.append(url); }
-};
+#include "tests/support/OpenedPages.h"
 
 // Each test starts signed out, without hosts, key file or notices, with the clock on `today`.
 class AccountTest : public ::testing::Test {

@@ -1,7 +1,8 @@
 // The same session meeting faults: damaged project files, an export that cannot be written, a
-// service that never answers, and a close the user cancels.
+// service that never answers or answers late, and a close the user cancels.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -10,7 +11,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
-#include <unistd.h>
 
 #include "app/COpneFileDlg.h"
 #include "app/ProjectFileCommands.h"
@@ -21,13 +21,16 @@
 #include "core/ServiceHosts.h"
 #include "core/WindowMessages.h"
 #include "library/CItemDlg.h"
+#include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
+#include "prompts/CTemp_Information.h"
 #include "prompts/CTipsDlg.h"
 #include "prompts/PromptResult.h"
 #include "table/CTableDlg.h"
 #include "tests/e2e/E2eFixture.h"
 #include "tests/support/FakeWebService.h"
+#include "tests/support/OpenedPages.h"
 #include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/SampleProject.h"
 
@@ -133,7 +136,8 @@ TEST_F(E2eFaults, AnExportIntoAReadOnlyFolderFailsVisiblyAndKeepsTheOldFile) {
         EXPECT_TRUE(notices[0].contains(QStringLiteral("导出失败"))) << notices[0].toStdString();
         EXPECT_TRUE(exportPrompts.empty()) << "no success is announced";
         EXPECT_EQ(ReadAll(old), QByteArray("the old workbook"));
-        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("辅材.xlsx")});
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("辅材.xlsx")});
     }
 }
 
@@ -166,9 +170,11 @@ TEST_F(E2eFaults, ClosingWithUnsavedChangesAndCancellingLosesNothing) {
 
 // Every service host names `service`; a valid remembered sign-in waits in the profile.
 void PointServicesAt(const FakeWebService& service) {
-    for (ServiceEndpoint e : {ServiceEndpoint::PortalHost, ServiceEndpoint::AccountHost, ServiceEndpoint::DataHost})
+    for (ServiceEndpoint e :
+         {ServiceEndpoint::PortalHost, ServiceEndpoint::AccountHost, ServiceEndpoint::DataHost})
         ASSERT_TRUE(SetServiceHost(e, service.Host()));
-    ASSERT_TRUE(SetServiceHost(ServiceEndpoint::NetworkCheckUrl, QStringLiteral("http://%1/").arg(service.Host())));
+    ASSERT_TRUE(
+        SetServiceHost(ServiceEndpoint::NetworkCheckUrl, QStringLiteral("http://%1/").arg(service.Host())));
 }
 
 void RememberSignIn() {
@@ -183,7 +189,8 @@ void AllowWebEngineAsRoot(QProcessEnvironment* env = nullptr) {
     if (geteuid() != 0) return;
     if (env) {
         env->insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
-        env->insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--no-sandbox --disable-gpu"));
+        env->insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"),
+                    QStringLiteral("--no-sandbox --disable-gpu"));
         return;
     }
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
@@ -374,6 +381,110 @@ INSTANTIATE_TEST_SUITE_P(SlowOrSilentService, E2eOldProjectOpen,
                                            OldProjectCase{"SilentThroughOpen", true, false},
                                            OldProjectCase{"SlowFromCommandLine", false, true},
                                            OldProjectCase{"SlowThroughOpen", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the detailed bill's conversion and the feedback query while the service is slow or silent ----
+
+// Both commands wait on the service after a click. The window goes on taking events meanwhile, and
+// the command ends as it always has: the converted workbook written over the old file, or the
+// failure shown with the old file kept (export); the chat opened on the number, or the network
+// notice (feedback). The hosts are set once the start-up worker is done, so that the command's
+// requests alone reach the service.
+
+enum class WebCommand { BillExport, Feedback };
+
+struct WebCommandCase {
+    const char* name;
+    WebCommand command;
+    bool silent;  // else every reply comes late, well within the requests' 5 s limits
+};
+
+constexpr int kLateMs = 1000;
+const QByteArray kConvertedWorkbook("PK\x03\x04 converted workbook");
+const QString kChatLink = QStringLiteral("https://chat.example/talk?uin=%1");
+
+class E2eWebCommand : public E2eFixture, public ::testing::WithParamInterface<WebCommandCase> {};
+
+TEST_P(E2eWebCommand, TheWindowKeepsTakingEventsAndTheCommandEndsAsBefore) {
+    const WebCommandCase c = GetParam();
+    using Reply = FakeWebService::Reply;
+    FakeWebService service;
+    if (c.silent) {
+        service.SetDefaultReply(Reply::Silent());
+    } else if (c.command == WebCommand::BillExport) {
+        // The network check, the upload answered with the workbook's address, the workbook.
+        service.QueueReply(Reply::Ok("ok", "text/plain").Delayed(kLateMs));
+        service.QueueReply(Reply::Ok("/files/bill.xlsx", "text/plain").Delayed(kLateMs));
+        service.QueueReply(Reply::Ok(kConvertedWorkbook, "application/zip").Delayed(kLateMs));
+    } else {
+        service.QueueReply(Reply::Ok("12345", "text/plain").Delayed(kLateMs));
+    }
+
+    CTarvelloDlg& w = Open();
+    ChooseDefaultTemplateAndStart();
+    AddRoom(3, QStringLiteral("3"), QStringLiteral("2.5"), true, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.Worker().IsFinished(); }, 60000));
+
+    const QString target = JoinPath(home.documents(), QStringLiteral("明细.xlsx"));
+    ASSERT_TRUE(WriteAll(target, "the old workbook"));
+    std::vector<int> exportPrompts;
+    OpenedPages opened;
+    QWidget* button = nullptr;
+    std::function<bool()> ended;
+    if (c.command == WebCommand::BillExport) {
+        CDetailListDlg& lists = *w.ListPage();
+        lists.m_saveFileDialog = [&](QWidget*, const QString&) { return target; };
+        lists.m_exportPrompt = [&](int mode) { exportPrompts.push_back(mode); };
+        Click(w.ItemPane()->PageButton(1003));
+        ASSERT_EQ(lists.m_viewMode, LIST_VIEW_DETAIL_BILL);
+        ASSERT_TRUE(SetServiceHost(ServiceEndpoint::NetworkCheckUrl,
+                                   QStringLiteral("http://%1/ping").arg(service.Host())));
+        ASSERT_TRUE(SetServiceHost(ServiceEndpoint::DataHost, service.Host()));
+        button = lists.ExcelButton();
+        ended = [&] { return !exportPrompts.empty(); };
+    } else {
+        CIniFile(ServiceSettingsPath())
+            .SetString(QStringLiteral("service"), QStringLiteral("ChatLink"), kChatLink);
+        ASSERT_TRUE(SetServiceHost(ServiceEndpoint::AccountHost, service.Host()));
+        button = w.Button(IDC_FEEDBACK);
+        ended = [&] { return !notices.isEmpty() || !opened.urls.isEmpty(); };
+    }
+
+    // Ticks of a timer on this thread while a request is out and the command has not ended: a
+    // window that waits on the network gets none.
+    int ticksWhileAsking = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (!service.Requests().isEmpty() && !ended()) ++ticksWhileAsking;
+    });
+    ticker.start(10);
+    Click(button);
+    // Bounded only against a hang: the requests end by their own limits.
+    EXPECT_TRUE(QTest::qWaitFor(ended, 60000));
+    ticker.stop();
+
+    EXPECT_GT(ticksWhileAsking, 0) << "the window waited on the network";
+    EXPECT_TRUE(w.isEnabled());
+    EXPECT_TRUE(prompts.empty());
+    if (c.command == WebCommand::BillExport) {
+        EXPECT_TRUE(notices.isEmpty()) << notices.join(u'\n').toStdString();
+        EXPECT_EQ(service.Requests().size(), c.silent ? 1 : 3);
+        EXPECT_EQ(exportPrompts, std::vector<int>{c.silent ? TEMP_INFO_EXPORT_FAILED : TEMP_INFO_SUCCESS});
+        EXPECT_EQ(ReadAll(target), c.silent ? QByteArray("the old workbook") : kConvertedWorkbook);
+        EXPECT_EQ(QDir(home.documents()).entryList({QStringLiteral("明细*")}, QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("明细.xlsx")});
+    } else {
+        EXPECT_EQ(service.Requests().size(), 1);
+        EXPECT_EQ(notices, c.silent ? QStringList{QStringLiteral("网络异常，请检查网络")} : QStringList());
+        EXPECT_EQ(opened.urls, c.silent ? QList<QUrl>() : QList<QUrl>{QUrl(kChatLink.arg(12345))});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SlowOrSilentService, E2eWebCommand,
+                         ::testing::Values(WebCommandCase{"SilentBillExport", WebCommand::BillExport, true},
+                                           WebCommandCase{"LateBillExport", WebCommand::BillExport, false},
+                                           WebCommandCase{"SilentFeedback", WebCommand::Feedback, true},
+                                           WebCommandCase{"LateFeedback", WebCommand::Feedback, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

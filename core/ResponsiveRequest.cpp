@@ -1,4 +1,4 @@
-#include "app/ResponsiveRequest.h"
+#include "core/ResponsiveRequest.h"
 
 #include <QEventLoop>
 #include <QMetaObject>
@@ -18,4 +18,14 @@ bool RunRequestWhileResponsive(const std::function<bool()>& request) {
     // limits or by the close's cancel.
     worker.join();
     return result;
+}
+
+HttpReply SendHttpRequestWhileResponsive(const HttpRequest& request) {
+    HttpReply reply;
+    // The worker is joined before `reply` is read, so it needs no guard of its own.
+    RunRequestWhileResponsive([&] {
+        reply = SendHttpRequest(request);
+        return true;
+    });
+    return reply;
 }
