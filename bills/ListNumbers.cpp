@@ -10,13 +10,7 @@ double CeilQuantity(double quantity) {
     return std::ceil(rounded);
 }
 
-long long ToFen(double amount) {
-    if (!std::isfinite(amount)) return 0;
-    const double fen = std::round(amount * 100.0);
-    // Beyond what any budget holds; keeps the conversion defined.
-    if (std::fabs(fen) > 9.0e15) return 0;
-    return static_cast<long long>(fen);
-}
+long long ToFen(double amount) { return ShownUnits(amount, 2); }
 
 double ShownSum(const QStringList& shownAmounts) {
     long long fen = 0;

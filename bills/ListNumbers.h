@@ -28,6 +28,6 @@ double CeilQuantity(double quantity);
 // added as an integer count of fen, so the total always equals the column. Returns yuan.
 double ShownSum(const QStringList& shownAmounts);
 
-// An amount in fen as a list shows it, rounded half away from zero; a value that is not finite
-// counts 0.
+// An amount in fen as a list shows it (FormatShown's rounding); a value that is not finite or beyond
+// what any budget holds counts 0.
 long long ToFen(double amount);

@@ -45,14 +45,6 @@ double RoundUp(double value, bool byLength) { return Shown(byLength ? value : Ce
 // The full-width sign that a re-priced amount carries.
 QString RepricedMoney(double value) { return QChar(0xFFE5) + FormatAmount(value); }
 
-// An amount of whole fen as "%0.2f" of yuan, exact for any count of fen.
-QString FenText(long long fen) {
-    const bool negative = fen < 0;
-    const unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(fen) : fen;
-    return (negative ? QStringLiteral("-") : QString()) + QString::number(magnitude / 100) + u'.' +
-           QStringLiteral("%1").arg(magnitude % 100, 2, 10, QChar(u'0'));
-}
-
 // The state a build or an edit holds while it rewrites the grid, put back however it ends.
 class GridBusy {
 public:
@@ -297,7 +289,7 @@ void MainMaterialList::WriteMainRow(int row, MaterialLine material) {
 
 void MainMaterialList::WriteTotalLine() {
     m_grid.Cell(TotalRow(), 1)
-        .SetText(kTotalLabel + QStringLiteral(":¥") + FenText(m_totalFen) + QStringLiteral(" 元"));
+        .SetText(kTotalLabel + QStringLiteral(":¥") + FormatHundredths(m_totalFen) + QStringLiteral(" 元"));
 }
 
 void MainMaterialList::TakeMainSnapshot() {

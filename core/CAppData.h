@@ -93,10 +93,13 @@ public:
     // rewrite runs, from start-up on.
     int m_gridReady = 1;
     IMainWindow* m_mainDlg = nullptr;  // the main window, set once by its start-up
-    double m_projectTotal = 0;
-    double m_projectCost = 0;
-    double m_laborTotal = 0;
-    double m_laborCost = 0;
+    // The money of every construction row summed, with the hardware surcharge in its total and
+    // materials while the surcharge is carried. The four names are the sums the program reads.
+    RowMoney m_projectSums;
+    double& m_projectTotal = m_projectSums.total;
+    double& m_projectCost = m_projectSums.costTotal;
+    double& m_laborTotal = m_projectSums.laborSubtotal;
+    double& m_laborCost = m_projectSums.laborCost;
     int m_libraryChanged = 0;
     int m_listsDirty = 0;
     int m_editorFromTable = 0;

@@ -67,6 +67,26 @@ void MeasureRoom(RoomGeometry& room) {
     room.wallArea = room.height * room.perimeter;
 }
 
+RowMoney& RowMoney::operator+=(const RowMoney& other) {
+    laborSubtotal += other.laborSubtotal;
+    materialSubtotal += other.materialSubtotal;
+    total += other.total;
+    laborCost += other.laborCost;
+    materialCost += other.materialCost;
+    costTotal += other.costTotal;
+    return *this;
+}
+
+RowMoney& RowMoney::operator-=(const RowMoney& other) {
+    laborSubtotal -= other.laborSubtotal;
+    materialSubtotal -= other.materialSubtotal;
+    total -= other.total;
+    laborCost -= other.laborCost;
+    materialCost -= other.materialCost;
+    costTotal -= other.costTotal;
+    return *this;
+}
+
 void TableRow::ComputeMoney() {
     // Each step is rounded in this order, so a row prices the same on every machine (the build
     // forbids fused multiply-add).

@@ -169,18 +169,30 @@ struct RoomGeometry {
     int roomType = 0;
 };
 
-// One row of the budget table: a room row or a construction row.
-struct TableRow {
+// The money of a construction row as TableRow::ComputeMoney makes it, or a sum of rows' money (a
+// room's, the project's). Sums change only by += and -= of a row's money, so every path that adds,
+// removes or reprices a row moves all six amounts alike.
+struct RowMoney {
+    double laborSubtotal = 0;     // labour with profit
+    double materialSubtotal = 0;  // materials with profit and loss
+    double total = 0;             // materialSubtotal + laborSubtotal
+    double laborCost = 0;         // labour at cost
+    double materialCost = 0;      // materials at cost, with loss
+    double costTotal = 0;         // materialCost + laborCost
+
+    RowMoney& operator+=(const RowMoney& other);
+    RowMoney& operator-=(const RowMoney& other);
+};
+
+// One row of the budget table: a room row or a construction row. A construction row's money is
+// its own; a room row's is the sum of its construction rows.
+struct TableRow : RowMoney {
     QString kind;  // "room" or "construct"
     RoomGeometry room;
     ConstructionItem construction;
-    double laborSubtotal = 0;
-    double materialSubtotal = 0;
-    double total = 0;
-    double laborCost = 0;
-    double materialCost = 0;
-    double costTotal = 0;
 
+    RowMoney& Money() { return *this; }
+    const RowMoney& Money() const { return *this; }
     // Recomputes the six money fields from `construction`.
     void ComputeMoney();
 };

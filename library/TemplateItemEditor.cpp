@@ -27,8 +27,8 @@ const QString kGoodsPath =
 constexpr int kFirstMaterialRow = 2;
 constexpr int kMaterialMinRows = kMaterialGridLastRow + 1;
 
-QString Money(double value) { return FormatFixed(value, 2); }
-QString LossText(double loss) { return FormatFixed(loss * 100, 2) + u'%'; }
+QString Money(double value) { return FormatShown(value, 2); }
+QString LossText(double loss) { return FormatShown(loss * 100, 2, {}, u"%"); }
 double WithProfit(double price, double rate) { return (1 + rate) * price; }
 
 // The leading digits of a text as a number; 0 when it starts with none.
@@ -360,7 +360,7 @@ void TemplateItemEditor::OnItemGridCellEdited(int row, int col) {
     if (col != 2 || !HasEditedItem()) return;
     if (row == 4) {
         const double loss = std::min(ParseMoney(m_itemGrid.Text(4, 2)), 100.0);
-        m_itemGrid.SetText(4, 2, FormatFixed(loss, 2) + u'%');
+        m_itemGrid.SetText(4, 2, FormatShown(loss, 2, {}, u"%"));
     } else if (row == 1 || row == 2) {
         ValidateItemCell(row);
     }

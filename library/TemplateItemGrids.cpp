@@ -7,6 +7,7 @@
 #include "grid/CGridImages.h"
 #include "grid/CGridRange.h"
 #include "grid/GridModel.h"
+#include "platform/Numbers.h"
 #include "platform/Paths.h"
 
 namespace {
@@ -33,7 +34,7 @@ void Label(CGrid1& grid, int row1, int col, int row2, const QString& text) {
     range.SetBackColor(kLabelBack);
 }
 
-QString Money(double value) { return QString::asprintf("%0.2f", value); }
+QString Money(double value) { return FormatShown(value, 2); }
 
 }  // namespace
 
@@ -91,7 +92,7 @@ void WriteItemGrid(CGrid1& grid, const ConstructionItem& item) {
     grid.Cell(1, 2).SetText(item.projectName);
     grid.Cell(2, 2).SetText(item.name);
     grid.Cell(3, 2).SetText(item.unit);
-    grid.Cell(4, 2).SetText(QString::asprintf("%0.2f%%", double(item.loss * 100)));
+    grid.Cell(4, 2).SetText(FormatShown(item.loss * 100, 2, {}, u"%"));
     grid.Cell(5, 2).SetText(item.desc);
     grid.Cell(1, 5).SetText(Money((1 + item.profit) * item.main));
     grid.Cell(2, 5).SetText(Money((1 + item.auxprofit) * item.auxiliary));

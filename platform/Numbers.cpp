@@ -64,7 +64,91 @@ bool ReadShortDecimal(QStringView text, qsizetype pos, double& value) {
     return true;
 }
 
+// Significant digits that every double holds: a decimal of up to 15 digits converts to a double
+// and back unchanged.
+constexpr int kShownDigits = 15;
+
+// |value| rounded half away from zero to `decimals` places, taken at its first kShownDigits
+// significant digits, as a string of digits without sign or point (at least decimals + 1 of
+// them). `negative` is set for a value below zero that does not round to zero.
+std::string ShownDigits(double value, int decimals, bool& negative) {
+    char sci[40];
+    const char* end =
+        std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific, kShownDigits - 1).ptr;
+    const bool minus = sci[0] == '-';
+    char digits[kShownDigits];
+    int count = 0;
+    const char* p = sci + (minus ? 1 : 0);
+    for (; p < end && *p != 'e' && count < kShownDigits; ++p)
+        if (*p != '.') digits[count++] = *p;
+    int exponent = 0;
+    if (p < end && *p == 'e') std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), end, exponent);
+    // Digit i weighs 10^(exponent - i): those down to 10^-decimals are kept, the next one rounds.
+    const int kept = exponent + decimals + 1;
+    std::string out;
+    bool up = false;
+    if (kept > 0) {
+        out.assign(digits, static_cast<size_t>(std::min(kept, count)));
+        if (kept > count) out.append(static_cast<size_t>(kept - count), '0');
+        up = kept < count && digits[kept] >= '5';
+    } else {
+        up = kept == 0 && digits[0] >= '5';
+    }
+    if (up) {
+        int i = static_cast<int>(out.size()) - 1;
+        for (; i >= 0 && out[static_cast<size_t>(i)] == '9'; --i) out[static_cast<size_t>(i)] = '0';
+        if (i >= 0)
+            ++out[static_cast<size_t>(i)];
+        else
+            out.insert(out.begin(), '1');
+    }
+    if (static_cast<int>(out.size()) < decimals + 1)
+        out.insert(out.begin(), static_cast<size_t>(decimals + 1) - out.size(), '0');
+    negative = minus && out.find_first_not_of('0') != std::string::npos;
+    return out;
+}
+
 }  // namespace
+
+QString FormatShown(double value, int decimals, QStringView prefix, QStringView suffix) {
+    if (!std::isfinite(value)) return FormatFixed(value, decimals, prefix, suffix);
+    decimals = std::clamp(decimals, 0, 100);
+    bool negative = false;
+    const std::string digits = ShownDigits(value, decimals, negative);
+    const size_t whole = digits.size() - static_cast<size_t>(decimals);
+    QString out;
+    out.reserve(prefix.size() + qsizetype(digits.size()) + 2 + suffix.size());
+    out += prefix;
+    if (negative) out += u'-';
+    out += QLatin1String(digits.data(), qsizetype(whole));
+    if (decimals > 0) {
+        out += u'.';
+        out += QLatin1String(digits.data() + whole, decimals);
+    }
+    out += suffix;
+    return out;
+}
+
+long long ShownUnits(double value, int decimals) {
+    constexpr size_t kMostDigits = 16;  // 9e15 and below
+    if (!std::isfinite(value)) return 0;
+    bool negative = false;
+    const std::string digits = ShownDigits(value, std::clamp(decimals, 0, 100), negative);
+    const size_t first = std::min(digits.find_first_not_of('0'), digits.size());
+    if (digits.size() - first > kMostDigits) return 0;
+    long long units = 0;
+    for (size_t i = first; i < digits.size(); ++i) units = units * 10 + (digits[i] - '0');
+    if (units > 9'000'000'000'000'000LL) return 0;
+    return negative ? -units : units;
+}
+
+QString FormatHundredths(long long hundredths) {
+    const bool negative = hundredths < 0;
+    const unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(hundredths)
+                                                  : static_cast<unsigned long long>(hundredths);
+    return (negative ? QStringLiteral("-") : QString()) + QString::number(magnitude / 100) + u'.' +
+           QStringLiteral("%1").arg(magnitude % 100, 2, 10, QChar(u'0'));
+}
 
 QString FormatFixed(double value, int decimals) { return FormatFixed(value, decimals, {}, {}); }
 

@@ -174,24 +174,28 @@ double BudgetTable::ProfitOverrideRate() const { return ParseNumber(m_data.m_pro
 
 // ---- money -------------------------------------------------------------------------------------
 
-void BudgetTable::AddToTotals(const TableRow& row, double sign) {
-    m_data.m_projectTotal += sign * row.total;
-    m_data.m_projectCost += sign * row.costTotal;
-    m_data.m_laborTotal += sign * row.laborSubtotal;
-    m_data.m_laborCost += sign * row.laborCost;
+void BudgetTable::LeaveSums(TableRow& room, const TableRow& row) {
+    room.Money() -= row.Money();
+    m_data.m_projectSums -= row.Money();
 }
 
-void BudgetTable::AddToRoom(TableRow& room, const TableRow& row, double sign) {
-    room.total += sign * row.total;
-    room.costTotal += sign * row.costTotal;
+void BudgetTable::JoinSums(TableRow& room, const TableRow& row) {
+    room.Money() += row.Money();
+    m_data.m_projectSums += row.Money();
+}
+
+void BudgetTable::CarrySurcharge(bool carried) {
+    // The surcharge is bought material: part of the total and of the materials, in no cost.
+    RowMoney surcharge;
+    surcharge.materialSubtotal = surcharge.total = kHardwareSurcharge;
+    if (carried)
+        m_data.m_projectSums += surcharge;
+    else
+        m_data.m_projectSums -= surcharge;
 }
 
 void BudgetTable::ZeroTotalsWhenEmpty() {
-    if (m_data.m_projectTotal > 0) return;
-    m_data.m_projectTotal = 0;
-    m_data.m_projectCost = 0;
-    m_data.m_laborTotal = 0;
-    m_data.m_laborCost = 0;
+    if (m_data.m_projectTotal <= 0) m_data.m_projectSums = RowMoney();
 }
 
 void BudgetTable::WriteRoomSubtotal(int roomIndex) {
@@ -286,9 +290,8 @@ void BudgetTable::InsertItemRow(int roomIndex, const Placement& place, MadeRow m
 
     const TableRow& row = made.row;
     TableRow& room = m_rows[static_cast<size_t>(roomIndex)];
-    AddToRoom(room, row, 1);
+    JoinSums(room, row);
     WriteRoomSubtotal(roomIndex);
-    AddToTotals(row, 1);
 
     // The row is in place before the summary is written, so that the foot lines land below it.
     m_rows.insert(m_rows.begin() + place.index, std::move(made.row));
@@ -368,16 +371,14 @@ void BudgetTable::RefreshRow(int index, int roomIndex, int runNumber) {
 
     TableRow& row = m_rows[static_cast<size_t>(index)];
     TableRow& room = m_rows[static_cast<size_t>(roomIndex)];
-    AddToTotals(row, -1);
-    AddToRoom(room, row, -1);
+    LeaveSums(room, row);
     row.ComputeMoney();
     // The quantity is written too: a sync may have cut it to a whole number.
     mirror.SetTexts(GridRowOf(index), ConstructionRowTexts(row, runNumber),
                     {kProject, kName, kDesc, kUnit, kQuantity, kLoss, kMain, kAux, kLabor, kMaterialSubtotal,
                      kLaborSubtotal, kTotal});
-    AddToRoom(room, row, 1);
+    JoinSums(room, row);
     WriteRoomSubtotal(roomIndex);
-    AddToTotals(row, 1);
 }
 
 // ---- deleting ---------------------------------------------------------------------------------
@@ -405,9 +406,8 @@ void BudgetTable::DeleteConstructionRow(int index) {
     TableRow& room = m_rows[static_cast<size_t>(roomIndex)];
     const TableRow& row = m_rows[static_cast<size_t>(index)];
 
-    AddToTotals(row, -1);
-    AddToRoom(room, row, -1);
-    if (room.total <= 0) room.total = room.costTotal = 0;
+    LeaveSums(room, row);
+    if (room.total <= 0) room.Money() = RowMoney();
     ZeroTotalsWhenEmpty();
     WriteRoomSubtotal(roomIndex);
 
@@ -440,14 +440,10 @@ void BudgetTable::DeleteRoom(int roomIndex) {
     const int end = RoomEnd(roomIndex);
     const int g = GridRowOf(roomIndex);
     for (int j = roomIndex + 1; j < end; ++j) {
-        const TableRow& row = m_rows[static_cast<size_t>(j)];
-        m_data.m_projectCost -= row.costTotal;
-        m_data.m_laborTotal -= row.laborSubtotal;
-        m_data.m_laborCost -= row.laborCost;
+        m_data.m_projectSums -= m_rows[static_cast<size_t>(j)].Money();
         mirror.RemoveRow(g + 1);
     }
     m_rows.erase(m_rows.begin() + roomIndex + 1, m_rows.begin() + end);
-    m_data.m_projectTotal -= room.total;
     ZeroTotalsWhenEmpty();
 
     m_rows.erase(m_rows.begin() + roomIndex);
@@ -679,13 +675,11 @@ void BudgetTable::EditRowCell(int gridRow, int col) {
 
     const int roomIndex = RoomIndexOf(index);
     TableRow& room = m_rows[static_cast<size_t>(roomIndex)];
-    AddToTotals(row, -1);
-    AddToRoom(room, row, -1);
+    LeaveSums(room, row);
     ApplyNumberToRow(row, col, v);
     row.ComputeMoney();
     WriteMoneyCells(index);
-    AddToTotals(row, 1);
-    AddToRoom(room, row, 1);
+    JoinSums(room, row);
     WriteRoomSubtotal(roomIndex);
     UpdateSummary();
 }
@@ -698,21 +692,15 @@ void BudgetTable::RequantifyRoom(int roomIndex) {
     BudgetGridMirror mirror = Mirror();
     GridWriteBatch batch(mirror);
     TableRow& room = m_rows[static_cast<size_t>(roomIndex)];
-    room.total = room.costTotal = 0;
     const int end = RoomEnd(roomIndex);
     for (int j = roomIndex + 1; j < end; ++j) {
         TableRow& row = m_rows[static_cast<size_t>(j)];
-        m_data.m_projectCost -= row.costTotal;
-        m_data.m_laborTotal -= row.laborSubtotal;
-        m_data.m_laborCost -= row.laborCost;
+        LeaveSums(room, row);
         row.construction.num = ChooseRequantifiedQuantity(row.construction, room.room, m_data.m_libraryItems);
         mirror.SetText(GridRowOf(j), kQuantity, FormatAmount(row.construction.num));
         row.ComputeMoney();
         WriteMoneyCells(j);
-        AddToRoom(room, row, 1);
-        m_data.m_projectCost += row.costTotal;
-        m_data.m_laborTotal += row.laborSubtotal;
-        m_data.m_laborCost += row.laborCost;
+        JoinSums(room, row);
     }
     WriteRoomSubtotal(roomIndex);
 }
@@ -726,9 +714,6 @@ void BudgetTable::ApplyProfitOverride() {
     for (int roomIndex = 0; roomIndex < RowCount(); roomIndex = RoomEnd(roomIndex)) {
         if (IsConstruction(roomIndex)) continue;  // no room above: nothing owns it
         TableRow& room = m_rows[static_cast<size_t>(roomIndex)];
-        m_data.m_projectTotal -= room.total;
-        m_data.m_projectCost -= room.costTotal;
-        room.total = room.costTotal = 0;
         const int end = RoomEnd(roomIndex);
         for (int j = roomIndex + 1; j < end; ++j) {
             TableRow& row = m_rows[static_cast<size_t>(j)];
@@ -741,17 +726,12 @@ void BudgetTable::ApplyProfitOverride() {
                 mirror.SetText(g, kAux, ShownCellValue(row, kAux));
                 mirror.SetText(g, kLabor, ShownCellValue(row, kLabor));
             }
-            m_data.m_laborTotal -= row.laborSubtotal;
-            m_data.m_laborCost -= row.laborCost;
+            LeaveSums(room, row);
             row.ComputeMoney();
-            m_data.m_laborTotal += row.laborSubtotal;
-            m_data.m_laborCost += row.laborCost;
+            JoinSums(room, row);
             WriteMoneyCells(j);
-            AddToRoom(room, row, 1);
         }
         WriteRoomSubtotal(roomIndex);
-        m_data.m_projectTotal += room.total;
-        m_data.m_projectCost += room.costTotal;
     }
     UpdateSummary();
     if (m_listPricing) {
@@ -765,10 +745,10 @@ void BudgetTable::ApplyProfitOverride() {
 double BudgetTable::ApplySurcharge() {
     double& total = m_data.m_projectTotal;
     if (total > kHalfFen && !m_hardwareChecked) {
-        total += kHardwareSurcharge;
+        CarrySurcharge(true);
         m_hardwareChecked = true;
     } else if (m_hardwareChecked && total <= kHardwareSurcharge + kHalfFen) {
-        total = 0;
+        m_data.m_projectSums = RowMoney();
         m_hardwareChecked = false;
     }
     double price = m_data.m_buildingArea > 0 ? total / m_data.m_buildingArea : 0.0;
@@ -802,7 +782,7 @@ void BudgetTable::UpdateSummary() {
 
 void BudgetTable::OnHardwareCheck(bool ticked) {
     m_hardwareChecked = ticked;
-    m_data.m_projectTotal += ticked ? kHardwareSurcharge : -kHardwareSurcharge;
+    CarrySurcharge(ticked);
     UpdateSummary();
 }
 

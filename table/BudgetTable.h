@@ -88,8 +88,8 @@ public:
     void OnGridCellEdited(int row, int col);
     // Takes the text of table cell (gridRow, col) into the row and reprices it.
     void EditRowCell(int gridRow, int col);
-    // New quantities for the rows of room row `roomIndex` after its geometry changed. The caller
-    // takes the room's old total out of m_projectTotal before and adds the new one after.
+    // New quantities for the rows of room row `roomIndex` after its geometry changed; the room's
+    // and the project's sums follow.
     void RequantifyRoom(int roomIndex);
     // Applies the project-wide profit rate (when one is set) and reprices every row.
     void ApplyProfitOverride();
@@ -230,8 +230,11 @@ private:
     // Sets the project-wide profit rate to the one rate every priced part of the rows carries,
     // or to none when they carry none or several.
     void TakeRowsProfitRate();
-    void AddToTotals(const TableRow& row, double sign);
-    void AddToRoom(TableRow& room, const TableRow& row, double sign);
+    // A row's money leaves (before it changes or goes) or joins its room's and the project's sums.
+    void LeaveSums(TableRow& room, const TableRow& row);
+    void JoinSums(TableRow& room, const TableRow& row);
+    // Puts the hardware surcharge on the project's sums or takes it off.
+    void CarrySurcharge(bool carried);
     void WriteRoomSubtotal(int roomIndex);
     // The summary texts of WriteSummaryLines for the totals as they stand.
     void WriteSummaryTexts(double price);

@@ -54,7 +54,7 @@ void BudgetTable::ApplyProjectBody(const ProjectBody& body) {
     ResetBudget();
     SummaryHold hold(*this);
     if (body.hasHardwareBox && body.hardwareChecked) {
-        m_data.m_projectTotal += kHardwareSurcharge;
+        CarrySurcharge(true);
         if (!m_hardwareChecked) SetHardwareBox(true);
     }
     if (body.hasRates) {

@@ -10,10 +10,7 @@ void BudgetTable::ResetBudget() {
         mirror.RemoveRows(kFirstRow, RowCount());
         m_rows.clear();
     }
-    m_data.m_projectTotal = 0;
-    m_data.m_projectCost = 0;
-    m_data.m_laborTotal = 0;
-    m_data.m_laborCost = 0;
+    m_data.m_projectSums = RowMoney();
     m_data.m_buildingArea = 0;
     m_bedroomCount = 0;
     m_livingRoomCount = 0;

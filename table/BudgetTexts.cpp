@@ -1,19 +1,13 @@
 #include "table/BudgetTexts.h"
 
-#include <cmath>
-
 #include "platform/Numbers.h"
 
 namespace {
 
 constexpr int kDecimals = 2;
 
-// Half of the last shown digit: anything smaller prints as zero, and must not print as "-0.00".
-constexpr double kShownZero = 0.005;
-
 QString Fixed(double value, QStringView prefix = {}, QStringView suffix = {}) {
-    if (std::fabs(value) < kShownZero) value = 0.0;
-    return FormatFixed(value, kDecimals, prefix, suffix);
+    return FormatShown(value, kDecimals, prefix, suffix);
 }
 
 QString Blanks(int count) { return QString(count, QLatin1Char(' ')); }
@@ -35,10 +29,13 @@ QString FormatProjectTotal(double total) { return Fixed(total, u"总价：", u"�
 QString FormatPricePerSquareMetreLine(double price) { return Fixed(price, u"每平方米价格: ¥", u" 元 "); }
 
 QString FormatProjectTotalLine(double total, double labor) {
-    const double materials = total - labor;
-    return QStringLiteral("工程总价: ¥") + Fixed(total) +
-           QStringLiteral(" 元=材料(含五金工具耗材、包装损耗)") + Fixed(materials) +
-           QStringLiteral("元 + 人工") + Fixed(labor) + QStringLiteral("元");
+    // The materials are what the shown total leaves after the shown labour, so the line adds up
+    // to the fen however the three round.
+    const long long totalUnits = ShownUnits(total, kDecimals);
+    const long long laborUnits = ShownUnits(labor, kDecimals);
+    return QStringLiteral("工程总价: ¥") + FormatHundredths(totalUnits) +
+           QStringLiteral(" 元=材料(含五金工具耗材、包装损耗)") + FormatHundredths(totalUnits - laborUnits) +
+           QStringLiteral("元 + 人工") + FormatHundredths(laborUnits) + QStringLiteral("元");
 }
 
 QString FormatPageSummary(double price, double area) {
@@ -105,9 +102,7 @@ QString HouseSummaryText(double buildingArea, const RoomCounts& counts, int deci
                           {counts.kitchens, u"厨"},
                           {counts.bathrooms, u"卫"},
                           {counts.balconies, u"阳台"}};
-    double area = buildingArea;
-    if (std::fabs(area) < 0.5 * std::pow(10.0, -decimals)) area = 0.0;
-    QString text = FormatFixed(area, decimals, u"(总面积:", u"平米");
+    QString text = FormatShown(buildingArea, decimals, u"(总面积:", u"平米");
     bool counted = false;
     for (const Part& p : parts) {
         if (p.count <= 0) continue;

@@ -1,8 +1,8 @@
 #pragma once
 
 // The texts the budget table and the detailed bill show, computed from the records alone. Every
-// number has two decimals and is formatted without the user's locale; a value that rounds to zero
-// is shown as 0.00, never as -0.00 (binary residue of incremental sums).
+// number has two decimals, rounded by FormatShown and formatted without the user's locale; a value
+// that rounds to zero is shown as 0.00, never as -0.00 (binary residue of incremental sums).
 
 #include <QString>
 #include <array>

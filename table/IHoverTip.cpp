@@ -6,7 +6,7 @@
 #include "platform/Numbers.h"
 
 QString MaterialPriceText(const MaterialLine& material) {
-    return FormatFixed(material.price, 1) + u'/' + material.unit;
+    return FormatShown(material.price, 1) + u'/' + material.unit;
 }
 
 int FillHoverTipLines(CGrid1& grid, const QList<MaterialLine>& materials) {

@@ -87,7 +87,7 @@ QString RoomForm::BoxName(RoomBox box) const {
     return {};
 }
 
-QString RoomForm::Shown(double value) { return FormatFixed(value, 2); }
+QString RoomForm::Shown(double value) { return FormatShown(value, 2); }
 
 void RoomForm::Load(const RoomGeometry& room, bool existingRoom) {
     *this = RoomForm();

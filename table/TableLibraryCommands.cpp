@@ -138,11 +138,9 @@ void CTableDlg::EditRoom(int roomIndex) {
     m_data.m_modified = 1;
     TableRow& room = m_rows[size_t(roomIndex)];
     m_data.m_buildingArea = std::max(0.0, m_data.m_buildingArea - old.area);
-    m_data.m_projectTotal -= room.total;
     room.room = edited;
     m_data.m_buildingArea += edited.area;
     if (RunPrompt(TIPS_AREA_CHANGED, TIPS_BUTTONS_OK_CANCEL) == IDOK) RequantifyRoom(roomIndex);
-    m_data.m_projectTotal += m_rows[size_t(roomIndex)].total;
     UpdateHouseSummary(roomIndex, true);
     UpdateSummary();
 }

@@ -79,8 +79,8 @@ TEST(Particulars, CreatedHiddenAndNeverActivated) {
     EXPECT_EQ(m.text(2, 1), QStringLiteral("水泥"));
     EXPECT_EQ(m.text(2, 2), QStringLiteral("牌"));
     EXPECT_EQ(m.text(2, 3), QStringLiteral("型"));
-    EXPECT_EQ(m.text(2, 4), QStringLiteral("25.2/包"));
-    EXPECT_EQ(m.text(11, 4), QStringLiteral("34.2/包"));
+    EXPECT_EQ(m.text(2, 4), QStringLiteral("25.3/包"));
+    EXPECT_EQ(m.text(11, 4), QStringLiteral("34.3/包"));
     EXPECT_EQ(m.rows(), 12);
     popup.HidePopup();
     EXPECT_FALSE(popup.isVisible());

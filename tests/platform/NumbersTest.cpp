@@ -2,7 +2,9 @@
 
 #include <cfloat>
 #include <clocale>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include "platform/Numbers.h"
@@ -52,6 +54,67 @@ TEST_F(NumbersTest, FormatFixedIsCLocalePrintf) {
     EXPECT_TRUE(longest.endsWith("." + QString(100, u'0') + "]"));
     EXPECT_EQ(FormatInt(-42), "-42");
     EXPECT_EQ(FormatInt(1234567), "1234567");
+}
+
+// Half away from zero on the decimal the value stands for, where printf rounds the binary value:
+// 1.155, 7.475 and 2.675 lie just below their halves as doubles, 0.125 is an exact half.
+TEST(FormatShown, RoundsTheDecimalHalfAwayFromZero) {
+    struct Case {
+        double value;
+        int decimals;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1.155, 2, "1.16"},
+        {7.475, 2, "7.48"},
+        {2.875, 2, "2.88"},
+        {2.675, 2, "2.68"},
+        {0.125, 2, "0.13"},
+        {-1.155, 2, "-1.16"},
+        {1500 * 85.80, 2, "128700.00"},
+        {0.1 + 0.2, 2, "0.30"},
+        {356.99999999999994, 2, "357.00"},  // residue of a product that is whole in decimal
+        {12874128.9895, 2, "12874128.99"},  // a half fen at eight digits before the point
+        {9.995, 2, "10.00"},                // the carry runs through every digit
+        {0.004999, 2, "0.00"},
+        {-0.004, 2, "0.00"},  // rounds to zero: no sign
+        {-0.0, 2, "0.00"},
+        {1e-300, 2, "0.00"},
+        {2.5, 0, "3"},
+        {11.25, 1, "11.3"},
+        {1e20, 2, "100000000000000000000.00"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FormatShown(c.value, c.decimals), c.text) << c.value;
+    EXPECT_EQ(FormatShown(1.155, 2, u"¥", u"元"), "¥1.16元");
+    EXPECT_EQ(FormatShown(std::numeric_limits<double>::infinity(), 2), FormatFixed(HUGE_VAL, 2));
+}
+
+TEST(ShownUnits, CountTheLastShownPlace) {
+    EXPECT_EQ(ShownUnits(1.155, 2), 116);
+    EXPECT_EQ(ShownUnits(-7.475, 2), -748);
+    EXPECT_EQ(ShownUnits(12874128.9895, 2), 1287412899);
+    EXPECT_EQ(ShownUnits(-0.004, 2), 0);
+    EXPECT_EQ(ShownUnits(8999999999999.99, 2), 899999999999999);
+    EXPECT_EQ(ShownUnits(1e17, 2), 0);  // beyond any budget
+    EXPECT_EQ(ShownUnits(std::nan(""), 2), 0);
+}
+
+TEST(FormatHundredths, WritesYuanAndFen) {
+    EXPECT_EQ(FormatHundredths(1287412899), "12874128.99");
+    EXPECT_EQ(FormatHundredths(5), "0.05");
+    EXPECT_EQ(FormatHundredths(-5), "-0.05");
+    EXPECT_EQ(FormatHundredths(0), "0.00");
+    EXPECT_EQ(FormatHundredths(std::numeric_limits<long long>::min()), "-92233720368547758.08");
+}
+
+TEST(FormatShortest, ReadsBackAsTheSameDouble) {
+    for (const double value : {0.1, 14.7, 0.1 + 0.2, 2.65 * 14.3, 12.3 / 7, 1e-20, 1e30, -3.25}) {
+        const QString text = FormatShortest(value);
+        EXPECT_FALSE(text.contains(u'e')) << text.toStdString();
+        EXPECT_EQ(ParseNumber(text), value) << text.toStdString();
+    }
+    EXPECT_EQ(FormatShortest(14.7), "14.7");
+    EXPECT_EQ(FormatShortest(0.1 + 0.2), "0.30000000000000004");
 }
 
 TEST_F(NumbersTest, ParseReadsTheLeadingDecimalNumberOrZero) {

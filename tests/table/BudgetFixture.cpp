@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <algorithm>
+#include <string>
 
 namespace budget_test {
 
@@ -65,34 +66,37 @@ void ExpectConstructionCells(BudgetPage& b, int index) {
 void ExpectConsistent(BudgetPage& b) {
     const CAppData& d = b.data;
     const int n = b.Rows();
-    double total = 0, cost = 0, labor = 0, laborCost = 0;
+    // All six amounts of every sum, so that a path that moves some of them and not the others
+    // shows here.
+    const auto expectSum = [](const RowMoney& sum, const RowMoney& expected, const std::string& what) {
+        EXPECT_NEAR(sum.laborSubtotal, expected.laborSubtotal, kTolerance) << what;
+        EXPECT_NEAR(sum.materialSubtotal, expected.materialSubtotal, kTolerance) << what;
+        EXPECT_NEAR(sum.total, expected.total, kTolerance) << what;
+        EXPECT_NEAR(sum.laborCost, expected.laborCost, kTolerance) << what;
+        EXPECT_NEAR(sum.materialCost, expected.materialCost, kTolerance) << what;
+        EXPECT_NEAR(sum.costTotal, expected.costTotal, kTolerance) << what;
+    };
+    RowMoney rows;
     for (int i = 0; i < n; ++i) {
         ExpectMirrored(b, i);
         if (b.page->IsConstruction(i)) {
             ExpectConstructionCells(b, i);
-            const TableRow& r = b.Row(i);
-            total += r.total;
-            cost += r.costTotal;
-            labor += r.laborSubtotal;
-            laborCost += r.laborCost;
+            rows += b.Row(i).Money();
             continue;
         }
-        double roomTotal = 0, roomCost = 0;
-        for (int j = i + 1; b.page->IsConstruction(j); ++j) {
-            roomTotal += b.Row(j).total;
-            roomCost += b.Row(j).costTotal;
-        }
-        EXPECT_NEAR(b.Row(i).total, roomTotal, kTolerance) << "room " << i;
-        EXPECT_NEAR(b.Row(i).costTotal, roomCost, kTolerance) << "room " << i;
+        RowMoney room;
+        for (int j = i + 1; b.page->IsConstruction(j); ++j) room += b.Row(j).Money();
+        expectSum(b.Row(i).Money(), room, "room " + std::to_string(i));
         EXPECT_EQ(b.Table().Model().text(BudgetPage::G(i), kUnit), FormatRoomSubtotal(b.Row(i).total));
     }
     EXPECT_TRUE(n == 0 || !b.page->IsConstruction(0)) << "the first row is a room";
 
-    const double surcharge = b.page->m_hardwareChecked ? kHardwareSurcharge : 0.0;
-    EXPECT_NEAR(d.m_projectTotal, total + surcharge, kTolerance);
-    EXPECT_NEAR(d.m_projectCost, cost, kTolerance);
-    EXPECT_NEAR(d.m_laborTotal, labor, kTolerance);
-    EXPECT_NEAR(d.m_laborCost, laborCost, kTolerance);
+    const double total = rows.total;
+    if (b.page->m_hardwareChecked) {
+        rows.total += kHardwareSurcharge;
+        rows.materialSubtotal += kHardwareSurcharge;
+    }
+    expectSum(d.m_projectSums, rows, "project");
     EXPECT_EQ(b.page->m_hardwareChecked, total > kTolerance) << "the box follows the rows";
     EXPECT_EQ(b.page->HardwareCheck()->isChecked(), b.page->m_hardwareChecked);
 

@@ -15,11 +15,9 @@ void ChangeRoomMeasures(BudgetPage& b, int index, double length, double width) {
     CAppData& d = b.data;
     TableRow& room = b.page->m_rows[static_cast<size_t>(index)];
     d.m_buildingArea -= room.room.area;
-    d.m_projectTotal -= room.total;
     room.room = MeasuredRoom(room.room.name, length, width, room.room.height, 0);
     d.m_buildingArea += room.room.area;
     b.page->RequantifyRoom(index);
-    d.m_projectTotal += b.Row(index).total;
     b.page->UpdateHouseSummary(index, true);
     b.page->UpdateSummary();
 }

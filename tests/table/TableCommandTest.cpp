@@ -424,7 +424,7 @@ TEST(HoverTip, ListsAtMostTenMaterialsBesideTheCell) {
     EXPECT_EQ(b.tip.size(), QSize(400, 25 * 10 + 56));
     EXPECT_EQ(b.tip.pos(), b.Table().mapToGlobal(QPoint(cell.right() + 1, cell.top())));
     EXPECT_EQ(b.tip.Grid()->Cell(2, 1).GetText(), "辅料0");
-    EXPECT_EQ(b.tip.Grid()->Cell(11, 4).GetText(), "11.2/米");
+    EXPECT_EQ(b.tip.Grid()->Cell(11, 4).GetText(), "11.3/米");
     EXPECT_EQ(b.tip.Grid()->Cell(3, 2).GetText(), "牌");
 
     struct Away {
