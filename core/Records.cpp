@@ -49,6 +49,11 @@ Opening OpeningOfSize(double width, double height, const QString& name) {
 
 double RoundToHundredths(double value) { return std::round(value * 100) / 100; }
 
+double RoundToSixDecimals(double value) {
+    if (!std::isfinite(value) || std::fabs(value) >= 1e15) return value;
+    return std::round(value * 1e6) / 1e6;
+}
+
 void MeasureRoom(RoomGeometry& room) {
     switch (room.checkType) {
     case 0:

@@ -154,6 +154,11 @@ constexpr int kRoomAreaTyped = 2;
 
 // `value` rounded to two decimals: the area of a room measured by its area alone.
 double RoundToHundredths(double value);
+// `value` to six decimals, for what the program derives from other numbers (a quantity, an item's
+// price from its materials): 4.2 x 3.5 is 14.7, not the 14.700000000000001 of binary arithmetic,
+// so the live value is the one a saved file gives back and files stay short. Values of 1e15 and
+// more, and those that are not finite, have no decimals left to round and stay as they are.
+double RoundToSixDecimals(double value);
 
 struct RoomGeometry {
     QString name;

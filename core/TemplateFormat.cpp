@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <vector>
 
@@ -349,18 +348,6 @@ public:
         Put(value.sliced(plainFrom));
     }
 
-    // "%0.<decimals>f" in the C locale, the same text as FormatFixed.
-    void Fixed(double value, int decimals) {
-        char buffer[64];
-        const auto [end, error] =
-            std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-        if (error != std::errc{}) {
-            Put(FormatFixed(value, decimals));  // very long numbers
-            return;
-        }
-        m_text.AppendAscii(buffer, end);
-    }
-
     void TextAttr(QStringView gap, QStringView attr, QStringView value) {
         Put(gap);
         Put(attr);
@@ -373,7 +360,8 @@ public:
         Put(gap);
         Put(attr);
         Put(u'"');
-        Fixed(value, decimals);
+        const XmlNumberText text(value, decimals);
+        m_text.AppendAscii(text.begin(), text.end());
         Put(u'"');
     }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #if defined(__SSE2__)
@@ -131,6 +132,46 @@ double XmlValueNumber(QStringView value) {
     double number = ParseNumber(value);
     if (ContainsChar(value, u'%')) number /= 100.0;
     return static_cast<double>(number);
+}
+
+namespace {
+
+constexpr int kMostFixedDecimals = 17;
+
+// `value` in plain notation with `decimals` places, or its shortest exact text when `decimals`
+// is negative; the end of the text.
+char* PutFixed(char* begin, char* end, double value, int decimals) {
+    const auto [last, error] = decimals < 0
+                                   ? std::to_chars(begin, end, value, std::chars_format::fixed)
+                                   : std::to_chars(begin, end, value, std::chars_format::fixed, decimals);
+    if (error == std::errc{}) return last;
+    *begin = '0';
+    return begin + 1;
+}
+
+}  // namespace
+
+XmlNumberText::XmlNumberText(double value, int decimals, bool percent) {
+    const double written = percent ? value * 100 : value;
+    char* const first = m_chars.data();
+    // Room for the "%".
+    char* const last = first + m_chars.size() - 1;
+    const auto make = [&](int places) {
+        char* at = PutFixed(first, last, written, places);
+        if (percent) *at++ = '%';
+        m_size = at - first;
+    };
+    const auto readsBack = [&] {
+        char16_t wide[std::tuple_size_v<decltype(m_chars)>];
+        std::copy(begin(), end(), wide);
+        return XmlValueNumber(QStringView(wide, m_size)) == value;
+    };
+    decimals = std::clamp(decimals, 0, kMostFixedDecimals);
+    make(decimals);
+    if (!std::isfinite(value)) return;
+    while (!readsBack() && decimals < kMostFixedDecimals) make(++decimals);
+    // Tiny values need more places than any layout: their shortest exact text.
+    if (!readsBack()) make(-1);
 }
 
 double GetXmlAttrNumber(QStringView text, QStringView name, qsizetype start) {

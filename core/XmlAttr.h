@@ -28,6 +28,27 @@ double GetXmlAttrNumber(QStringView text, QStringView name, qsizetype start = 0)
 // A raw attribute value read as GetXmlAttrNumber reads it.
 double XmlValueNumber(QStringView value);
 
+// A number as the files hold it: with `decimals` places when XmlValueNumber reads that text back
+// as `value` itself, as the files have always been written; otherwise with the fewest places
+// that do, so that a save and an open never change a value (12.5 % with two places would come
+// back as 13 %). `percent` writes value x 100 followed by "%". A value that is not finite is
+// written with `decimals` places ("nan", "inf"). Made on the stack: libraries write hundreds of
+// thousands of numbers at a save.
+class XmlNumberText {
+public:
+    XmlNumberText(double value, int decimals, bool percent = false);
+
+    const char* begin() const { return m_chars.data(); }
+    const char* end() const { return m_chars.data() + m_size; }
+    QLatin1StringView View() const { return {begin(), end()}; }
+    QString ToString() const { return View().toString(); }
+
+private:
+    // Plain notation of the largest double or the smallest subnormal, with sign and "%".
+    std::array<char, 400> m_chars{};
+    qsizetype m_size = 0;
+};
+
 // Several attributes of one element looked up in a single pass. Gives exactly what
 // GetXmlAttrText / GetXmlAttrNumber give for each name from the start of the element, without
 // scanning the element once per name. Names end with "=".

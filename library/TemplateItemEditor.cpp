@@ -597,7 +597,7 @@ void TemplateItemEditor::CarryPrice(const MaterialLine& line, bool main) {
         double& price = main ? other.main : other.auxiliary;
         for (MaterialLine& m : lines) {
             if (m.bSelect == 0 || m.price == line.price || !SameMaterial(m, line)) continue;
-            price += m.num * (line.price - m.price);
+            price = RoundToSixDecimals(price + m.num * (line.price - m.price));
             m.price = line.price;
         }
     }
@@ -619,7 +619,7 @@ bool TemplateItemEditor::StoreEditedItem() {
     const double laborRate = ShownRate(item.laborprofit);
     if (laborText != Money(WithProfit(item.laborcost, laborRate))) {
         const double typed = ParseMoney(laborText);
-        item.laborcost = 1 + laborRate > 0 ? typed / (1 + laborRate) : typed;
+        item.laborcost = 1 + laborRate > 0 ? RoundToSixDecimals(typed / (1 + laborRate)) : typed;
     }
 
     item.mainMaterials.clear();
@@ -651,8 +651,8 @@ bool TemplateItemEditor::StoreEditedItem() {
         (main ? item.mainMaterials : item.auxiliaryMaterials).append(line);
         if (hasEntry) m_shownMaterials[entryRow] = line;
     }
-    item.main = mainSum;
-    item.auxiliary = auxSum;
+    item.main = RoundToSixDecimals(mainSum);
+    item.auxiliary = RoundToSixDecimals(auxSum);
     for (const auto& [line, main] : std::as_const(changedPrices)) CarryPrice(line, main);
 
     m_itemGrid.SetText(1, 2, Edited().projectName);

@@ -1,7 +1,6 @@
 #include "platform/Numbers.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -194,8 +193,8 @@ double ParseNumber(QStringView text) {
         const std::string number = LeadingDecimal(text, pos);
         if (number.empty()) return 0;
         const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
-        // Out of range either way (overflow or underflow) reads as 0, as does anything beyond float.
-        if (ec != std::errc{} || !std::isfinite(value) || std::fabs(value) > FLT_MAX) return 0;
+        // Out of the double's range either way (overflow or underflow) reads as 0.
+        if (ec != std::errc{} || !std::isfinite(value)) return 0;
     }
     return negative ? -value : value;
 }

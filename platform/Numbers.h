@@ -28,7 +28,7 @@ QString FormatShortest(double value);
 QString FormatInt(long long value);
 // Like the C library's wide-string conversion: leading blanks skipped, then the longest
 // leading decimal number (sign, digits, point, exponent); 0 when there is none.
-// "nan", "inf" and "infinity" read as 0, as does a value out of float range. Only decimal
+// "nan", "inf" and "infinity" read as 0, as does a value out of the double's range. Only decimal
 // notation is read: "0x10" and "0x1p3" read as 0 (the leading "0").
 double ParseNumber(const QString& text);
 double ParseNumber(QStringView text);

@@ -24,34 +24,18 @@ void Attr(QString& out, QStringView name, QStringView value) {
     out += u'"';
 }
 
-constexpr int kMostDecimals = 17;
-
-// The number's text with the fewest decimals, `decimals` at least, that the reader takes back as
-// `value` itself (a percent as value x 100 with its "%"). A quantity or price the table computed
-// with more digits than the layout's would otherwise come back different and price its row anew.
-QString ExactNumberText(double value, int decimals, bool percent) {
-    const QString sign = percent ? QStringLiteral("%") : QString();
-    // The layout's own text first, as it has always been written.
-    const double shown = percent ? value * 100 : value;
-    QString text = FormatFixed(shown, decimals) + sign;
-    if (!std::isfinite(value)) return text;
-    for (int d = decimals; XmlValueNumber(text) != value && d < kMostDecimals;)
-        text = FormatFixed(shown, ++d) + sign;
-    // Tiny values need more places than any layout: their shortest exact text.
-    if (XmlValueNumber(text) != value) text = FormatShortest(shown) + sign;
-    return text;
-}
-
-void WriteNumber(QString& out, QStringView name, const QString& text) {
+// A quantity or price the table computed with more digits than the layout's is written with
+// them: otherwise it would come back different and price its row anew.
+void WriteNumber(QString& out, QStringView name, const XmlNumberText& text) {
     out += u' ';
     out += name;
     out += u"=\"";
-    out += text;
+    out += text.View();
     out += u'"';
 }
 
 void NumberAttr(QString& out, QStringView name, double value, int decimals, bool percent = false) {
-    WriteNumber(out, name, ExactNumberText(value, decimals, percent));
+    WriteNumber(out, name, XmlNumberText(value, decimals, percent));
 }
 
 void ElementText(QString& out, QStringView tag, QStringView value) {
@@ -96,13 +80,13 @@ double AreaOfTypedRoom(double length, double width, QStringView lengthText, QStr
 void WriteRoom(QString& out, const RoomGeometry& room) {
     out += u"\n      <room";
     Attr(out, u"name", room.name);
-    QString length = ExactNumberText(room.length, 2, false);
-    QString width = ExactNumberText(room.width, 2, false);
+    XmlNumberText length(room.length, 2);
+    XmlNumberText width(room.width, 2);
     // A split that would read back as another area is written finely: the area is the one typed.
     if (room.checkType == kRoomAreaTyped &&
-        AreaOfTypedRoom(room.length, room.width, length, width) != room.area) {
-        length = ExactNumberText(room.length, kFineSplitDecimals, false);
-        width = ExactNumberText(room.width, kFineSplitDecimals, false);
+        AreaOfTypedRoom(room.length, room.width, length.ToString(), width.ToString()) != room.area) {
+        length = XmlNumberText(room.length, kFineSplitDecimals);
+        width = XmlNumberText(room.width, kFineSplitDecimals);
     }
     WriteNumber(out, u"long", length);
     WriteNumber(out, u"width", width);

@@ -185,13 +185,6 @@ const NameRule kNameRules[] = {
      kAtLeastOne},
 };
 
-// A derived quantity to six decimals: 4.2 x 3.5 is 14.7, not the 14.700000000000001 of binary
-// arithmetic, so the live value is the one a saved project gives back and files stay short.
-double SixDecimals(double quantity) {
-    if (!std::isfinite(quantity) || std::fabs(quantity) >= 1e15) return quantity;  // no decimals left there
-    return std::round(quantity * 1e6) / 1e6;
-}
-
 double Bounded(double quantity, Bound bound) {
     if (bound == kAtLeastOne && !(quantity > 0)) return 1;
     return quantity;
@@ -245,12 +238,13 @@ double QuantityFromFormula(const RoomGeometry& room, const QuantityFormula& line
         const double term = coefficient * measure;
         quantity += term;
     }
-    return SixDecimals(quantity + line.constant);
+    return RoundToSixDecimals(quantity + line.constant);
 }
 
 double QuantityFromItemName(const RoomGeometry& room, const QString& itemName) {
     for (const NameRule& rule : kNameRules)
-        if (rule.matches(itemName)) return SixDecimals(Bounded(rule.quantity(MeasuresOf(room)), rule.bound));
+        if (rule.matches(itemName))
+            return RoundToSixDecimals(Bounded(rule.quantity(MeasuresOf(room)), rule.bound));
     return 1;
 }
 

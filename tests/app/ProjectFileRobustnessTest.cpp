@@ -21,14 +21,14 @@ void WriteBytes(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
-// Whether the rows of a budget sum to an ordinary amount (not a huge mutated one) that the
-// surcharge rule does not hold at 0 (a mutated rate can make rows negative).
-bool OrdinarySize(budget_test::BudgetPage& b) {
+// Whether the rows of a budget sum to an amount that the surcharge rule does not hold at 0 (a
+// mutated rate can make rows negative).
+bool NotBelowZero(budget_test::BudgetPage& b) {
     double total = 0;
     for (int i = 0; i < b.Rows(); ++i) {
         if (!b.page->IsConstruction(i)) total += b.Row(i).total;
     }
-    return total >= 0 && total < 2e4;
+    return total >= 0;
 }
 
 // Opens the bytes in a window that holds a budget; the budget is either replaced by a consistent
@@ -45,7 +45,7 @@ void ExpectOpenEndsCleanly(ProjectEnv& env, const QByteArray& bytes, const std::
         EXPECT_EQ(env.b.Rows(), rowsBefore) << what;
         EXPECT_DOUBLE_EQ(env.b.data.m_projectTotal, totalBefore) << what;
         EXPECT_EQ(env.b.data.m_libraryItems.size(), libraryBefore) << what;
-    } else if (OrdinarySize(env.b)) {
+    } else if (NotBelowZero(env.b)) {
         SCOPED_TRACE(what);
         budget_test::ExpectConsistent(env.b);
     }

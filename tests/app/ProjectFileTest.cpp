@@ -161,9 +161,7 @@ TEST(ProjectFile, GeneratedProjectsAreAFixpointOfSaveOpenSave) {
         ASSERT_TRUE(WriteSampleProject(generated, options));
         ASSERT_TRUE(env.Open(generated));
         EXPECT_EQ(env.b.Rows(), rows);
-        // Float sums of a large budget drift from the row sums by more than the check's fixed
-        // tolerance of a fen.
-        if (env.b.data.m_projectTotal < 2e4) ExpectConsistent(env.b);
+        ExpectConsistent(env.b);
         ASSERT_TRUE(env.SaveTo(env.Path("one.zov")));
         EXPECT_EQ(ReadBytes(env.Path("one.zov")), ReadBytes(generated));
         ASSERT_TRUE(env.Open(env.Path("one.zov")));

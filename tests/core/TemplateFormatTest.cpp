@@ -22,10 +22,8 @@ namespace {
 
 const QByteArray kMark("\xEF\xBB\xBF");
 
-double Rounded(double value, int decimals) { return ParseNumber(FormatFixed(value, decimals)); }
-
-// What a written item reads back as: numbers at their written precision, names of categories
-// without leading blanks, materials without the attributes the writer leaves out.
+// What a written item reads back as: the same numbers, names of categories without leading
+// blanks, materials without the attributes the writer leaves out.
 void ExpectReadsBackAs(const LibraryItem& read, const LibraryItem& written, bool withSelection) {
     SCOPED_TRACE(written.name.toStdString());
     EXPECT_EQ(read.projectName, written.projectName.trimmed());
@@ -34,18 +32,17 @@ void ExpectReadsBackAs(const LibraryItem& read, const LibraryItem& written, bool
     EXPECT_EQ(read.desc, written.desc);
     EXPECT_EQ(read.unit, written.unit);
     EXPECT_EQ(read.amountSlots, written.amountSlots);
-    const std::pair<double ConstructionItem::*, int> prices[] = {
-        {&ConstructionItem::loss, 2},       {&ConstructionItem::main, 3},
-        {&ConstructionItem::profit, 2},     {&ConstructionItem::auxiliary, 3},
-        {&ConstructionItem::auxprofit, 2},  {&ConstructionItem::laborcost, 3},
-        {&ConstructionItem::laborprofit, 2}};
-    for (const auto& [member, decimals] : prices) EXPECT_EQ(read.*member, Rounded(written.*member, decimals));
+    for (double ConstructionItem::*member :
+         {&ConstructionItem::loss, &ConstructionItem::main, &ConstructionItem::profit,
+          &ConstructionItem::auxiliary, &ConstructionItem::auxprofit, &ConstructionItem::laborcost,
+          &ConstructionItem::laborprofit})
+        EXPECT_EQ(read.*member, written.*member);
     ASSERT_EQ(read.amounts.size(), written.amounts.size());
     for (qsizetype i = 0; i < read.amounts.size(); ++i) {
         const QuantityFormula& r = read.amounts[i];
         const QuantityFormula& w = written.amounts[i];
-        EXPECT_EQ(r.serial, Rounded(w.serial, 0));
-        EXPECT_EQ(r.bDefault, Rounded(w.bDefault, 0));
+        EXPECT_EQ(r.serial, w.serial);
+        EXPECT_EQ(r.bDefault, w.bDefault);
         EXPECT_EQ(r.RoomName, w.RoomName);
         for (double QuantityFormula::*member :
              {&QuantityFormula::Area, &QuantityFormula::LaterArea, &QuantityFormula::WindowArea,
@@ -53,7 +50,7 @@ void ExpectReadsBackAs(const LibraryItem& read, const LibraryItem& written, bool
               &QuantityFormula::DoorPerimeter, &QuantityFormula::length, &QuantityFormula::width,
               &QuantityFormula::DoorWidth, &QuantityFormula::height, &QuantityFormula::DoorCount,
               &QuantityFormula::constant})
-            EXPECT_EQ(r.*member, Rounded(w.*member, 2));
+            EXPECT_EQ(r.*member, w.*member);
     }
     const auto expectMaterials = [&](const QList<MaterialLine>& r, const QList<MaterialLine>& w) {
         ASSERT_EQ(r.size(), w.size());
@@ -63,8 +60,8 @@ void ExpectReadsBackAs(const LibraryItem& read, const LibraryItem& written, bool
             EXPECT_EQ(r[i].classify, w[i].classify);
             EXPECT_EQ(r[i].model, w[i].model);
             EXPECT_EQ(r[i].unit, w[i].unit);
-            EXPECT_EQ(r[i].price, Rounded(w[i].price, 3));
-            EXPECT_EQ(r[i].num, Rounded(w[i].num, 3));
+            EXPECT_EQ(r[i].price, w[i].price);
+            EXPECT_EQ(r[i].num, w[i].num);
             EXPECT_EQ(r[i].brand, w[i].brand);
             EXPECT_EQ(r[i].desc, w[i].desc);
             EXPECT_EQ(r[i].bSelect, withSelection ? w[i].bSelect : 1);
@@ -151,15 +148,36 @@ TEST(TemplateWriter, EmptyLibraryStillClosesTheProjectElement) {
         WriteTemplateText({}, names, TemplateLayout::ProjectBlock).endsWith("</root></fileTemplate>"));
 }
 
-TEST(TemplateWriter, NumbersAreWrittenInTheCLocaleFormat) {
+// A number is written with the layout's decimals when they give it back, otherwise with the
+// fewest that do; the text never depends on the locale.
+TEST(TemplateWriter, NumbersKeepTheLayoutsDecimalsUnlessTheyWouldChangeTheValue) {
+    struct Case {
+        double value;
+        const char* twoDecimals;    // loss
+        const char* threeDecimals;  // labour cost
+    };
+    const Case cases[] = {
+        {-2.5, "-2.50", "-2.500"},
+        {-0.0, "-0.00", "-0.000"},
+        {0.1, "0.10", "0.100"},
+        {1e30, "1000000000000000019884624838656.00", "1000000000000000019884624838656.000"},
+        {0.125, "0.125", "0.125"},  // a rate of 12.5 %: "0.12" would read back as 12 %
+        {1.155, "1.155", "1.155"},
+        {0.0005, "0.0005", "0.0005"},
+        {0.0015, "0.0015", "0.0015"},
+        {123456.789, "123456.789", "123456.789"},
+        {1.0 / 3, "0.3333333333333333", "0.3333333333333333"},
+        {1e-7, "0.0000001", "0.0000001"},
+        {3.4e38, "339999999999999996123846586046231871488.00", "339999999999999996123846586046231871488.000"},
+    };
     LibraryItem item = Item("p", "k", "n", "");
-    const double values[] = {1e30, -0.0, 0.0005, 0.0015, 1e-7, -2.5, 123456.789, 3.4e38};
-    for (double value : values) {
-        item.laborcost = value;
-        item.loss = value;
+    for (const Case& c : cases) {
+        item.laborcost = c.value;
+        item.loss = c.value;
         const QString text = WriteTemplateText({item}, DefaultRoomNames(), TemplateLayout::File);
-        EXPECT_TRUE(text.contains(" laborcost=\"" + FormatFixed(value, 3) + "\"  laborprofit=")) << value;
-        EXPECT_TRUE(text.contains(" loss=\"" + FormatFixed(value, 2) + "\" main=")) << value;
+        EXPECT_TRUE(text.contains(QStringLiteral(" loss=\"%1\" main=").arg(c.twoDecimals))) << c.value;
+        EXPECT_TRUE(text.contains(QStringLiteral(" laborcost=\"%1\"  laborprofit=").arg(c.threeDecimals)))
+            << c.value;
     }
 }
 

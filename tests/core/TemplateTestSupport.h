@@ -12,9 +12,7 @@
 
 #include "core/Records.h"
 
-inline QString FixturePath(const QString& name) {
-    return QStringLiteral(PELLINVALE_FIXTURES "/") + name;
-}
+inline QString FixturePath(const QString& name) { return QStringLiteral(PELLINVALE_FIXTURES "/") + name; }
 
 inline QByteArray ReadFileBytes(const QString& path) {
     QFile file(path);
@@ -63,8 +61,8 @@ inline LibraryItem Item(const QString& projectName, const QString& kind, const Q
     return item;
 }
 
-// Three runs of categories (A, B, A), values that need escaping, rounding ties and a material
-// that is not selected. Its written form is golden_file.xml / golden_block.txt.
+// Three runs of categories (A, B, A), values that need escaping, numbers finer than the layout's
+// decimals and a material that is not selected. Its written form is golden_file.xml / golden_block.txt.
 inline QList<LibraryItem> GoldenLibrary() {
     LibraryItem wall = Item("拆除工程", "拆除", "拆除墙体", "人工拆除 & 清运，<含>装袋");
     QuantityFormula floor = AmountLine(0, 0, "");

@@ -45,8 +45,9 @@ TEST(GetXmlAttrNumber, ReadsALeadingNumberAndDividesPercentValues) {
         double expected;
     };
     const Case cases[] = {
-        {"0.15", 0.15}, {"15%", 0.15},  {" 15 %", 0.15}, {"abc", 0.0}, {"", 0.0},      {"12.5abc", 12.5},
-        {"-3", -3.0},   {"1e2", 100.0}, {"nan", 0.0},    {"inf", 0.0}, {"1e300", 0.0}, {"%", 0.0},
+        {"0.15", 0.15},    {"15%", 0.15},  {" 15 %", 0.15}, {"abc", 0.0}, {"", 0.0},
+        {"12.5abc", 12.5}, {"-3", -3.0},   {"1e2", 100.0},  {"nan", 0.0}, {"inf", 0.0},
+        {"1e300", 1e300},  {"1e400", 0.0}, {"%", 0.0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GetXmlAttrNumber("<b loss=\"" + c.value + "\"/>", u"loss="), c.expected)

@@ -2,7 +2,6 @@
 // reads what strtod reads (except what it rules out: hexadecimal, nan, infinity and numbers
 // beyond float's range), FormatFixed writes what printf("%.*f") writes.
 #include <cerrno>
-#include <cfloat>
 #include <clocale>
 #include <cmath>
 #include <cstring>
@@ -25,7 +24,7 @@ double ReferenceNumber(const std::string& text) {
     char* end = nullptr;
     const double value = std::strtod(text.c_str(), &end);
     // Overflow reads as 0; an underflow keeps what the C library gives (0 or a subnormal).
-    if (!std::isfinite(value) || std::fabs(value) > FLT_MAX) return 0;
+    if (!std::isfinite(value)) return 0;
     if (errno == ERANGE && std::fabs(value) >= 1) return 0;
     return value;
 }

@@ -123,18 +123,39 @@ TEST_F(NumbersTest, ParseReadsTheLeadingDecimalNumberOrZero) {
         double value;
     };
     const Case cases[] = {
-        {"12.5abc", 12.5},   {"  -3", -3},     {"abc", 0},
-        {"nan", 0},          {"inf", 0},       {"1e3", 1000},
-        {"15%", 15},         {".5", 0.5},      {"", 0},
-        {"+7", 7},           {"\t\n 8", 8},    {"5.", 5},
-        {"-.5e1", -5},       {"1,5", 1},    // a comma ends the number whatever the locale
-        {"1e", 1},           {"2e+", 2},    // an exponent needs a digit
-        {"0x10", 0},         {"0x1p3", 0},  // decimal only: the leading "0" is the number
-        {"NaN", 0},          {"-infinity", 0}, {"INF", 0},
-        {"1e39", 0},         {"-1e39", 0},     {"1e-400", 0},  // beyond float, or underflow
-        {"- 3", 0},          {".", 0},         {"-", 0},
+        {"12.5abc", 12.5},
+        {"  -3", -3},
+        {"abc", 0},
+        {"nan", 0},
+        {"inf", 0},
+        {"1e3", 1000},
+        {"15%", 15},
+        {".5", 0.5},
+        {"", 0},
+        {"+7", 7},
+        {"\t\n 8", 8},
+        {"5.", 5},
+        {"-.5e1", -5},
+        {"1,5", 1},  // a comma ends the number whatever the locale
+        {"1e", 1},
+        {"2e+", 2},  // an exponent needs a digit
+        {"0x10", 0},
+        {"0x1p3", 0},  // decimal only: the leading "0" is the number
+        {"NaN", 0},
+        {"-infinity", 0},
+        {"INF", 0},
+        {"1e309", 0},
+        {"-1e309", 0},
+        {"1e-400", 0},  // beyond the double's range
+        {"- 3", 0},
+        {".", 0},
+        {"-", 0},
         {"\xEF\xBC\x93", 0},  // a full-width digit is not a digit
         {"3.4e38", 3.4e38},
+        {"1e39", 1e39},
+        {"-3.5e38", -3.5e38},  // past the float's range
+        {"1.7976931348623157e308", DBL_MAX},
+        {"-1.7976931348623157e308", -DBL_MAX},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ParseNumber(QString::fromUtf8(c.text)), c.value) << '"' << c.text << '"';
@@ -163,7 +184,8 @@ TEST_F(NumbersTest, ParseMoneyDropsBothCurrencySignsThenReadsTheLeadingNumber) {
         {"5.00%", 5},
         {"¥nan", 0},
         {"￥inf", 0},
-        {"¥1e39", 0},
+        {"¥1e39", 1e39},
+        {"¥1e309", 0},
         {"材料费用: ¥12.00", 0},  // a label in front is no number
         {"¥130000.01", 130000.01},
         {"¥¥7", 7},

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace budget_test {
@@ -12,6 +13,14 @@ namespace {
 using namespace BudgetCol;
 
 constexpr double kTolerance = 0.01;
+
+// Sums kept by adding and taking away rows agree with the rows to well within a fen; amounts too
+// large for that (a damaged file's) to nine significant digits.
+void ExpectSameMoney(double sum, double expected, const std::string& what) {
+    constexpr double kWithinFen = 0.001;
+    constexpr double kRelative = 1e-9;
+    EXPECT_NEAR(sum, expected, std::max(kWithinFen, kRelative * std::fabs(expected))) << what;
+}
 
 std::optional<GridArea> Shifted(std::optional<GridArea> area, int rows, int lastCol) {
     if (!area) return area;
@@ -54,9 +63,8 @@ void ExpectConstructionCells(BudgetPage& b, int index) {
     }
     // A highlighted row shows its menu image instead.
     const auto& lit = b.page->m_highlightedCells;
-    const bool highlighted = std::any_of(lit.begin(), lit.end(), [&](const CellHighlight& h) {
-        return h.row == g && h.col == kOperation;
-    });
+    const bool highlighted = std::any_of(
+        lit.begin(), lit.end(), [&](const CellHighlight& h) { return h.row == g && h.col == kOperation; });
     EXPECT_EQ(table.cell(g, kOperation).imageKey(),
               highlighted ? QStringLiteral("More_Blue") : QStringLiteral("del"));
 }
@@ -69,12 +77,12 @@ void ExpectConsistent(BudgetPage& b) {
     // All six amounts of every sum, so that a path that moves some of them and not the others
     // shows here.
     const auto expectSum = [](const RowMoney& sum, const RowMoney& expected, const std::string& what) {
-        EXPECT_NEAR(sum.laborSubtotal, expected.laborSubtotal, kTolerance) << what;
-        EXPECT_NEAR(sum.materialSubtotal, expected.materialSubtotal, kTolerance) << what;
-        EXPECT_NEAR(sum.total, expected.total, kTolerance) << what;
-        EXPECT_NEAR(sum.laborCost, expected.laborCost, kTolerance) << what;
-        EXPECT_NEAR(sum.materialCost, expected.materialCost, kTolerance) << what;
-        EXPECT_NEAR(sum.costTotal, expected.costTotal, kTolerance) << what;
+        ExpectSameMoney(sum.laborSubtotal, expected.laborSubtotal, what + " labour");
+        ExpectSameMoney(sum.materialSubtotal, expected.materialSubtotal, what + " material");
+        ExpectSameMoney(sum.total, expected.total, what + " total");
+        ExpectSameMoney(sum.laborCost, expected.laborCost, what + " labour cost");
+        ExpectSameMoney(sum.materialCost, expected.materialCost, what + " material cost");
+        ExpectSameMoney(sum.costTotal, expected.costTotal, what + " cost total");
     };
     RowMoney rows;
     for (int i = 0; i < n; ++i) {

@@ -557,7 +557,6 @@ TEST(ProjectBodyReader, EveryTruncationAndManyMutationsLeaveAConsistentBudget) {
         if (HasFailure()) FAIL() << "truncated at " << n;
     }
     std::mt19937 rng(12);
-    int checked = 0;
     const QStringList pieces = {"<room",
                                 "</room>",
                                 "<construction",
@@ -591,14 +590,9 @@ TEST(ProjectBodyReader, EveryTruncationAndManyMutationsLeaveAConsistentBudget) {
             }
         }
         Load(b, text);
-        // Running sums of huge mutated values drift from the row sums by more than the check's
-        // fixed tolerance of a fen, which says nothing about the reader.
-        if (std::fabs(b.data.m_projectTotal) > 2e4) continue;
-        ++checked;
         ExpectConsistent(b);
         if (HasFailure()) FAIL() << "mutation " << i << ": " << text.toStdString();
     }
-    EXPECT_GT(checked, 9000);
 }
 
 TEST(RoomListReader, ListedRoomTypesGetTheirDefaultItemsWithoutTheRoomEditor) {
