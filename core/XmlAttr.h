@@ -45,7 +45,7 @@ public:
 
 private:
     // Plain notation of the largest double or the smallest subnormal, with sign and "%".
-    std::array<char, 400> m_chars{};
+    std::array<char, 400> m_chars;  // filled by the constructor, up to m_size
     qsizetype m_size = 0;
 };
 

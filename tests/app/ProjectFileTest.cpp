@@ -170,6 +170,62 @@ TEST(ProjectFile, GeneratedProjectsAreAFixpointOfSaveOpenSave) {
     }
 }
 
+// A library priced finer than its file layout's decimals (a rate of 12.5 %, a price of 1.155, a
+// usage of 0.125) goes out with the project and comes back exactly: the rows keep their money, and
+// the item added again after the open is priced as before.
+TEST(ProjectFile, AFinelyPricedLibraryKeepsItsMoneyThroughASaveAndAnOpen) {
+    LibraryItem item = SmallLibrary()[1];
+    ASSERT_EQ(item.mainMaterials.size(), 1);
+    item.mainMaterials[0].price = 1.155;
+    item.mainMaterials[0].num = 0.125;
+    item.main = 1.155 * 0.125;
+    item.auxiliary = 0.125;
+    item.laborcost = 1.155;
+    item.profit = item.auxprofit = item.laborprofit = 0.125;
+    item.loss = 0.125;
+
+    ProjectEnv env;
+    env.b.data.m_libraryItems = {item};
+    env.b.data.m_templateProjects = {{"泥工", "泥工工程"}};
+    AddRoom(env, MakeRoom("客厅", 5, 4, 1));
+    env.b.AddItem(0, item);
+    ASSERT_EQ(env.b.Rows(), 2);
+    ASSERT_TRUE(env.SaveTo(env.Path("fine.zov")));
+
+    ProjectEnv other;
+    other.b.data.m_libraryItems.clear();
+    ASSERT_TRUE(other.Open(env.Path("fine.zov")));
+    ASSERT_EQ(other.b.data.m_libraryItems.size(), 1);
+    const LibraryItem& back = other.b.data.m_libraryItems[0];
+    for (double ConstructionItem::*field :
+         {&ConstructionItem::main, &ConstructionItem::profit, &ConstructionItem::auxiliary,
+          &ConstructionItem::auxprofit, &ConstructionItem::laborcost, &ConstructionItem::laborprofit,
+          &ConstructionItem::loss})
+        EXPECT_EQ(back.*field, item.*field);
+    ASSERT_EQ(back.mainMaterials.size(), 1);
+    EXPECT_EQ(back.mainMaterials[0].price, 1.155);
+    EXPECT_EQ(back.mainMaterials[0].num, 0.125);
+
+    other.b.AddItem(0, back);
+    ASSERT_EQ(other.b.Rows(), 3);
+    const auto sameMoney = [](const RowMoney& a, const RowMoney& b) {
+        return a.laborSubtotal == b.laborSubtotal && a.materialSubtotal == b.materialSubtotal &&
+               a.total == b.total && a.laborCost == b.laborCost && a.materialCost == b.materialCost &&
+               a.costTotal == b.costTotal;
+    };
+    const RowMoney& saved = env.b.Row(1).Money();
+    for (const int row : {1, 2}) {
+        SCOPED_TRACE(row);
+        EXPECT_TRUE(sameMoney(other.b.Row(row).Money(), saved))
+            << other.b.Row(row).total << " " << saved.total;
+        for (int col = BudgetCol::kQuantity; col <= BudgetCol::kTotal; ++col)
+            EXPECT_EQ(other.b.Table().Model().text(BudgetPage::G(row), col),
+                      env.b.Table().Model().text(BudgetPage::G(1), col))
+                << "col " << col;
+    }
+    ExpectConsistent(other.b);
+}
+
 // ---- refusals -----------------------------------------------------------------------------------
 
 namespace {

@@ -181,6 +181,37 @@ TEST(TemplateWriter, NumbersKeepTheLayoutsDecimalsUnlessTheyWouldChangeTheValue)
     }
 }
 
+// An item priced finer than the layout's decimals (a rate of 12.5 %, a price of 1.155, a usage of
+// 0.125) comes back exactly from a template file and from a project's block, and writes the same
+// text again.
+TEST(TemplateWriter, FinelyPricedItemComesBackExactlyInBothLayouts) {
+    LibraryItem item = Item("油漆工程", "油漆", "墙面乳胶漆", "");
+    QuantityFormula line = AmountLine(0, 0, "");
+    line.Area = 0.125;
+    line.constant = 1.155;
+    item.amounts = {line};
+    item.amountSlots[0] = 0;
+    item.currentAmount = line;
+    item.profit = item.auxprofit = item.laborprofit = 0.125;
+    item.loss = 0.075;
+    item.laborcost = 1.155;
+    item.mainMaterials = {Material("Z1", "地砖", "主材", "", "片", 1.155, 0.125, "", "", 1)};
+    item.auxiliaryMaterials = {Material("M1", "腻子", "辅材", "", "桶", 12.3456, 0.0625, "", "", 0)};
+    item.main = 1.155 * 0.125;
+    item.auxiliary = 12.3456 * 0.0625;
+    for (const TemplateLayout layout : {TemplateLayout::File, TemplateLayout::ProjectBlock}) {
+        const bool block = layout == TemplateLayout::ProjectBlock;
+        SCOPED_TRACE(block ? "project block" : "template file");
+        const QString written = WriteTemplateText({item}, DefaultRoomNames(), layout);
+        TemplateLibrary library;
+        ASSERT_TRUE(ParseTemplateText(block ? ExtractFileTemplateBlock(written) : written, DefaultRoomNames(),
+                                      library));
+        ASSERT_EQ(library.items.size(), 1);
+        ExpectReadsBackAs(library.items[0], item, block);
+        EXPECT_EQ(WriteTemplateText(library.items, DefaultRoomNames(), layout), written);
+    }
+}
+
 // Values that hold another attribute's name, quotes or markup come back exactly, and the
 // attributes after them keep their values, in both layouts.
 TEST(TemplateWriter, ValuesHoldingAttributeNamesSurviveAWriteAndRead) {
