@@ -58,7 +58,7 @@ AuxGathering GatherAuxMaterials(const TableRowList& rows) {
             if (found != entries.constEnd()) {
                 const auto entry = static_cast<size_t>(*found);
                 result.merged[*found].num += usage;
-                withLoss[entry] += double(usage) * (1.0 + double(item.loss));
+                withLoss[entry] += usage * (1.0 + item.loss);
                 if (item.loss != result.merged[*found].itemLoss) mixedLoss[entry] = true;
                 continue;
             }
@@ -68,7 +68,7 @@ AuxGathering GatherAuxMaterials(const TableRowList& rows) {
             m.num = usage;
             entries.insert(key, result.merged.size());
             if (IsAuxSectionClass(m.classify)) result.sectioned.push_back(static_cast<int>(result.merged.size()));
-            withLoss.push_back(double(usage) * (1.0 + double(item.loss)));
+            withLoss.push_back(usage * (1.0 + item.loss));
             mixedLoss.push_back(false);
             result.merged.push_back(std::move(m));
         }

@@ -31,6 +31,20 @@ bool MadeFrom(const ConstructionItem& row, const LibraryItem& item) {
     return row.name == RowNameOf(item) && SameText(row.kind, item.kind);
 }
 
+// Takes an edited item into the room-type lists' entries made from it; each keeps its amount line.
+void TakeIntoRoomTypeLists(const LibraryItem& item,
+                           std::array<QList<LibraryItem>, kRoomTypeCount>& roomTypeItems) {
+    for (size_t t = 0; t < roomTypeItems.size(); ++t) {
+        if (item.amountSlots[t + 1] == kNoAmountLine) continue;
+        for (LibraryItem& entry : roomTypeItems[t]) {
+            if (!MadeFrom(entry, item)) continue;
+            const QuantityFormula amount = entry.currentAmount;
+            static_cast<ConstructionItem&>(entry) = item;
+            entry.currentAmount = amount;
+        }
+    }
+}
+
 // Takes the library item's prices and texts into a table row, which keeps its quantity.
 void TakeItem(ConstructionItem& target, const LibraryItem& item) {
     const double quantity = target.num;
@@ -174,17 +188,7 @@ int BudgetTable::SyncLibrary(QList<LibraryItem>& items, const QList<LibraryItem>
     for (qsizetype i = 0; i < items.size(); ++i) {
         LibraryItem& item = items[i];
         if (IsPlaceholderItem(item.name)) continue;
-        if (changes[size_t(i)] != LibraryItemChange::None) {
-            for (size_t t = 0; t < roomTypeItems.size(); ++t) {
-                if (item.amountSlots[t + 1] == kNoAmountLine) continue;
-                for (LibraryItem& entry : roomTypeItems[t]) {
-                    if (!MadeFrom(entry, item)) continue;
-                    const QuantityFormula amount = entry.currentAmount;
-                    static_cast<ConstructionItem&>(entry) = item;
-                    entry.currentAmount = amount;
-                }
-            }
-        }
+        if (changes[size_t(i)] != LibraryItemChange::None) TakeIntoRoomTypeLists(item, roomTypeItems);
         item.syncName = item.name;
     }
     if (synced > 0) UpdateSummary();

@@ -123,7 +123,7 @@ void BudgetTable::TakeRowsProfitRate() {
     for (int j = 0; j < RowCount(); ++j) {
         if (!IsConstruction(j)) continue;
         const ConstructionItem& c = m_rows[size_t(j)].construction;
-        for (const double rate : {double(c.profit), double(c.auxprofit), double(c.laborprofit)}) {
+        for (const double rate : {c.profit, c.auxprofit, c.laborprofit}) {
             // A part whose price was typed carries no rate of its own.
             if (rate == 0) continue;
             if (!common) common = rate;
@@ -134,10 +134,7 @@ void BudgetTable::TakeRowsProfitRate() {
     m_data.m_profitRate = QStringLiteral("0");
     if (!m_data.m_profitRateSet) return;
     // In percent, as typed into the rate entry: 0.1 gives "10", 0.125 "12.5".
-    QString percent = FormatFixed(*common * 100, 4);
-    while (percent.endsWith(u'0')) percent.chop(1);
-    if (percent.endsWith(u'.')) percent.chop(1);
-    m_data.m_profitRate = percent;
+    m_data.m_profitRate = FormatShortest(RoundToSixDecimals(*common * 100));
 }
 
 void BudgetTable::ApplyRoomList(const RoomList& list, const std::function<void(int command)>& applyDefaults) {

@@ -55,8 +55,8 @@ QImage MakeIcon(const QColor& color, bool plus) {
     return image;
 }
 
-QString Money(double v) { return QString::asprintf("¥%0.2f", static_cast<double>(v)); }
-QString Number(double v) { return QString::asprintf("%0.2f", static_cast<double>(v)); }
+QString Money(double v) { return QString::asprintf("¥%0.2f", v); }
+QString Number(double v) { return QString::asprintf("%0.2f", v); }
 
 void BuildHeader(CGrid1& grid) {
     grid.SetCols(18);
