@@ -5,6 +5,7 @@
 // The budget is chosen to need more than the file's layout decimals: a room measured in
 // centimetres, a room measured by its area alone, quantities typed with four decimals, and a
 // profit override of 10 per cent, which puts a third decimal into prices such as 0.08 x 1.1.
+// The same holds for a budget begun from nothing and saved only by answering the close's prompt.
 
 #include <gtest/gtest.h>
 
@@ -22,9 +23,12 @@
 #include "library/CChooseTempDlg.h"
 #include "library/CItemDlg.h"
 #include "platform/Paths.h"
+#include "prompts/CTipsDlg.h"
+#include "prompts/PromptResult.h"
 #include "table/BudgetTexts.h"
 #include "table/CTableDlg.h"
 #include "tests/e2e/E2eFixture.h"
+#include "tests/e2e/E2eHeaderSteps.h"
 
 namespace {
 
@@ -50,6 +54,18 @@ protected:
         }
         Click(w.ListPage()->PreviousButton());
         return texts;
+    }
+
+    // Every grid of `now` reads row by row as it did in `before`.
+    static void ExpectSameTexts(const std::map<QString, QStringList>& now,
+                                const std::map<QString, QStringList>& before) {
+        for (const auto& [grid, texts] : before) {
+            SCOPED_TRACE(grid.toStdString());
+            const QStringList& rows = now.at(grid);
+            ASSERT_EQ(rows.size(), texts.size());
+            for (qsizetype r = 0; r < texts.size(); ++r)
+                EXPECT_EQ(rows[r].toStdString(), texts[r].toStdString()) << "row " << r;
+        }
     }
 
     // A double-click on a header cell of the detailed bill, the value typed over what the cell held
@@ -136,14 +152,7 @@ TEST_F(E2eRoundTrip, AReopenedProjectShowsEveryCellAsSaved) {
     EXPECT_TRUE(notices.isEmpty()) << notices.join(u'\n').toStdString();
     EXPECT_TRUE(prompts.empty());
 
-    const std::map<QString, QStringList> after = Snapshot();
-    for (const auto& [grid, texts] : before) {
-        SCOPED_TRACE(grid.toStdString());
-        const QStringList& now = after.at(grid);
-        ASSERT_EQ(now.size(), texts.size());
-        for (qsizetype r = 0; r < texts.size(); ++r)
-            EXPECT_EQ(now[r].toStdString(), texts[r].toStdString()) << "row " << r;
-    }
+    ExpectSameTexts(Snapshot(), before);
 
     // The main-material list and its printed cover carry the header.
     Click(w.ItemPane()->PageButton(kMainListButton));
@@ -169,6 +178,66 @@ TEST_F(E2eRoundTrip, AReopenedProjectShowsEveryCellAsSaved) {
         EXPECT_TRUE(coverText.contains(QString::fromUtf8(value)))
             << value << " in " << coverText.toStdString();
     Click(w.ListPage()->PreviousButton());
+}
+
+// A new budget whose header is typed before it has a room, a room with its default items, a
+// quantity still in its cell when the window is closed: the close asks, 是 saves it under a name
+// chosen then, and the next session opens it with every cell as it was.
+TEST_F(E2eRoundTrip, ABudgetSavedFromTheCloseOpensAsItWasLeft) {
+    projectFile = JoinPath(home.documents(), QStringLiteral("新居.zov"));
+    CTarvelloDlg& w = Open();
+    CGrid1& tableGrid = *w.TablePage()->m_grid;
+    ChooseDefaultTemplateAndStart();
+    ASSERT_EQ(w.TablePage()->RowCount(), 0);
+
+    HeaderValues header;
+    ValueOf(header, HeaderSlot::Name) = QStringLiteral("翠湖花园");
+    ValueOf(header, HeaderSlot::Address) = QStringLiteral("湖滨路8号");
+    Click(w.ItemPane()->PageButton(kDetailBillButton));
+    e2e::TypeHeader(*w.ListPage(), header);
+    ExpectBillsShow(*w.ListPage(), header);
+    Click(w.ListPage()->PreviousButton());
+
+    AddRoom(3, QStringLiteral("3.17"), QStringLiteral("2.43"), false, true);
+    ASSERT_GT(w.TablePage()->RowCount(), 1) << "the room brings its default items";
+    int itemRow = -1;
+    for (int i = 0; i < w.TablePage()->RowCount() && itemRow < 0; ++i) {
+        if (w.TablePage()->IsConstruction(i)) itemRow = i + BudgetTable::kFirstRow;
+    }
+    ASSERT_GT(itemRow, 0);
+
+    // The budget as it is to be saved, the typed quantity committed and every bill built. The
+    // quantity then goes back and is typed again without Enter, so that only the open editor
+    // holds it when the window closes.
+    const QString shownBefore = tableGrid.Model().text(itemRow, BudgetCol::kQuantity);
+    // Shown with two decimals and priced with three: an amount off by fen shows a quantity cut
+    // to what the cell shows.
+    const QString typed = QStringLiteral("7.357");
+    TypeIntoCell(tableGrid, itemRow, BudgetCol::kQuantity, typed);
+    ASSERT_NE(tableGrid.Model().text(itemRow, BudgetCol::kQuantity), shownBefore);
+    const std::map<QString, QStringList> before = Snapshot();
+    TypeIntoCell(tableGrid, itemRow, BudgetCol::kQuantity, shownBefore);
+    TypeIntoCellWithoutEnter(tableGrid, itemRow, BudgetCol::kQuantity, typed);
+    ASSERT_TRUE(tableGrid.IsEditing());
+    ASSERT_EQ(tableGrid.Model().text(itemRow, BudgetCol::kQuantity), shownBefore);
+    ASSERT_TRUE(prompts.empty());
+
+    promptAnswer = IDOK;
+    EXPECT_TRUE(w.close());
+    ASSERT_EQ(prompts.size(), 1u) << "the close did not ask to save";
+    EXPECT_EQ(prompts[0].first, int(TIPS_SAVE_CHANGES));
+    ASSERT_TRUE(QFileInfo(projectFile).isFile());
+    window.reset();
+    main_window_test::ResetDocumentState();
+    prompts.clear();
+
+    CTarvelloDlg& again = Open();
+    OpenThroughOpenCommand(again);
+    ASSERT_EQ(again.CurrentViewState(), VIEW_BUDGET_TABLE);
+    EXPECT_TRUE(notices.isEmpty()) << notices.join(u'\n').toStdString();
+    EXPECT_TRUE(prompts.empty());
+    ExpectSameTexts(Snapshot(), before);
+    ExpectBillsShow(*again.ListPage(), header);
 }
 
 }  // namespace
